@@ -1,0 +1,164 @@
+#include "EventDispatcher.h"
+
+#include <algorithm>
+
+#include "Trace.h"
+
+namespace rt {
+
+namespace {
+
+uint64_t nextOrder() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
+// Dispatchers that listen for a broadcast type, in order of first registration.
+struct BroadcastList {
+    std::vector<std::weak_ptr<EventDispatcher>> members;
+};
+
+BroadcastList& broadcastList() {
+    static BroadcastList list;
+    return list;
+}
+
+}  // namespace
+
+EventDispatcher::~EventDispatcher() = default;
+
+bool EventDispatcher::isBroadcastType(const std::string& type) { return type == Event::ENTER_FRAME; }
+
+void EventDispatcher::addEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture,
+                                       int priority, bool useWeakReference) {
+    if (!listener) throw TypeError("Parameter listener must be non-null.", 2007);
+    for (auto& l : listeners_)
+        if (!l->removed && l->type == type && l->useCapture == useCapture && l->identity == listener.get()) return;
+    auto l = std::make_shared<Listener>();
+    l->type = type;
+    if (useWeakReference) l->weak = listener;
+    else l->strong = listener;
+    l->identity = listener.get();
+    l->useCapture = useCapture;
+    l->priority = priority;
+    l->order = nextOrder();
+    // Keep the list sorted: priority descending, then order of addition.
+    auto pos = std::find_if(listeners_.begin(), listeners_.end(),
+                            [&](const std::shared_ptr<Listener>& o) { return o->priority < priority; });
+    listeners_.insert(pos, std::move(l));
+    if (isBroadcastType(type) && !registeredForBroadcast_) {
+        registeredForBroadcast_ = true;
+        broadcastList().members.push_back(std::static_pointer_cast<EventDispatcher>(shared_from_this()));
+    }
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture) {
+    if (!listener) return;
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        auto& l = *it;
+        if (l->type == type && l->useCapture == useCapture && l->identity == listener.get()) {
+            l->removed = true;
+            listeners_.erase(it);
+            return;
+        }
+    }
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    for (auto& l : listeners_) {
+        if (l->type != type) continue;
+        if (l->strong || !l->weak.expired()) return true;
+    }
+    return false;
+}
+
+bool EventDispatcher::willTrigger(const std::string& type) const {
+    if (hasEventListener(type)) return true;
+    for (auto p = eventParent(); p; p = p->eventParent())
+        if (p->hasEventListener(type)) return true;
+    return false;
+}
+
+void EventDispatcher::deliver(const EventPtr& event, bool capturePhase) {
+    if (listeners_.empty()) return;
+    // Snapshot of the matching listeners; see the rules in the header.
+    std::vector<std::shared_ptr<Listener>> snapshot;
+    for (auto& l : listeners_)
+        if (l->type == event->type() && l->useCapture == capturePhase) snapshot.push_back(l);
+    if (snapshot.empty()) return;
+    event->currentTarget_ = std::static_pointer_cast<EventDispatcher>(shared_from_this());
+    const Args args{Value(event)};
+    bool sawExpired = false;
+    for (auto& l : snapshot) {
+        FunctionPtr f = l->strong ? l->strong : l->weak.lock();
+        if (!f) {
+            sawExpired = true;
+            continue;
+        }
+        try {
+            f->call(args);
+        } catch (const std::exception& e) {
+            logError("Error in listener for \"" + event->type() + "\": " + e.what());
+        } catch (...) {
+            logError("Error in listener for \"" + event->type() + "\": unknown exception");
+        }
+        if (event->stoppedImmediate_) break;
+    }
+    if (sawExpired)
+        std::erase_if(listeners_, [](const std::shared_ptr<Listener>& l) { return !l->strong && l->weak.expired(); });
+}
+
+bool EventDispatcher::dispatchEvent(EventPtr event) {
+    if (!event) throw TypeError("Parameter event must be non-null.", 2007);
+    if (event->dispatched_) event = event->clone();
+    event->dispatched_ = true;
+    auto self = std::static_pointer_cast<EventDispatcher>(shared_from_this());
+    event->target_ = self;
+
+    // The path: ancestors from the root down to the parent.
+    std::vector<EventDispatcherPtr> ancestors;
+    for (auto p = eventParent(); p; p = p->eventParent()) ancestors.push_back(p);
+
+    event->phase_ = EventPhase::Capturing;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event->stopped_; ++it) (*it)->deliver(event, true);
+
+    if (!event->stopped_) {
+        event->phase_ = EventPhase::AtTarget;
+        deliver(event, true);
+        if (!event->stoppedImmediate_) deliver(event, false);
+    }
+
+    if (event->bubbles_) {
+        event->phase_ = EventPhase::Bubbling;
+        for (auto it = ancestors.begin(); it != ancestors.end() && !event->stopped_; ++it) (*it)->deliver(event, false);
+    }
+    event->phase_ = EventPhase::None;
+    event->currentTarget_ = nullptr;
+    return !event->isDefaultPrevented();
+}
+
+bool EventDispatcher::dispatchEvent(const std::string& type, bool bubbles, bool cancelable) {
+    return dispatchEvent(std::make_shared<Event>(type, bubbles, cancelable));
+}
+
+void EventDispatcher::broadcast(const std::string& type) {
+    // Walk a copy: listeners may register new dispatchers, which first hear the next broadcast.
+    auto members = broadcastList().members;
+    bool sawDead = false;
+    for (auto& w : members) {
+        auto d = w.lock();
+        if (!d) {
+            sawDead = true;
+            continue;
+        }
+        if (!d->hasEventListener(type)) continue;
+        auto e = std::make_shared<Event>(type);
+        e->dispatched_ = true;
+        e->target_ = d;
+        e->phase_ = EventPhase::AtTarget;
+        d->deliver(e, false);
+    }
+    if (sawDead) std::erase_if(broadcastList().members, [](auto& w) { return w.expired(); });
+}
+
+}  // namespace rt
