@@ -237,3 +237,8 @@ private:
 };
 
 }  // namespace rt
+
+#include <ostream>
+namespace rt {
+inline std::ostream& operator<<(std::ostream& os, const Value& v) { return os << v.toString(); }
+}  // namespace rt
