@@ -1,0 +1,13 @@
+#include "framework/JControlManager.h"
+
+#include "framework/JDataManager.h"
+#include "framework/JViewManager.h"
+
+namespace marbek {
+
+void JControlManager::init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view) {
+    _data = t_data;
+    _view = t_view;
+}
+
+}  // namespace marbek

@@ -1,0 +1,90 @@
+// The game's event bus.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/JAbstractClass.h"
+#include "framework/JDispatcher.h"
+#include "framework/JEvent.h"
+
+using namespace marbek;
+
+namespace {
+
+// Reaches the bus the way game classes do, through JAbstractClass.
+class Client : public JAbstractClass {
+    MARBEK_CLASS("com.vornis.marbek.ctrl", Client)
+
+public:
+    void on(const std::string& t, const rt::FunctionPtr& f) { addJEventListener(t, f); }
+    void off(const std::string& t, const rt::FunctionPtr& f) { removeJEventListener(t, f); }
+    void send(const std::string& t) { dispatcherJEvent(t); }
+};
+
+TEST(Bus, SubscriptionOrderDuplicatesAndSelfRemovalDuringDelivery) {
+    auto c = std::make_shared<Client>();
+    const std::string type = "BUS_TEST_ORDER";
+    std::string log;
+    rt::FunctionPtr first, second, third, late;
+    late = rt::fn([&] { log += "L"; });
+    first = rt::fn([&] {
+        log += "1";
+        c->off(type, first);  // leaves at its first delivery
+    });
+    second = rt::fn([&] {
+        log += "2";
+        c->off(type, second);
+        c->on(type, late);  // first hears the next delivery
+    });
+    third = rt::fn([&](JEvent& e) {
+        log += "3";
+        EXPECT_TRUE(e.object.isNull());
+        EXPECT_EQ(e.type(), type);
+    });
+    c->on(type, first);
+    c->on(type, second);
+    c->on(type, third);
+    c->on(type, first);  // the same function again: ignored
+    c->send(type);
+    EXPECT_EQ(log, "123");
+    log.clear();
+    c->send(type);
+    EXPECT_EQ(log, "3L");
+    c->off(type, third);
+    c->off(type, late);
+    log.clear();
+    c->send(type);
+    EXPECT_EQ(log, "");
+}
+
+TEST(Bus, DeliveryIsSynchronousWithThePayload) {
+    auto bus = JDispatcher::getInstance();
+    rt::Value seen;
+    auto f = rt::fn([&](JEvent& e) { seen = e.object; });
+    bus->addEvent(JEvent::UI_UPDATE, f);
+    bus->dispatcherEvent(JEvent::UI_UPDATE, 7);
+    EXPECT_EQ(seen, rt::Value(7));  // already delivered when the call returns
+    bus->removeEvent(JEvent::UI_UPDATE, f);
+    bus->removeEvent(JEvent::UI_UPDATE, f);  // removing twice does nothing
+}
+
+TEST(Bus, EventCloneAndSingletonKey) {
+    JEvent e(JEvent::AD_READY);
+    auto payload = rt::Object::make();
+    e.object = payload;
+    auto copy = std::dynamic_pointer_cast<JEvent>(e.clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->type(), "AD_READY");
+    EXPECT_EQ(copy->object, rt::Value(payload));
+    EXPECT_FALSE(copy->bubbles());
+    EXPECT_FALSE(copy->cancelable());
+    EXPECT_EQ(JDispatcher::getInstance(), JDispatcher::getInstance());
+    try {
+        JDispatcher stray(nullptr);
+        FAIL() << "constructed without a key";
+    } catch (const rt::Error& err) {
+        EXPECT_STREQ(err.what(), "NO!com.vornis.marbek.event::JDispatcher");
+    }
+}
+
+}  // namespace
