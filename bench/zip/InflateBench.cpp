@@ -1,0 +1,107 @@
+// Inflating one 20 MB entry: through ZipFile (parse of the local record, then
+// content()) against zlib's own uncompress of the same deflate data wrapped
+// in a zlib stream. Compare the two times as a ratio.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <random>
+#include <vector>
+
+#include "zip/ZipFile.h"
+
+namespace {
+
+constexpr size_t kSize = 20u << 20;
+
+// Text-like data with a realistic ratio (about 3:1), not a trivial run.
+const std::vector<uint8_t>& plain() {
+    static const std::vector<uint8_t> data = [] {
+        std::vector<uint8_t> d(kSize);
+        std::mt19937 rng(42);
+        const char* words[] = {"dress ", "shoes ", "hat ", "skirt ", "coat ", "bag ", "ribbon ", "scarf "};
+        size_t i = 0;
+        while (i < d.size()) {
+            const char* w = words[rng() % 8];
+            for (const char* p = w; *p && i < d.size(); ++p) d[i++] = uint8_t(*p);
+            if (rng() % 5 == 0 && i < d.size()) d[i++] = uint8_t('0' + rng() % 10);
+        }
+        return d;
+    }();
+    return data;
+}
+
+std::vector<uint8_t> deflateWith(int windowBits) {
+    const auto& in = plain();
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out(deflateBound(&zs, in.size()));
+    zs.next_in = const_cast<Bytef*>(in.data());
+    zs.avail_in = static_cast<uInt>(in.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// A local record (after its signature) holding the 20 MB deflated.
+const std::vector<uint8_t>& localRecord() {
+    static const std::vector<uint8_t> rec = [] {
+        const auto raw = deflateWith(-15);
+        std::vector<uint8_t> r;
+        auto u16 = [&](uint32_t v) {
+            r.push_back(uint8_t(v));
+            r.push_back(uint8_t(v >> 8));
+        };
+        auto u32 = [&](uint32_t v) {
+            u16(v & 0xFFFF);
+            u16(v >> 16);
+        };
+        u16(20);
+        u16(0);
+        u16(8);
+        u16(0);
+        u16(0x21);
+        u32(crc32(0, plain().data(), plain().size()));
+        u32(static_cast<uint32_t>(raw.size()));
+        u32(static_cast<uint32_t>(kSize));
+        u16(5);
+        u16(0);
+        for (char c : std::string("big.x")) r.push_back(uint8_t(c));
+        r.insert(r.end(), raw.begin(), raw.end());
+        return r;
+    }();
+    return rec;
+}
+
+void BM_ZipFileInflate(benchmark::State& state) {
+    const auto& rec = localRecord();
+    for (auto _ : state) {
+        zip::InputBuffer in(rec);
+        auto f = zip::ZipFile::make();
+        f->parse(in);
+        auto content = f->content();
+        if (content->length() != kSize) state.SkipWithError("wrong size");
+        benchmark::DoNotOptimize(content->bytes().data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
+}
+
+void BM_ZlibUncompress(benchmark::State& state) {
+    const auto zlibStream = deflateWith(15);
+    for (auto _ : state) {
+        std::vector<uint8_t> out(kSize);
+        uLongf outLen = kSize;
+        if (uncompress(out.data(), &outLen, zlibStream.data(), zlibStream.size()) != Z_OK || outLen != kSize)
+            state.SkipWithError("uncompress failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ZipFileInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

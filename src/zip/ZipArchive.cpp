@@ -1,0 +1,261 @@
+#include "zip/ZipArchive.h"
+
+#include <cstdio>
+
+#include "rt/core/Errors.h"
+#include "zip/ZipErrorEvent.h"
+#include "zip/ZipEvent.h"
+
+namespace zip {
+
+namespace {
+
+std::string hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%x", v);
+    return buf;
+}
+
+bool endsTheParse(uint32_t sig) {
+    switch (sig) {
+        case ZipArchive::SIG_CENTRAL_FILE_HEADER:
+        case ZipArchive::SIG_SPANNING_MARKER:
+        case ZipArchive::SIG_DIGITAL_SIGNATURE:
+        case ZipArchive::SIG_END_OF_CENTRAL_DIRECTORY:
+        case ZipArchive::SIG_ZIP64_END_OF_CENTRAL_DIRECTORY:
+        case ZipArchive::SIG_ZIP64_END_OF_CENTRAL_DIRECTORY_LOCATOR:
+        case ZipArchive::SIG_DATA_DESCRIPTOR:  // also SIG_SPANNING
+        case ZipArchive::SIG_ARCHIVE_EXTRA_DATA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void putU16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void putU32(std::vector<uint8_t>& out, uint32_t v) {
+    putU16(out, v & 0xFFFF);
+    putU16(out, v >> 16);
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive(std::string filenameEncoding) : charEncoding_(std::move(filenameEncoding)) {}
+
+ZipArchive::~ZipArchive() = default;
+
+bool ZipArchive::canLoad() const { return !deleted_ && !urlStream_ && state_ == State::Idle; }
+
+void ZipArchive::resetLists() {
+    filesList_.clear();
+    filesDict_.clear();
+}
+
+ZipFilePtr ZipArchive::getFileAt(uint32_t index) const {
+    return index < filesList_.size() ? filesList_[index] : nullptr;
+}
+
+ZipFilePtr ZipArchive::getFileByName(const std::string& name) const {
+    auto it = filesDict_.find(name);
+    return it == filesDict_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- reading from memory
+
+void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
+    if (!canLoad() || !bytes) return;
+    resetLists();
+    InputBuffer input(bytes->bytes());
+    state_ = State::Signature;
+    const bool finished = parse(input);
+    bytes->setPosition(static_cast<uint32_t>(bytes->length() - input.bytesAvailable()));
+    if (finished) {
+        state_ = State::Idle;
+        dispatchEvent(rt::Event::COMPLETE);
+    } else {
+        dispatchEvent(std::make_shared<ZipErrorEvent>(ZipErrorEvent::PARSE_ERROR, "EOF"));
+    }
+}
+
+// ---------------------------------------------------------------- the parse
+
+bool ZipArchive::parse(InputBuffer& stream) {
+    bool goOn = true;
+    while (goOn) {
+        switch (state_) {
+            case State::Idle: goOn = false; break;
+            case State::Signature: goOn = parseSignature(stream); break;
+            case State::LocalFile: goOn = parseLocalfile(stream); break;
+            case State::FindDescriptor: goOn = findDataDescriptor(stream); break;
+            case State::ValidateDescriptor: goOn = validateDataDescriptor(stream); break;
+        }
+    }
+    return state_ == State::Idle;
+}
+
+bool ZipArchive::parseSignature(InputBuffer& stream) {
+    if (stream.bytesAvailable() < 4) return false;
+    const uint32_t sig = stream.readU32();
+    if (sig == SIG_LOCAL_FILE_HEADER) {
+        state_ = State::LocalFile;
+        currentFile_ = ZipFile::make(charEncoding_);
+    } else if (endsTheParse(sig)) {
+        state_ = State::Idle;
+    } else {
+        throw rt::Error("Unknown record signature: 0x" + hex(sig));
+    }
+    return true;
+}
+
+bool ZipArchive::parseLocalfile(InputBuffer& stream) {
+    if (!currentFile_->parse(stream)) return false;
+    if (currentFile_->hasDataDescriptor()) {
+        state_ = State::FindDescriptor;
+        ddBuffer_.clear();
+        ddSignature_ = 0;
+        return true;
+    }
+    onFileLoaded();
+    if (state_ == State::Idle) return false;  // a listener closed the reader
+    state_ = State::Signature;
+    return true;
+}
+
+bool ZipArchive::findDataDescriptor(InputBuffer& stream) {
+    // Only descriptors that begin with their signature are recognised: the
+    // data run up to the first signature whose sizes then check out.
+    const auto bytes = stream.peek();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t c = bytes[i];
+        ddSignature_ = (ddSignature_ >> 8) | (uint32_t(c) << 24);
+        if (ddSignature_ == SIG_DATA_DESCRIPTOR) {
+            ddBuffer_.resize(ddBuffer_.size() - 3);  // the signature's first three bytes
+            stream.skip(i + 1);
+            state_ = State::ValidateDescriptor;
+            return true;
+        }
+        ddBuffer_.push_back(c);
+    }
+    stream.skip(bytes.size());
+    return false;
+}
+
+bool ZipArchive::validateDataDescriptor(InputBuffer& stream) {
+    if (stream.bytesAvailable() < 12) return false;
+    const uint32_t crc = stream.readU32();
+    const uint32_t sizeCompressed = stream.readU32();
+    const uint32_t sizeUncompressed = stream.readU32();
+    if (ddBuffer_.size() == sizeCompressed) {
+        currentFile_->setDescriptor(crc, sizeCompressed, sizeUncompressed);
+        currentFile_->parseContent(ddBuffer_);
+        ddBuffer_.clear();
+        ddBuffer_.shrink_to_fit();
+        onFileLoaded();
+        if (state_ == State::Idle) return false;
+        state_ = State::Signature;
+        return true;
+    }
+    // The signature was part of the entry's data. Keep its four bytes and
+    // search on from the byte after them: the twelve bytes just read may
+    // hold the start of the real descriptor.
+    for (int k = 0; k < 4; ++k) ddBuffer_.push_back(uint8_t(SIG_DATA_DESCRIPTOR >> (8 * k)));
+    stream.unread(12);
+    ddSignature_ = 0;  // no signature can start inside the one just kept
+    state_ = State::FindDescriptor;
+    return true;
+}
+
+void ZipArchive::onFileLoaded() {
+    auto file = std::move(currentFile_);
+    filesList_.push_back(file);
+    if (!file->filename().empty()) filesDict_[file->filename()] = file;
+    dispatchEvent(std::make_shared<ZipEvent>(ZipEvent::FILE_LOADED, file));
+}
+
+// ---------------------------------------------------------------- building archives
+
+ZipFilePtr ZipArchive::addFile(const std::string& name, const rt::ByteArrayPtr& content, bool doCompress) {
+    return addFileAt(getFileCount(), name, content, doCompress);
+}
+
+ZipFilePtr ZipArchive::addFileFromString(const std::string& name, const std::string& content,
+                                         const std::string& charset, bool doCompress) {
+    return addFileFromStringAt(getFileCount(), name, content, charset, doCompress);
+}
+
+ZipFilePtr ZipArchive::addFileAt(uint32_t index, const std::string& name, const rt::ByteArrayPtr& content,
+                                 bool doCompress) {
+    if (filesDict_.count(name)) throw rt::Error("File already exists: " + name + ". Please remove first.");
+    auto file = ZipFile::make("utf-8");
+    file->setFilename(name);
+    file->setContent(content, doCompress);
+    if (index < filesList_.size()) filesList_.insert(filesList_.begin() + index, file);
+    else filesList_.push_back(file);
+    filesDict_[name] = file;
+    return file;
+}
+
+ZipFilePtr ZipArchive::addFileFromStringAt(uint32_t index, const std::string& name, const std::string& content,
+                                           const std::string& charset, bool doCompress) {
+    if (filesDict_.count(name)) throw rt::Error("File already exists: " + name + ". Please remove first.");
+    auto file = ZipFile::make("utf-8");
+    file->setFilename(name);
+    file->setContentAsString(content, charset, doCompress);
+    if (index < filesList_.size()) filesList_.insert(filesList_.begin() + index, file);
+    else filesList_.push_back(file);
+    filesDict_[name] = file;
+    return file;
+}
+
+ZipFilePtr ZipArchive::removeFileAt(uint32_t index) {
+    if (index >= filesList_.size()) return nullptr;
+    auto file = filesList_[index];
+    filesList_.erase(filesList_.begin() + index);
+    // Two parsed entries may share a name; the dictionary then maps it to the
+    // later one, which must stay reachable when the earlier one goes.
+    auto it = filesDict_.find(file->filename());
+    if (it != filesDict_.end() && it->second == file) filesDict_.erase(it);
+    return file;
+}
+
+void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
+    if (!stream || filesList_.empty()) return;
+    rt::ByteArray central;
+    uint32_t offset = 0;
+    uint32_t count = 0;
+    for (const auto& file : filesList_) {
+        file->serialize(&central, includeAdler32, true, offset);
+        offset += file->serialize(stream, includeAdler32);
+        ++count;
+    }
+    if (count > 0xFFFF) throw rt::RangeError("A zip archive holds at most 65535 entries.");
+    std::vector<uint8_t> end;
+    putU32(end, SIG_END_OF_CENTRAL_DIRECTORY);
+    putU16(end, 0);  // this disk
+    putU16(end, 0);  // disk of the central directory
+    putU16(end, count);
+    putU16(end, count);
+    putU32(end, central.length());
+    putU32(end, offset);
+    putU16(end, 0);  // no archive comment
+    if (central.length() > 0) stream->writeRaw(central.bytes().data(), central.length());
+    stream->writeRaw(end.data(), end.size());
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void ZipArchive::deleteMe() {
+    filesList_.clear();
+    filesDict_.clear();
+    state_ = State::Idle;
+    currentFile_.reset();
+    ddBuffer_.clear();
+    ddBuffer_.shrink_to_fit();
+    streamInput_ = InputBuffer();
+    deleted_ = true;
+}
+
+}  // namespace zip

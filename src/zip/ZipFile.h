@@ -1,0 +1,159 @@
+#pragma once
+// One entry of a zip archive: parses its own local header, name and extra
+// field from the archive's bytes, keeps its data (stored, or as raw deflate
+// data until someone reads them), takes new content and writes its local and
+// central directory records.
+//
+// Only "stored" (0) and "deflated" (8) data can be decoded; encrypted entries
+// are refused whatever their method, since handing ciphertext out as content
+// would be silently wrong data.
+//
+// Dates are kept as milliseconds since 1970 (UTC) and written in the MS-DOS
+// format of local time that zip prescribes (2-second resolution).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/io/ByteArray.h"
+#include "zip/IZipFile.h"
+#include "zip/InputBuffer.h"
+
+namespace zip {
+
+class ZipArchive;
+
+class ZipFile : public rt::ScriptObject, public IZipFile {
+public:
+    static constexpr int COMPRESSION_NONE = 0;
+    static constexpr int COMPRESSION_SHRUNK = 1;
+    static constexpr int COMPRESSION_REDUCED_1 = 2;
+    static constexpr int COMPRESSION_REDUCED_2 = 3;
+    static constexpr int COMPRESSION_REDUCED_3 = 4;
+    static constexpr int COMPRESSION_REDUCED_4 = 5;
+    static constexpr int COMPRESSION_IMPLODED = 6;
+    static constexpr int COMPRESSION_TOKENIZED = 7;
+    static constexpr int COMPRESSION_DEFLATED = 8;
+    static constexpr int COMPRESSION_DEFLATED_EXT = 9;
+    static constexpr int COMPRESSION_IMPLODED_PKWARE = 10;
+
+    // Our private extra field: the Adler-32 of the uncompressed data.
+    static constexpr uint16_t ADLER32_EXTRA_ID = 0xdada;
+    // The local header after its 4-byte signature, which the archive reads.
+    static constexpr size_t LOCAL_HEADER_SIZE = 26;
+
+    explicit ZipFile(std::string filenameEncoding = "utf-8");
+    static std::shared_ptr<ZipFile> make(std::string filenameEncoding = "utf-8") {
+        return std::make_shared<ZipFile>(std::move(filenameEncoding));
+    }
+
+    std::string className() const override { return "ZipFile"; }
+    bool isDynamic() const override { return false; }
+
+    // ---- properties
+    // Modification time in ms since 1970; nullopt when none is known.
+    std::optional<double> date() const { return date_; }
+    // nullopt stores the current time.
+    void setDate(std::optional<double> msSince1970);
+    std::string filename() const override { return filename_; }
+    void setFilename(std::string name) { filename_ = std::move(name); }
+    bool hasDataDescriptor() const { return hasDataDescriptor_; }
+    std::string versionNumber() const { return versionNumber_; }
+    uint32_t sizeCompressed() const { return sizeCompressed_; }
+    uint32_t sizeUncompressed() const { return sizeUncompressed_; }
+    int compressionMethod() const { return compressionMethod_; }
+    bool encrypted() const { return encrypted_; }
+    bool isCompressed() const { return isCompressed_; }
+    uint32_t crc32() const { return crc32_; }
+    uint32_t adler32() const { return adler32_; }
+    bool hasAdler32() const { return hasAdler32_; }
+    int versionHost() const { return versionHost_; }
+    int deflateSpeedOption() const { return deflateSpeedOption_; }
+    const std::string& filenameEncoding() const { return filenameEncoding_; }
+    const std::map<uint16_t, rt::ByteArrayPtr>& extraFields() const { return extraFields_; }
+    // Extra fields to write (the Adler-32 field is ours and not kept here).
+    void setExtraField(uint16_t headerId, rt::ByteArrayPtr data);
+    // Written into the central directory record only.
+    const std::string& comment() const { return comment_; }
+    void setComment(std::string c) { comment_ = std::move(c); }
+
+    // ---- content
+    // The uncompressed data. Compressed data are inflated in place on the
+    // first read (to the declared size; anything else is an rt::Error) and
+    // stay inflated, so a second read hands out the same buffer.
+    rt::ByteArrayPtr content() override;
+    void setContent(const rt::ByteArrayPtr& data, bool doCompress = true);
+    void setContent(std::span<const uint8_t> data, bool doCompress = true);
+    void setContentAsString(std::string_view value, const std::string& charset = "utf-8", bool doCompress = true);
+    std::string getContentAsString(bool recompress = true, const std::string& charset = "utf-8") override;
+
+    // ---- writing
+    // Appends the local record (or, with centralDir, the central directory
+    // record whose local record lies at centralDirOffset) at the stream's
+    // position; returns the bytes written (0 and nothing written for a null stream).
+    uint32_t serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir = false,
+                       uint32_t centralDirOffset = 0);
+
+    // ---- reading, driven by the archive reader
+    // Consumes what it can of the header, name, extra field and (unless a data
+    // descriptor follows) the data; true once the entry needs nothing more.
+    bool parse(InputBuffer& stream);
+    // Decodes sizeCompressed() bytes from the front of data.
+    void parseContent(std::span<const uint8_t> data);
+
+    std::string toString() const override;
+
+private:
+    friend class ZipArchive;
+    enum class ParseState { Head, HeadExt, Content, Idle };
+
+    bool parseFileIdle(InputBuffer&) { return false; }
+    bool parseFileHead(InputBuffer& stream);
+    bool parseFileHeadExt(InputBuffer& stream);
+    bool parseFileContent(InputBuffer& stream);
+    void parseHead(InputBuffer& stream);
+    void parseHeadExt(InputBuffer& stream);
+    void compress();
+    void uncompress();
+    bool nameIsUtf8() const;
+    std::string encodeText(std::string_view text) const;
+    // Sizes and checksum from a data descriptor found after the data.
+    void setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t sizeUncompressed);
+
+    int versionHost_ = 0;
+    int compressionMethod_ = COMPRESSION_DEFLATED;
+    bool encrypted_ = false;
+    int implodeDictSize_ = -1;
+    int implodeShannonFanoTrees_ = -1;
+    int deflateSpeedOption_ = -1;
+    bool hasDataDescriptor_ = false;
+    bool hasCompressedPatchedData_ = false;
+    uint32_t adler32_ = 0;
+    bool hasAdler32_ = false;
+    uint32_t sizeFilename_ = 0;
+    uint32_t sizeExtra_ = 0;
+    uint32_t crc32_ = 0;
+    uint32_t sizeCompressed_ = 0;
+    uint32_t sizeUncompressed_ = 0;
+    bool isCompressed_ = false;
+    std::string versionNumber_ = "2.0";
+    std::optional<double> date_;
+    std::string filename_;
+    std::string filenameEncoding_;
+    std::map<uint16_t, rt::ByteArrayPtr> extraFields_;
+    std::string comment_;
+    rt::ByteArrayPtr content_;
+    ParseState parseState_ = ParseState::Head;
+};
+
+using ZipFilePtr = std::shared_ptr<ZipFile>;
+
+// MS-DOS time and date fields (local time) <-> ms since 1970. Years outside
+// what the format can hold (1980 to 2107) are clamped to its ends.
+double dosToMs(uint16_t time, uint16_t date);
+void msToDos(double msSince1970, uint16_t& time, uint16_t& date);
+
+}  // namespace zip
