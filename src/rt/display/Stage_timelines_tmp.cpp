@@ -1,0 +1,4 @@
+#include "Stage.h"
+namespace rt {
+void Stage::advanceTimelines() {}
+}  // namespace rt
