@@ -1,0 +1,23 @@
+#pragma once
+// Replacing a whole file so that a crash or power cut at any moment leaves
+// either the old file or the new one, never a mix or an empty file: the data
+// go to a temporary file beside the target, are flushed and synced, and the
+// temporary is renamed over the target (then the folder is synced too).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// Throws IOError (with the path and the system's reason) when any step fails;
+// the target is then untouched and the temporary removed.
+void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size);
+inline void replaceFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
+    replaceFileAtomically(path, data.data(), data.size());
+}
+
+// The whole file, or an IOError naming the path and the reason.
+std::vector<uint8_t> readWholeFile(const std::string& path);
+
+}  // namespace rt
