@@ -1,0 +1,109 @@
+#pragma once
+// The tween the game uses for nearly every movement. On top of Tween it
+// repeats (a number of times or for ever, -1), pauses between repeats, runs
+// every other cycle backwards (yoyo), can start from a given state
+// ("startAt"), can change its destination while running (updateTo), and
+// dispatches TweenEvents to listeners besides the callbacks of its options.
+//
+//   ExtendedTween::to(sprite, 0.5, rt::Object::make({
+//       {"bezierThrough", rt::Array::make({rt::Object::make({{"x", 320}, {"y", 480}})})},
+//       {"ease", Back::easeOut()},
+//       {"onComplete", rt::fn([weakSelf] { ... })}}));
+//
+// The first use of the class sets the engine up for it: the overwrite manager
+// (default mode AUTO) and the plug-ins.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tween/Tween.h"
+#include "tween/TweenEvent.h"
+
+namespace tween {
+
+class ExtendedTween : public Tween {
+public:
+    static constexpr double version = 11.693;
+
+    static std::shared_ptr<ExtendedTween> to(const rt::Value& target, double duration, const rt::Value& vars);
+    static std::shared_ptr<ExtendedTween> from(const rt::Value& target, double duration, const rt::Value& vars);
+    // fromVars become the "startAt" state of a tween to toVars.
+    static std::shared_ptr<ExtendedTween> fromTo(const rt::Value& target, double duration, const rt::Value& fromVars,
+                                                 const rt::Value& toVars);
+    static std::shared_ptr<ExtendedTween> delayedCall(double delay, const rt::Value& onComplete,
+                                                      const rt::Value& onCompleteParams = rt::Value::null(),
+                                                      bool useFrames = false);
+    static void killTweensOf(const rt::Value& target, bool complete = false,
+                             const rt::Value& vars = rt::Value::null());
+    static void killDelayedCallsTo(const rt::Value& target, bool complete = false,
+                                   const rt::Value& vars = rt::Value::null());
+
+    // Sets the class up once: overwrite manager, plug-ins. The factories call it.
+    static void initClass();
+    static void resetClassForTests();
+
+    ExtendedTween() = default;
+    std::string className() const override { return "ExtendedTween"; }
+
+    // The tween dispatches its own events (their target is the tween); this
+    // is set once its dispatching side is in use.
+    rt::EventDispatcher* _dispatcher = nullptr;
+    bool _hasUpdateListener = false;
+    int _repeat = 0;
+    double _repeatDelay = 0;
+    int _cyclesComplete = 0;
+    int _easePower = 0;
+    int _easeType = 0;
+    bool yoyo = false;
+
+    void renderTime(double time, bool suppressEvents = false, bool force = false) override;
+    void complete(bool skipRender = false, bool suppressEvents = false) override;
+    void invalidate() override;
+    double totalDuration() override;
+    void setTotalDuration(double n) override;
+    void setCurrentTime(double n) override;
+
+    // New destination values; the running tween goes on smoothly from where
+    // it is (or, with resetDuration, starts again now with its full duration).
+    void updateTo(const rt::Value& vars, bool resetDuration = false);
+    void setDestination(const std::string& property, const rt::Value& value, bool adjustStartValues = true);
+    void killProperties(const std::vector<std::string>& names);
+
+    void addEventListener(const std::string& type, const rt::FunctionPtr& listener, bool useCapture = false,
+                          int priority = 0, bool useWeakReference = false);
+    void removeEventListener(const std::string& type, const rt::FunctionPtr& listener, bool useCapture = false);
+    bool hasEventListener(const std::string& type) const;
+    bool willTrigger(const std::string& type) const;
+    bool dispatchEvent(rt::EventPtr event);
+
+    double currentProgress() const;
+    void setCurrentProgress(double n);
+    double totalProgress();
+    void setTotalProgress(double n);
+    double timeScale() const { return cachedTimeScale; }
+    void setTimeScale(double n);
+    int repeat() const { return _repeat; }
+    void setRepeat(int n);
+    double repeatDelay() const { return _repeatDelay; }
+    void setRepeatDelay(double n);
+
+protected:
+    void constructExtended(const rt::Value& target, double duration, const rt::Value& vars);
+    void init() override;
+    void initDispatcher();
+    void dispatchTweenEvent(const char* type);
+
+    bool getBuiltin(std::string_view name, rt::Value& out) const override;
+    bool setBuiltin(std::string_view name, const rt::Value& v) override;
+    bool hasBuiltin(std::string_view name) const override;
+
+private:
+    // Counts "complete" dispatches, so that complete() without skipRender
+    // does not dispatch again what its own render already did.
+    uint64_t completeDispatches_ = 0;
+};
+
+using ExtendedTweenPtr = std::shared_ptr<ExtendedTween>;
+
+}  // namespace tween

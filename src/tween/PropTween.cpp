@@ -1,0 +1,39 @@
+#include "tween/PropTween.h"
+
+#include "tween/plugins/TweenPlugin.h"
+
+namespace tween {
+
+std::shared_ptr<PropTween> PropTween::make(rt::ObjectPtr target, std::string property, double start, double change,
+                                           std::string name, bool isPlugin, const std::shared_ptr<PropTween>& nextNode,
+                                           int priority) {
+    auto pt = std::make_shared<PropTween>(std::move(target), std::move(property), start, change, std::move(name),
+                                          isPlugin, nextNode, priority);
+    if (nextNode) nextNode->prevNode = pt;
+    return pt;
+}
+
+PropTween::PropTween(rt::ObjectPtr target_, std::string property_, double start_, double change_, std::string name_,
+                     bool isPlugin_, std::shared_ptr<PropTween> nextNode_, int priority_)
+    : target(std::move(target_)),
+      property(std::move(property_)),
+      start(start_),
+      change(change_),
+      name(std::move(name_)),
+      priority(priority_),
+      isPlugin(isPlugin_),
+      nextNode(std::move(nextNode_)) {
+    if (isPlugin) {
+        plugin_ = dynamic_cast<TweenPlugin*>(target.get());
+        // A record that claims a plug-in must have one to talk to.
+        if (!plugin_) isPlugin = false;
+    }
+}
+
+void PropTween::write(double ratio) const {
+    const double value = start + ratio * change;
+    if (plugin_) plugin_->setChangeFactor(value);
+    else target->set(property, rt::Value(value));
+}
+
+}  // namespace tween

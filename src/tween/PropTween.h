@@ -1,0 +1,49 @@
+#pragma once
+// One elementary property tween: "property of target, from start by change".
+// Tweens keep them in a doubly linked list (newest first) and write
+// start + ratio * change into each on every render; a record whose target is
+// a plug-in hands the ratio to the plug-in instead. Plug-ins keep their own
+// records in arrays.
+#include <memory>
+#include <string>
+
+#include "rt/core/Value.h"
+
+namespace tween {
+
+class TweenPlugin;
+
+class PropTween {
+public:
+    // Builds a record in front of nextNode (which then points back at it), so
+    // a list built by passing the current head runs from newest to oldest.
+    static std::shared_ptr<PropTween> make(rt::ObjectPtr target, std::string property, double start, double change,
+                                           std::string name, bool isPlugin,
+                                           const std::shared_ptr<PropTween>& nextNode = nullptr, int priority = 0);
+
+    PropTween(rt::ObjectPtr target, std::string property, double start, double change, std::string name,
+              bool isPlugin, std::shared_ptr<PropTween> nextNode, int priority);
+
+    rt::ObjectPtr target;
+    std::string property;
+    double start;
+    double change;
+    std::string name;
+    int priority;
+    bool isPlugin;
+    std::shared_ptr<PropTween> nextNode;
+    std::weak_ptr<PropTween> prevNode;
+
+    // The plug-in behind target when isPlugin is set (target keeps it alive).
+    TweenPlugin* plugin() const { return plugin_; }
+
+    // Writes the value for a ratio: a plug-in gets it as its change factor.
+    void write(double ratio) const;
+
+private:
+    TweenPlugin* plugin_ = nullptr;
+};
+
+using PropTweenPtr = std::shared_ptr<PropTween>;
+
+}  // namespace tween

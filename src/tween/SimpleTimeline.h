@@ -1,0 +1,42 @@
+#pragma once
+// A timeline: a TweenCore that keeps its children in a doubly linked list in
+// order of insertion and renders them when its own time is set. The engine's
+// two root timelines (seconds and frames) are SimpleTimelines.
+#include <memory>
+
+#include "tween/TweenCore.h"
+
+namespace tween {
+
+class SimpleTimeline : public TweenCore {
+public:
+    static std::shared_ptr<SimpleTimeline> make(const rt::Value& vars = rt::Value::null());
+
+    SimpleTimeline() = default;
+    ~SimpleTimeline() override;
+
+    std::string className() const override { return "SimpleTimeline"; }
+
+    // The ends of the child list. The list owns its children through
+    // _firstChild and the nextNode links.
+    std::shared_ptr<TweenCore> _firstChild;
+    std::weak_ptr<TweenCore> _lastChild;
+    // A child that completes is disabled and leaves the list.
+    bool autoRemoveChildren = false;
+
+    void renderTime(double time, bool suppressEvents = false, bool force = false) override;
+
+    // Appends the tween, starting at `time` plus its delay; returns it. Both
+    // take the tween by value: it must stay held while its links change, even
+    // when the caller passed one of the list's own links.
+    virtual std::shared_ptr<TweenCore> insert(std::shared_ptr<TweenCore> tween, double time = 0);
+    virtual void remove(std::shared_ptr<TweenCore> tween, bool skipDisable = false);
+    virtual double rawTime() const { return cachedTotalTime; }
+
+protected:
+    void constructTimeline(const rt::Value& vars);
+};
+
+using SimpleTimelinePtr = std::shared_ptr<SimpleTimeline>;
+
+}  // namespace tween

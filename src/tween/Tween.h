@@ -1,0 +1,150 @@
+#pragma once
+// The property tween: moves numeric properties of one target from the values
+// they have when the tween starts to the values of its option object (or by
+// relative amounts), over a duration in seconds or frames, shaped by an ease.
+//
+//   Tween::to(target, 0.5, rt::Object::make({{"alpha", 0}, {"onComplete", rt::fn(...)}}))
+//
+// A number in the options is an absolute end value; any other value (a text
+// such as "-50") is a relative amount. Keys that a plug-in has registered are
+// handed to a fresh plug-in instance; the reserved keys configure the tween.
+// Callbacks ("onComplete", ...) are function values, called with the elements
+// of their "...Params" arrays.
+//
+// This class also owns the engine's clock: the two root timelines, the
+// per-frame driver and the list of tweens by target.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "rt/core/Function.h"
+#include "tween/MasterList.h"
+#include "tween/NamedMap.h"
+#include "tween/PropTween.h"
+#include "tween/SimpleTimeline.h"
+#include "tween/TweenCore.h"
+#include "tween/easing/EaseFunction.h"
+
+namespace tween {
+
+class PluginClass;
+
+// What tweens consult for their default overwrite mode: nothing before the
+// clock is set up, then a plain record {mode 1, disabled}, then the overwrite
+// manager's own record once the manager is initialised.
+struct OverwriteRecord {
+    int mode;
+    bool enabled;
+    bool isManager;
+};
+
+// An entry of the precomputed-ease table: [ease type, power].
+struct FastEase {
+    rt::FunctionPtr ease;  // keeps the key alive
+    rt::Value type;
+    rt::Value power;
+};
+
+class Tween : public TweenCore {
+public:
+    static constexpr double version = 11.693;
+
+    // ------------------------------------------------------------ factories
+    static std::shared_ptr<Tween> to(const rt::Value& target, double duration, const rt::Value& vars);
+    // Marks the options "runBackwards" (and "immediateRender" unless given) and
+    // tweens from their values to the target's current ones.
+    static std::shared_ptr<Tween> from(const rt::Value& target, double duration, const rt::Value& vars);
+    static std::shared_ptr<Tween> delayedCall(double delay, const rt::Value& onComplete,
+                                              const rt::Value& onCompleteParams = rt::Value::null(),
+                                              bool useFrames = false);
+    // Kills (or first completes) the live tweens of a target, or only the
+    // properties named by the keys of vars.
+    static void killTweensOf(const rt::Value& target, bool complete = false,
+                             const rt::Value& vars = rt::Value::null());
+    static void killDelayedCallsTo(const rt::Value& target, bool complete = false,
+                                   const rt::Value& vars = rt::Value::null()) {
+        killTweensOf(target, complete, vars);
+    }
+
+    // ------------------------------------------------------------ statics
+    // Never destroyed: at exit, tweens and their targets must not be torn down
+    // after the statics of the display list they point into.
+    static inline auto& plugins = *new std::unordered_map<std::string, std::shared_ptr<PluginClass>>;
+    static inline auto& fastEaseLookup = *new std::unordered_map<const rt::Function*, FastEase>;
+    using PluginEventFn = bool (*)(const std::string& type, Tween& tween);
+    static inline PluginEventFn onPluginEvent = nullptr;
+    static inline auto& defaultEase = *new rt::FunctionPtr;
+    static inline const OverwriteRecord* overwriteManager = nullptr;
+    static inline OverwriteRecord plainOverwriteRecord{1, false, false};
+    static inline double rootFrame = NaN;
+    static inline auto& rootTimeline = *new SimpleTimelinePtr;
+    static inline auto& rootFramesTimeline = *new SimpleTimelinePtr;
+    static inline auto& masterList = *new MasterList;
+    static inline auto& _shape = *new std::shared_ptr<rt::EventDispatcher>;
+
+    // True for the option keys that configure a tween and are never tweened.
+    // "timeScale" is reserved unless the target is itself a tween.
+    static bool isReservedKey(std::string_view key, bool targetIsTweenCore = false);
+
+    // Sets up the clock (run by the first tween ever constructed).
+    static void initClass();
+    // The per-frame driver: renders both root timelines; every 60th frame it
+    // drops disabled tweens from the list of tweens by target.
+    static void updateAll(const rt::Value& event = rt::Value());
+
+    // The default ease: 1 - (1 - t/d)^2 (b and c are not used).
+    static double easeOut(double t, double b, double c, double d);
+    static const rt::FunctionPtr& easeOut();
+
+    // ------------------------------------------------------------ instance
+    Tween() = default;
+    std::string className() const override { return "Tween"; }
+
+    rt::ObjectPtr target;
+    NamedMap<PropTweenPtr> propTweenLookup;
+    double ratio = 0;
+    PropTweenPtr cachedPT1;
+    rt::FunctionPtr _ease;
+    int _overwrite = 0;
+    std::optional<NameList> _overwrittenProps;
+    bool _hasPlugins = false;
+    bool _notifyPluginsOfEnabled = false;
+
+    void renderTime(double time, bool suppressEvents = false, bool force = false) override;
+    void invalidate() override;
+    bool setEnabled(bool enabled, bool ignoreTimeline = false) override;
+    // Stops tweening the properties named by the keys of vars; permanent
+    // kills are remembered so that the tween drops them if it initialises later.
+    bool killVars(const rt::Value& vars, bool permanent = true);
+    bool killVars(const NameList& names, bool permanent = true);
+
+    // A plug-in that takes over a key of the options for good (a path's end
+    // value) claims it: every initialisation of this tween then leaves the key
+    // to the plug-in. The options object itself is left as the caller made it.
+    void claimVar(std::string_view key) { addName(_claimedVars, key); }
+    const NameList& claimedVars() const { return _claimedVars; }
+
+    std::shared_ptr<Tween> selfTween() { return std::static_pointer_cast<Tween>(shared_from_this()); }
+
+protected:
+    void constructTween(const rt::Value& target, double duration, const rt::Value& vars);
+    virtual void init();
+    virtual double easeProxy(double t, double b, double c, double d);
+    // The eased ratio at local time t.
+    double easeAt(double t);
+    bool killVarsImpl(const NameList& names, bool permanent, bool namesAreOverwrittenProps);
+
+    bool getBuiltin(std::string_view name, rt::Value& out) const override;
+    bool hasBuiltin(std::string_view name) const override;
+
+private:
+    NameList _claimedVars;
+    rt::FunctionPtr easeCachedFor_;
+    EaseFn easeFast_ = nullptr;
+};
+
+using TweenPtr = std::shared_ptr<Tween>;
+
+}  // namespace tween
