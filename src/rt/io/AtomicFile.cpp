@@ -26,13 +26,34 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::function<void(const char*)> gFaultHook;
+
+void step(const char* name) {
+    if (gFaultHook) gFaultHook(name);
+}
+
 }  // namespace
+
+namespace detail {
+void setAtomicReplaceFaultHook(std::function<void(const char* step)> hook) { gFaultHook = std::move(hook); }
+}  // namespace detail
 
 void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
     static std::atomic<unsigned> counter{0};
     const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) fail("cannot create", tmp, errno);
+    // Anything thrown before the rename leaves the target as it was.
+    auto abandon = [&] {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+    };
+    try {
+        step("created");
+    } catch (...) {
+        abandon();
+        throw;
+    }
     size_t done = 0;
     while (done < size) {
         ssize_t n = ::write(fd, data + done, size - done);
@@ -45,6 +66,12 @@ void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
         }
         done += static_cast<size_t>(n);
     }
+    try {
+        step("written");
+    } catch (...) {
+        abandon();
+        throw;
+    }
     if (::fsync(fd) != 0) {
         int err = errno;
         ::close(fd);
@@ -56,11 +83,18 @@ void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
         ::unlink(tmp.c_str());
         fail("cannot close", tmp, err);
     }
+    try {
+        step("synced");
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         fail("cannot replace", path, err);
     }
+    step("renamed");
     // Make the rename itself durable.
     int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -5,6 +5,7 @@
 // temporary is renamed over the target (then the folder is synced too).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
 inline void replaceFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
     replaceFileAtomically(path, data.data(), data.size());
 }
+
+namespace detail {
+// Test seam: called at each step of replaceFileAtomically ("created",
+// "written", "synced", "renamed"); a hook that throws simulates a failure
+// (or a crash) at that step. Empty function: no hook.
+void setAtomicReplaceFaultHook(std::function<void(const char* step)> hook);
+}  // namespace detail
 
 // The whole file, or an IOError naming the path and the reason.
 std::vector<uint8_t> readWholeFile(const std::string& path);

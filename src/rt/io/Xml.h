@@ -1,0 +1,63 @@
+#pragma once
+// XML trees for the game's data files and remote lists, over pugixml.
+//
+// Parsing drops comments, processing instructions and white-space-only text,
+// and trims leading and trailing white space of text nodes, as the runtime's
+// XML does. A malformed document is a TypeError carrying the parser's message
+// and the byte offset of the fault.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/core/Value.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace rt {
+
+class XML : public ScriptObject {
+public:
+    enum class Kind { Element, Text };
+
+    // Parses a document; its root element is returned.
+    static std::shared_ptr<XML> parse(std::string_view text);
+
+    std::string className() const override { return "XML"; }
+    bool isDynamic() const override { return false; }
+    // Text of a simple element (or of a text node); the markup for complex content.
+    std::string toString() const override;
+    std::string toXMLString() const;
+
+    Kind kind() const { return kind_; }
+    std::string name() const;      // element name; empty for text
+    std::string text() const;      // concatenated text children (trimmed); a text node's own text
+    bool hasSimpleContent() const;
+
+    // Child nodes in document order (elements and text nodes).
+    std::vector<std::shared_ptr<XML>> children() const;
+    size_t childCount() const;
+    // Child elements, all of them or those of one name.
+    std::vector<std::shared_ptr<XML>> elements(std::string_view name = "*") const;
+    // The first child element of that name, or null.
+    std::shared_ptr<XML> child(std::string_view name) const;
+    // The text of the first child element of that name, empty when there is none.
+    std::string childText(std::string_view name) const;
+    // Attribute value, empty when missing.
+    std::string attribute(std::string_view name) const;
+    bool hasAttribute(std::string_view name) const;
+
+    struct Impl;
+    XML(std::shared_ptr<pugi::xml_document> doc, const void* node, Kind kind);
+
+private:
+    std::shared_ptr<pugi::xml_document> doc_;  // keeps the tree alive
+    const void* node_;                          // a pugi::xml_node_struct*
+    Kind kind_;
+};
+
+using XMLPtr = std::shared_ptr<XML>;
+
+}  // namespace rt
