@@ -1,0 +1,165 @@
+#include "AudioEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SdlAudioBackend.h"
+#include "SilentAudioBackend.h"
+#include "Sound.h"
+#include "rt/core/Trace.h"
+#include "rt/system/Loop.h"
+
+namespace rt {
+
+namespace {
+constexpr int kVoices = 32;
+}
+
+AudioEngine& AudioEngine::instance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::AudioEngine() {
+    installBackend(std::make_unique<SilentAudioBackend>(kVoices));
+    Loop& loop = Loop::instance();
+    loop.addFrameHook(FramePhase::Poll, [] {
+        AudioEngine& e = AudioEngine::instance();
+        e.backend_->poll(Loop::instance().now());
+    }, /*survivesReset=*/true);
+    // A fresh test starts with a fresh, silent mixer at full volume.
+    loop.addResetHandler([] {
+        AudioEngine& e = AudioEngine::instance();
+        e.installBackend(std::make_unique<SilentAudioBackend>(kVoices));
+        e.masterVolume_ = 1;
+        e.masterPan_ = 0;
+    });
+}
+
+void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        if (voices_[i].channel) {
+            backend_->stop(static_cast<int>(i));
+            voices_[i].channel->endPosition_ = voices_[i].channel->positionAt(Loop::instance().now());
+            voices_[i].channel->playing_ = false;
+        }
+    }
+    // The old device (and its audio thread) is gone before the id table changes.
+    backend_.reset();
+    voices_.assign(static_cast<size_t>(backend->voiceCount()), Voice{});
+    currentIds_ = std::make_unique<std::atomic<uint64_t>[]>(voices_.size());
+    for (size_t i = 0; i < voices_.size(); ++i) currentIds_[i] = 0;
+    backend->setEndListener([](int slot) {
+        // Maybe on the audio thread: note which play ended and let the loop decide.
+        AudioEngine& e = AudioEngine::instance();
+        if (slot < 0 || static_cast<size_t>(slot) >= e.voices_.size()) return;
+        uint64_t id = e.currentIds_[static_cast<size_t>(slot)].load();
+        Loop::instance().post([slot, id] { AudioEngine::instance().voiceEnded(slot, id); });
+    });
+    backend_ = std::move(backend);
+    ++backendSerial_;
+}
+
+void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) { installBackend(std::move(backend)); }
+
+bool AudioEngine::useDevice() {
+    std::string error;
+    // Let go of any previous device before opening it again.
+    installBackend(std::make_unique<SilentAudioBackend>(kVoices));
+    auto device = SdlAudioBackend::open(kVoices, &error);
+    if (!device) {
+        logError("sound: " + error + "; playing silently");
+        return false;
+    }
+    installBackend(std::move(device));
+    return true;
+}
+
+void AudioEngine::useSilent() { installBackend(std::make_unique<SilentAudioBackend>(kVoices)); }
+
+double AudioEngine::mixPan(double pan) const { return std::clamp(pan + masterPan_, -1.0, 1.0); }
+
+SoundChannelPtr AudioEngine::play(Sound& sound, double startMs, int loops, const SoundTransformPtr& transform) {
+    if (!sound.info_) return nullptr;
+    if (sound.clipBackend_ != backendSerial_) {
+        std::string error;
+        sound.clip_ = backend_->prepare(sound.bytes_, *sound.info_, &error);
+        sound.clipBackend_ = backendSerial_;
+        sound.prepareFailed_ = !sound.clip_;
+        if (!sound.clip_) logError("sound " + sound.name_ + ": " + error);
+    }
+    if (!sound.clip_) return nullptr;
+
+    auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.channel; });
+    if (free == voices_.end()) return nullptr;
+    const int slot = static_cast<int>(free - voices_.begin());
+
+    const double length = sound.info_->lengthMs;
+    startMs = std::clamp(std::isfinite(startMs) ? startMs : 0.0, 0.0, length);
+    const int plays = std::max(1, loops);
+    const double volume = transform ? transform->volume : 1.0;
+    const double pan = transform ? transform->pan : 0.0;
+
+    const uint64_t id = nextVoiceId_++;
+    currentIds_[static_cast<size_t>(slot)] = id;
+    auto channel = std::make_shared<SoundChannel>(SoundChannel::Private{}, id, slot, startMs, length, plays,
+                                                  Loop::instance().now(), volume, pan);
+    if (!backend_->start(slot, sound.clip_, startMs, plays, mixVolume(volume), mixPan(pan))) {
+        currentIds_[static_cast<size_t>(slot)] = 0;
+        return nullptr;
+    }
+    free->id = id;
+    free->channel = channel;
+    return channel;
+}
+
+bool AudioEngine::owns(const SoundChannel& channel) const {
+    if (channel.slot_ < 0 || static_cast<size_t>(channel.slot_) >= voices_.size()) return false;
+    const Voice& v = voices_[static_cast<size_t>(channel.slot_)];
+    return v.channel && v.id == channel.voiceId_;
+}
+
+void AudioEngine::stopChannel(SoundChannel& channel) {
+    if (!owns(channel)) return;
+    Voice& v = voices_[static_cast<size_t>(channel.slot_)];
+    // Clear the slot's id first: an end report the halt may trigger then names
+    // no play and is ignored.
+    currentIds_[static_cast<size_t>(channel.slot_)] = 0;
+    backend_->stop(channel.slot_);
+    v.channel.reset();
+    v.id = 0;
+}
+
+void AudioEngine::revoice(const SoundChannel& channel) {
+    if (owns(channel)) backend_->setVolume(channel.slot_, mixVolume(channel.volume_), mixPan(channel.pan_));
+}
+
+void AudioEngine::voiceEnded(int slot, uint64_t voiceId) {
+    if (slot < 0 || static_cast<size_t>(slot) >= voices_.size()) return;
+    Voice& v = voices_[static_cast<size_t>(slot)];
+    if (!v.channel || v.id != voiceId) return;  // stopped, or a report about an older play
+    SoundChannelPtr channel = std::move(v.channel);
+    v.id = 0;
+    currentIds_[static_cast<size_t>(slot)] = 0;
+    channel->playing_ = false;
+    channel->endPosition_ = channel->lengthMs_;
+    channel->dispatchEvent(Event::SOUND_COMPLETE);
+}
+
+void AudioEngine::stopAll() {
+    for (Voice& v : voices_)
+        if (v.channel) v.channel->stop();
+}
+
+int AudioEngine::activeVoices() const {
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return bool(v.channel); }));
+}
+
+void AudioEngine::setMaster(double volume, double pan) {
+    masterVolume_ = std::max(0.0, volume);
+    masterPan_ = std::clamp(pan, -1.0, 1.0);
+    for (const Voice& v : voices_)
+        if (v.channel) revoice(*v.channel);
+}
+
+}  // namespace rt

@@ -1,0 +1,69 @@
+#pragma once
+// The sound engine behind Sound, SoundChannel and SoundMixer: it owns the audio
+// backend (the device in a window, the silent one headless and in tests) and
+// the table of voices, and turns the backend's "voice ended" reports into
+// "soundComplete" events on the loop.
+//
+// Identity: every play gets a fresh voice id. A voice slot is handed out again
+// only after the loop has seen its end, and every request from a channel is
+// checked against the slot's current id, so an old channel can never stop or
+// re-voice the sound that now plays in its former slot.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "AudioBackend.h"
+#include "SoundChannel.h"
+
+namespace rt {
+
+class Sound;
+
+class AudioEngine {
+public:
+    static AudioEngine& instance();
+
+    // Replaces the backend (every voice stops first, without "soundComplete").
+    void useBackend(std::unique_ptr<AudioBackend> backend);
+    // Opens the audio device through SDL2_mixer; on failure logs why and keeps
+    // the silent backend. Answers whether the device is in use.
+    bool useDevice();
+    void useSilent();
+    AudioBackend& backend() { return *backend_; }
+    uint64_t backendSerial() const { return backendSerial_; }
+
+    SoundChannelPtr play(Sound& sound, double startMs, int loops, const SoundTransformPtr& transform);
+    void stopAll();
+    int activeVoices() const;
+
+    double masterVolume() const { return masterVolume_; }
+    double masterPan() const { return masterPan_; }
+    void setMaster(double volume, double pan);
+
+private:
+    friend class SoundChannel;
+    AudioEngine();
+    void installBackend(std::unique_ptr<AudioBackend> backend);
+    void stopChannel(SoundChannel& channel);
+    void revoice(const SoundChannel& channel);
+    void voiceEnded(int slot, uint64_t voiceId);
+    bool owns(const SoundChannel& channel) const;
+    double mixVolume(double volume) const { return volume * masterVolume_; }
+    double mixPan(double pan) const;
+
+    struct Voice {
+        uint64_t id = 0;
+        SoundChannelPtr channel;  // held while it plays, so listeners hear "soundComplete"
+    };
+    std::unique_ptr<AudioBackend> backend_;
+    uint64_t backendSerial_ = 0;
+    std::vector<Voice> voices_;
+    // The id playing in each slot, readable from the audio thread.
+    std::unique_ptr<std::atomic<uint64_t>[]> currentIds_;
+    uint64_t nextVoiceId_ = 1;
+    double masterVolume_ = 1;
+    double masterPan_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,76 @@
+#include "ScriptPlayer.h"
+
+#include <algorithm>
+
+namespace rt {
+
+bool ScriptPlayer::step(double now) {
+    using Kind = ScriptCommand::Kind;
+    while (!failed() && !quit_ && index_ < script_.commands().size()) {
+        const ScriptCommand& c = script_.commands()[index_];
+        auto next = [&] {
+            ++index_;
+            phase_ = 0;
+        };
+        switch (c.kind) {
+            case Kind::Wait:
+                if (phase_ == 0) {
+                    startedAt_ = now;
+                    phase_ = 1;
+                }
+                if (now < startedAt_ + c.ms) return true;
+                next();
+                break;
+            case Kind::Tap:
+                if (phase_ == 0) {
+                    host_.pointerDown(c.x1, c.y1);
+                    phase_ = 1;
+                    return true;
+                }
+                host_.pointerUp(c.x1, c.y1);
+                next();
+                return true;
+            case Kind::Drag: {
+                if (phase_ == 0) {
+                    host_.pointerDown(c.x1, c.y1);
+                    startedAt_ = now;
+                    phase_ = 1;
+                    return true;
+                }
+                const double f = c.ms > 0 ? std::min(1.0, (now - startedAt_) / c.ms) : 1.0;
+                host_.pointerMove(c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
+                if (f >= 1) {
+                    host_.pointerUp(c.x2, c.y2);
+                    next();
+                }
+                return true;
+            }
+            case Kind::KeyBack:
+                host_.keyBack();
+                next();
+                break;
+            case Kind::Deactivate:
+            case Kind::Activate:
+                host_.setActive(c.kind == Kind::Activate);
+                next();
+                break;
+            case Kind::Shot: {
+                std::string why;
+                if (!host_.writeShot(c.path, &why)) {
+                    error_ = script_.sourceName() + ":" + std::to_string(c.line) + ": shot " + c.path + ": " + why;
+                    return false;
+                }
+                next();
+                break;
+            }
+            case Kind::Quit:
+                quit_ = true;
+                next();
+                host_.quit();
+                return true;
+        }
+    }
+    return !failed();
+}
+
+}  // namespace rt

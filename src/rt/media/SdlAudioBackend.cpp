@@ -1,0 +1,132 @@
+#include "SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "rt/core/Trace.h"
+
+namespace rt {
+
+namespace {
+
+// SDL_mixer's end-of-channel callback takes no user pointer; there is one
+// device, so one open backend.
+std::atomic<SdlAudioBackend*> g_open{nullptr};
+
+struct DecodedClip : AudioBackend::Clip {
+    Mix_Chunk* chunk = nullptr;
+    ~DecodedClip() override {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend(int voices) : voices_(voices), playing_(static_cast<size_t>(voices)) {}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int voices, std::string* error) {
+    if (g_open.load()) {
+        if (error) *error = "the audio device is already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (error) *error = std::string("cannot open the audio device: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(voices));
+    Mix_AllocateChannels(voices);
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&backend->frequency_, &format, &channels);
+    backend->frameBytes_ = std::max(1, (SDL_AUDIO_BITSIZE(format) / 8) * channels);
+    g_open = backend.get();
+    Mix_ChannelFinished(&SdlAudioBackend::channelFinished);
+    return backend;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_ChannelFinished(nullptr);
+    g_open = nullptr;
+    Mix_HaltChannel(-1);
+    playing_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::channelFinished(int channel) {
+    // Runs on the audio thread (or inside Mix_HaltChannel): only report.
+    if (SdlAudioBackend* self = g_open.load()) self->reportEnded(channel);
+}
+
+std::shared_ptr<AudioBackend::Clip> SdlAudioBackend::prepare(const std::vector<uint8_t>& bytes, const AudioInfo& info,
+                                                             std::string* error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        if (error) *error = std::string("cannot decode the sound: ") + Mix_GetError();
+        return nullptr;
+    }
+    auto clip = std::make_shared<DecodedClip>();
+    clip->chunk = chunk;
+    clip->info = info;
+    return clip;
+}
+
+bool SdlAudioBackend::start(int slot, const std::shared_ptr<Clip>& clip, double startMs, int plays, double volume,
+                            double pan) {
+    auto decoded = std::dynamic_pointer_cast<DecodedClip>(clip);
+    if (!decoded || slot < 0 || slot >= voices_) return false;
+    Playing& p = playing_[static_cast<size_t>(slot)];
+    Mix_Chunk* chunk = decoded->chunk;
+    std::unique_ptr<Mix_Chunk> offset;
+    if (startMs > 0) {
+        // A chunk that looks into the decoded samples from the start time on,
+        // so that every repeat starts there too.
+        Uint32 skip = static_cast<Uint32>(std::llround(startMs * frequency_ / 1000.0)) * static_cast<Uint32>(frameBytes_);
+        skip = std::min(skip, chunk->alen);
+        offset = std::make_unique<Mix_Chunk>();
+        offset->allocated = 0;
+        offset->abuf = chunk->abuf + skip;
+        offset->alen = chunk->alen - skip;
+        offset->volume = chunk->volume;
+        chunk = offset.get();
+    }
+    setVolume(slot, volume, pan);
+    if (Mix_PlayChannel(slot, chunk, plays - 1) < 0) {
+        logError(std::string("sound: cannot play: ") + Mix_GetError());
+        return false;
+    }
+    p.clip = clip;
+    p.offsetChunk = std::move(offset);
+    return true;
+}
+
+void SdlAudioBackend::stop(int slot) {
+    if (slot < 0 || slot >= voices_) return;
+    Mix_HaltChannel(slot);
+    // The mixer no longer reads the chunk once halted.
+    playing_[static_cast<size_t>(slot)] = Playing{};
+}
+
+void SdlAudioBackend::setVolume(int slot, double volume, double pan) {
+    if (slot < 0 || slot >= voices_) return;
+    Mix_Volume(slot, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+    pan = std::clamp(pan, -1.0, 1.0);
+    Uint8 left = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 - pan)));
+    Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 + pan)));
+    Mix_SetPanning(slot, left, right);
+}
+
+}  // namespace rt

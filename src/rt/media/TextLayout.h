@@ -1,0 +1,85 @@
+#pragma once
+// Text laid out by pango (with fontconfig's fonts, falling back to a CJK font
+// for Chinese): measuring for text fields and drawing with cairo.
+//
+// Sizes are pixels. Metrics are computed without hinting, so a text measures
+// the same whatever it is later drawn at; the renderer caches drawn text.
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace rt {
+
+struct TextStyle {
+    std::string font = "Times New Roman";
+    double size = 12;
+    uint32_t color = 0x000000;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    double letterSpacing = 0;
+    bool operator==(const TextStyle&) const = default;
+};
+
+// A style over the bytes [begin, end) of the UTF-8 text.
+struct StyledRange {
+    size_t begin = 0, end = 0;
+    TextStyle style;
+    bool operator==(const StyledRange&) const = default;
+};
+
+enum class TextAlign { Left, Center, Right, Justify };
+
+struct TextParagraph {
+    TextAlign align = TextAlign::Left;
+    double leading = 0;       // extra pixels between lines
+    double indent = 0;        // first line of each paragraph
+    bool operator==(const TextParagraph&) const = default;
+};
+
+struct TextLayoutRequest {
+    std::string text;  // UTF-8; "\n" and "\r" break lines
+    TextStyle style;   // everywhere no range says otherwise
+    std::vector<StyledRange> ranges;
+    TextParagraph paragraph;
+    double wrapWidth = -1;  // > 0: lines wrap at word boundaries within this width
+    bool operator==(const TextLayoutRequest&) const = default;
+};
+
+struct TextLineInfo {
+    double x = 0, y = 0;  // top left of the line's ink box, relative to the layout
+    double width = 0, height = 0;
+    double ascent = 0, descent = 0;
+    size_t startByte = 0, lengthBytes = 0;
+};
+
+class TextLayout {
+public:
+    explicit TextLayout(const TextLayoutRequest& request);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // The logical size of the laid-out text (the widest line, all lines' height).
+    double width() const { return width_; }
+    double height() const { return height_; }
+    const std::vector<TextLineInfo>& lines() const { return lines_; }
+
+    // Draws with the top-left of the layout at (x, y) in the context's space.
+    void draw(cairo_t* cr, double x, double y) const;
+
+    // The font family list a requested font becomes (with the CJK fallback).
+    static std::string familyFor(const std::string& font);
+
+private:
+    PangoLayout* layout_ = nullptr;
+    double width_ = 0, height_ = 0;
+    std::vector<TextLineInfo> lines_;
+};
+
+}  // namespace rt

@@ -1,0 +1,199 @@
+#include "Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "rt/system/Keyboard.h"
+
+namespace rt {
+
+namespace {
+
+uint32_t runtimeKeyCode(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: return Keyboard::ESCAPE;
+        case SDLK_AC_BACK: return Keyboard::BACK;
+        case SDLK_MENU: return Keyboard::MENU;
+        case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
+        case SDLK_TAB: return Keyboard::TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Keyboard::ENTER;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Keyboard::SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return Keyboard::CONTROL;
+        case SDLK_SPACE: return Keyboard::SPACE;
+        case SDLK_LEFT: return Keyboard::LEFT;
+        case SDLK_UP: return Keyboard::UP;
+        case SDLK_RIGHT: return Keyboard::RIGHT;
+        case SDLK_DOWN: return Keyboard::DOWN;
+        case SDLK_DELETE: return Keyboard::DELETE_KEY;
+        default: break;
+    }
+    if (k >= SDLK_a && k <= SDLK_z) return uint32_t('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return uint32_t(k);
+    return 0;
+}
+
+uint32_t charCodeOf(SDL_Keycode k, uint16_t mod) {
+    if (k >= SDLK_a && k <= SDLK_z) return uint32_t((mod & KMOD_SHIFT) ? 'A' + (k - SDLK_a) : k);
+    if (k >= SDLK_SPACE && k < 127) return uint32_t(k);
+    if (k == SDLK_RETURN) return 13;
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, double zoom, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->width_ = width;
+    w->height_ = height;
+
+    double scale = zoom;
+    if (!(scale > 0)) {
+        SDL_Rect usable{0, 0, width, height};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
+        // Room for the window's frame and title bar.
+        double fit = std::min((usable.w - 16) / double(width), (usable.h - 48) / double(height));
+        scale = std::clamp(fit, 0.1, 1.0);
+    }
+    w->scale_ = scale;
+    int ww = std::max(1, int(std::lround(width * scale)));
+    int wh = std::max(1, int(std::lround(height * scale)));
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A touch screen's taps already arrive as mouse events; do not double them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!w->texture_) {
+        if (error) *error = std::string("cannot make the stage's texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->updateViewport();
+    return w;
+}
+
+Window::~Window() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::updateViewport() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    double s = std::min(ww / double(width_), wh / double(height_));
+    viewW_ = width_ * s;
+    viewH_ = height_ * s;
+    viewX_ = (ww - viewW_) / 2;
+    viewY_ = (wh - viewH_) / 2;
+}
+
+void Window::toStage(int wx, int wy, double& sx, double& sy) const {
+    sx = (wx - viewX_) * width_ / viewW_;
+    sy = (wy - viewY_) * height_ / viewH_;
+}
+
+void Window::present(const uint32_t* pixels, int strideBytes) {
+    SDL_UpdateTexture(texture_, nullptr, pixels, strideBytes);
+    // Letterbox in output pixels (which differ from window points on high-DPI screens).
+    int ow = 1, oh = 1, ww = 1, wh = 1;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    double px = ow / double(std::max(ww, 1)), py = oh / double(std::max(wh, 1));
+    SDL_Rect dst{int(std::lround(viewX_ * px)), int(std::lround(viewY_ * py)), int(std::lround(viewW_ * px)),
+                 int(std::lround(viewH_ * py))};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::handle(const SDL_Event& e, WindowListener& l) {
+    double x = 0, y = 0;
+    switch (e.type) {
+        case SDL_QUIT:
+            l.closeRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: l.closeRequested(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: l.focus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: l.focus(true); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: updateViewport(); break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            toStage(e.button.x, e.button.y, x, y);
+            buttonDown_ = true;
+            SDL_CaptureMouse(SDL_TRUE);  // the release reaches us even outside the window
+            l.pointerDown(x, y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !buttonDown_) break;
+            toStage(e.button.x, e.button.y, x, y);
+            buttonDown_ = false;
+            SDL_CaptureMouse(SDL_FALSE);
+            l.pointerUp(x, y);
+            break;
+        case SDL_MOUSEMOTION:
+            toStage(e.motion.x, e.motion.y, x, y);
+            l.pointerMove(x, y);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            toStage(mx, my, x, y);
+            int delta = e.wheel.y * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+            if (delta != 0) l.wheel(x, y, delta * 3);  // three lines a notch, as desktops scroll
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            uint32_t code = runtimeKeyCode(e.key.keysym.sym);
+            if (code != 0) l.key(code, charCodeOf(e.key.keysym.sym, e.key.keysym.mod), e.type == SDL_KEYDOWN);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Window::pollEvents(WindowListener& listener) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, listener);
+}
+
+void Window::waitEvents(WindowListener& listener, int ms) {
+    SDL_Event e;
+    if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle(e, listener);
+    pollEvents(listener);
+}
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+#pragma once
+// The program's window (SDL2): shows the stage's pixels scaled to fit,
+// letterboxed, and turns the desktop's mouse, wheel, keys and focus changes
+// into calls on a WindowListener, in stage coordinates.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace rt {
+
+class WindowListener {
+public:
+    virtual ~WindowListener() = default;
+    virtual void pointerDown(double x, double y) = 0;
+    virtual void pointerMove(double x, double y) = 0;
+    virtual void pointerUp(double x, double y) = 0;
+    virtual void wheel(double x, double y, int delta) = 0;
+    // keyCode in the runtime's codes (Keyboard.h); charCode 0 when the key types nothing.
+    virtual void key(uint32_t keyCode, uint32_t charCode, bool down) = 0;
+    // Focus gained (true) or lost or minimised (false); sent on every change.
+    virtual void focus(bool active) = 0;
+    virtual void closeRequested() = 0;
+};
+
+class Window {
+public:
+    // Opens a window for a stage of width x height. zoom > 0 fixes the scale;
+    // otherwise the window is as large as fits the desktop, never above 1:1.
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, double zoom, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Shows a frame of the stage's size (premultiplied ARGB32, opaque where the stage is).
+    void present(const uint32_t* pixels, int strideBytes);
+    // Hands every waiting event to the listener.
+    void pollEvents(WindowListener& listener);
+    // Sleeps until an event arrives or `ms` passed, then hands events over.
+    void waitEvents(WindowListener& listener, int ms);
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    double scale() const { return scale_; }
+    // Window points to stage coordinates (through the current letterbox).
+    void toStage(int wx, int wy, double& sx, double& sy) const;
+
+private:
+    Window() = default;
+    void handle(const SDL_Event& e, WindowListener& listener);
+    void updateViewport();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    double scale_ = 1;
+    // The stage's rectangle in the window, in window points.
+    double viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
+    bool buttonDown_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,150 @@
+// Sound with the silent mixer: the same channels, positions and events a
+// device gives, on the virtual clock; channel handles that keep their identity.
+#include <gtest/gtest.h>
+
+#include "AudioFixtures.h"
+#include "rt/media/AudioEngine.h"
+#include "rt/media/AudioProbe.h"
+#include "rt/media/SilentAudioBackend.h"
+#include "rt/media/Sound.h"
+#include "rt/media/SoundMixer.h"
+#include "rt/system/Loop.h"
+
+namespace {
+
+struct SoundTest : ::testing::Test {
+    void SetUp() override { rt::Loop::instance().resetForTests(); }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
+
+    rt::SilentAudioBackend& silent() {
+        return dynamic_cast<rt::SilentAudioBackend&>(rt::AudioEngine::instance().backend());
+    }
+    static int completions(const rt::SoundChannelPtr& ch, int& counter) {
+        ch->addEventListener(rt::Event::SOUND_COMPLETE, rt::fn([&counter](rt::Event&) { ++counter; }));
+        return counter;
+    }
+};
+
+TEST(AudioProbe, MeasuresWavAndOggAndRefusesOthers) {
+    std::string error;
+    auto w = rt::probeAudio(fixtures::wav(500), &error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(rt::AudioInfo::Format::Wav, w->format);
+    EXPECT_DOUBLE_EQ(500, w->lengthMs);
+    EXPECT_EQ(8000, w->sampleRate);
+
+    // A data size larger than the file (a writer that never fixed it up) counts what is there.
+    auto cut = rt::probeAudio(fixtures::wav(250, 0x7fffffff), &error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_DOUBLE_EQ(250, cut->lengthMs);
+
+    auto o = rt::probeAudio(fixtures::oggVorbis(44100 * 3 / 2), &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(rt::AudioInfo::Format::OggVorbis, o->format);
+    EXPECT_DOUBLE_EQ(1500, o->lengthMs);
+    EXPECT_EQ(2, o->channels);
+
+    for (auto bad : {std::vector<uint8_t>{}, std::vector<uint8_t>{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
+                     std::vector<uint8_t>{'I', 'D', '3', 4, 0, 0, 0, 0}}) {
+        error.clear();
+        EXPECT_FALSE(rt::probeAudio(bad, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(SoundTest, ChannelPlaysToItsEndAndReportsOnTheLoop) {
+    auto sound = rt::Sound::fromBytes(fixtures::wav(500), "click");
+    ASSERT_TRUE(sound->playable());
+    EXPECT_DOUBLE_EQ(500, sound->length());
+    auto& loop = rt::Loop::instance();
+    loop.setFrameRate(100);  // 10 ms frames
+
+    auto ch = sound->play(100, 3, rt::SoundTransform::make(0.5, -0.25));
+    ASSERT_TRUE(ch);
+    int done = 0;
+    completions(ch, done);
+    EXPECT_DOUBLE_EQ(0.5, silent().volume(0));
+    EXPECT_DOUBLE_EQ(-0.25, silent().pan(0));
+
+    loop.advance(450);  // into the second repeat, which starts again at 100 ms
+    EXPECT_DOUBLE_EQ(150, ch->position());
+    EXPECT_EQ(0, done);
+    loop.advance(740);  // three plays of 400 ms end at 1200
+    EXPECT_EQ(0, done);
+    EXPECT_TRUE(ch->playing());
+    loop.advance(20);
+    EXPECT_EQ(1, done);
+    EXPECT_FALSE(ch->playing());
+    EXPECT_DOUBLE_EQ(500, ch->position());
+    EXPECT_EQ(0, rt::AudioEngine::instance().activeVoices());
+}
+
+TEST_F(SoundTest, StopFreezesThePositionAndNeverCompletes) {
+    auto sound = rt::Sound::fromBytes(fixtures::wav(1000));
+    auto& loop = rt::Loop::instance();
+    auto ch = sound->play();
+    int done = 0;
+    completions(ch, done);
+    loop.advance(300);
+    ch->stop();
+    const double stoppedAt = ch->position();
+    EXPECT_NEAR(300, stoppedAt, 20);
+    loop.advance(2000);
+    EXPECT_EQ(0, done);
+    EXPECT_DOUBLE_EQ(stoppedAt, ch->position());
+    EXPECT_FALSE(silent().playing(0));
+}
+
+TEST_F(SoundTest, TransformIsACopyUntilAssignedBack) {
+    auto ch = rt::Sound::fromBytes(fixtures::wav(1000))->play();
+    auto t = ch->soundTransform();
+    t->volume = 0.2;
+    EXPECT_DOUBLE_EQ(1, silent().volume(0));
+    EXPECT_DOUBLE_EQ(1, ch->soundTransform()->volume);
+    ch->setSoundTransform(t);
+    EXPECT_DOUBLE_EQ(0.2, silent().volume(0));
+    // The mixer's volume scales every channel.
+    rt::SoundMixer::setSoundTransform(rt::SoundTransform::make(0.5));
+    EXPECT_DOUBLE_EQ(0.1, silent().volume(0));
+    EXPECT_DOUBLE_EQ(0.2, ch->soundTransform()->volume);
+}
+
+TEST_F(SoundTest, AnOldHandleNeverTouchesTheVoiceItsSlotPlaysNow) {
+    auto& loop = rt::Loop::instance();
+    auto shortSound = rt::Sound::fromBytes(fixtures::wav(100));
+    auto longSound = rt::Sound::fromBytes(fixtures::wav(5000));
+    auto first = shortSound->play();
+    loop.advance(300);  // first ended and its slot is free again
+    ASSERT_FALSE(first->playing());
+    auto second = longSound->play();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(silent().playing(0)) << "the freed slot is reused";
+
+    first->stop();
+    first->setSoundTransform(rt::SoundTransform::make(0));
+    EXPECT_TRUE(second->playing());
+    EXPECT_TRUE(silent().playing(0));
+    EXPECT_DOUBLE_EQ(1, silent().volume(0));
+
+    rt::SoundMixer::stopAll();
+    EXPECT_FALSE(second->playing());
+    EXPECT_EQ(0, rt::AudioEngine::instance().activeVoices());
+}
+
+TEST_F(SoundTest, PlayAnswersNullWhenAllVoicesAreBusyOrTheSoundIsBroken) {
+    auto sound = rt::Sound::fromBytes(fixtures::wav(1000));
+    std::vector<rt::SoundChannelPtr> channels;
+    for (int i = 0; i < 32; ++i) channels.push_back(sound->play());
+    for (const auto& c : channels) ASSERT_TRUE(c);
+    EXPECT_FALSE(sound->play());
+    channels[7]->stop();
+    EXPECT_TRUE(sound->play());
+
+    auto broken = rt::Sound::fromBytes({'n', 'o', 'p', 'e'}, "broken");
+    EXPECT_FALSE(broken->playable());
+    EXPECT_EQ(0, broken->length());
+    rt::SoundMixer::stopAll();
+    EXPECT_FALSE(broken->play());
+}
+
+}  // namespace
