@@ -5,6 +5,7 @@
 #include "rt/core/Function.h"
 #include "rt/io/Amf3.h"
 #include "rt/io/ByteArray.h"
+#include "rt/system/Date.h"
 #include "rt_io/ValueCompare.h"
 
 using rt::Array;
@@ -70,6 +71,7 @@ TEST(Amf3, EncodesReferencesAndContainers) {
         {"holes by index name", sparse, "09 03 03 33 04 02 01 04 01"},
         {"byte array", ByteArray::fromString("hi"), "0C 05 68 69"},
         {"function", rt::fn([] {}), "00"},
+        {"date", rt::Date::make(2.0), "08 01 40 00 00 00 00 00 00 00"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(encode(c.v)), c.bytes) << c.name;
 }
@@ -92,8 +94,11 @@ TEST(Amf3, RoundTripsEveryKindOfValue) {
     auto bytes = ByteArray::fromString(std::string("\0\x01\xFF", 3));
     auto holder = Object::make({{"b1", bytes}, {"b2", bytes}});
 
+    auto when = rt::Date::make(1700000000123.0);
+    auto dates = Array::make({when, when, rt::Date::make(NAN), rt::Date::make(-8.64e15)});
+
     const Value cases[] = {
-        Value(), Value(nullptr), Value(true), Value(false), Value(0), Value(268435455), Value(-268435456),
+        Value(dates), Value(), Value(nullptr), Value(true), Value(false), Value(0), Value(268435455), Value(-268435456),
         Value(268435456), Value(-268435457), Value(INT32_MAX), Value(INT32_MIN), Value(NAN), Value(INFINITY),
         Value(-INFINITY), Value(-0.0), Value(1e-300), Value(0.1), Value(""), Value("中文 text"),
         Value(withHoles), Value(nested), Value(cyclic), Value(holder), Value(Array::make()), Value(Object::make()),
@@ -119,6 +124,19 @@ TEST(Amf3, ReadBackObjectsAreFreshAndKeepTheirSharing) {
     EXPECT_EQ(c.get("self").object(), c.object());
     cyclic->deleteProperty("self");  // let the source go
     c.object()->deleteProperty("self");
+}
+
+TEST(Amf3, DatesKeepTheirTimeAndSharing) {
+    auto when = rt::Date::make(1700000000123.0);
+    Value back = roundTrip(Array::make({when, when}));
+    auto d0 = back.at(0).as<rt::Date>();
+    ASSERT_TRUE(d0);
+    EXPECT_EQ(d0->getTime(), 1700000000123.0);
+    EXPECT_NE(d0, when);
+    EXPECT_EQ(back.at(1).object(), back.at(0).object());
+    auto invalid = roundTrip(rt::Date::make(NAN)).as<rt::Date>();
+    ASSERT_TRUE(invalid);
+    EXPECT_TRUE(std::isnan(invalid->getTime()));
 }
 
 TEST(Amf3, SeveralValuesInOneBufferKeepSeparateTables) {
@@ -173,7 +191,8 @@ std::vector<uint8_t> sample() {
     auto item = Object::make({{"id", 12}, {"name", "红裙"}, {"price", 1.25}});
     auto list = Array::make({item, item, "tag", "tag", -5, 300000000});
     list->setIndex(8, Value(true));
-    auto root = Object::make({{"bag", list}, {"bytes", ByteArray::fromString("xyz")}, {"nan", NAN}, {"none", Value()}});
+    auto root = Object::make({{"bag", list}, {"bytes", ByteArray::fromString("xyz")}, {"nan", NAN}, {"none", Value()},
+                              {"login", rt::Date::make(1.6e12)}});
     root->set("self", root);
     auto out = encode(root);
     root->deleteProperty("self");
