@@ -81,6 +81,10 @@ public:
 
     // ---- timelines
     void advanceTimelines();
+    struct TimelineEntry {
+        std::shared_ptr<DisplayObject> clip;
+        std::shared_ptr<DisplayObject> anchor;  // must still be on the stage when the clip's turn comes
+    };
 
 protected:
     bool getBuiltin(std::string_view name, Value& out) const override;
@@ -115,7 +119,7 @@ private:
     std::weak_ptr<InteractiveObject> overTarget_;
     std::weak_ptr<SimpleButton> hoverButton_;
 
-    std::vector<std::shared_ptr<DisplayObject>> timelineScratch_;
+    std::vector<TimelineEntry> timelineScratch_;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

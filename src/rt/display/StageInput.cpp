@@ -1,5 +1,6 @@
 // The stage's pointer input: queueing, hit testing and dispatch.
 #include "MouseEvent.h"
+#include "SimpleButton.h"
 #include "Stage.h"
 #include "TouchEvent.h"
 
@@ -87,6 +88,15 @@ void Stage::deliver(const PendingInput& in) {
     }
 }
 
-void Stage::updateButtons(const std::shared_ptr<InteractiveObject>&) {}
+void Stage::updateButtons(const std::shared_ptr<InteractiveObject>& target) {
+    auto button = std::dynamic_pointer_cast<SimpleButton>(target);
+    if (auto old = hoverButton_.lock(); old && old != button) old->setState(SimpleButton::State::Up);
+    hoverButton_ = button;
+    if (!button) return;
+    // A finger that does not touch the screen hovers over nothing.
+    const auto idle = inputMode_ == InputMode::Touch ? SimpleButton::State::Up : SimpleButton::State::Over;
+    if (pressed_ && pressTarget_.lock() == target) button->setState(SimpleButton::State::Down);
+    else button->setState(idle);
+}
 
 }  // namespace rt

@@ -1,4 +1,0 @@
-#include "Stage.h"
-namespace rt {
-void Stage::advanceTimelines() {}
-}  // namespace rt
