@@ -17,6 +17,8 @@
 //    repeatCount to at most currentCount stops it (without "timerComplete").
 //  - A running timer is kept alive by the loop; a stopped one by its owners.
 //  - Ties: timers due at the same time fire in order of creation.
+//  - A timer lives in a shared_ptr (Timer::make or std::make_shared): start()
+//    hands the loop a reference to it.
 #include <cstdint>
 #include <memory>
 
