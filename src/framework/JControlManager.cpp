@@ -1,6 +1,7 @@
 #include "framework/JControlManager.h"
 
 #include "framework/JDataManager.h"
+#include "framework/JSystemContorl.h"
 #include "framework/JViewManager.h"
 
 namespace marbek {
@@ -9,5 +10,7 @@ void JControlManager::init(const std::shared_ptr<JDataManager>& t_data, const st
     _data = t_data;
     _view = t_view;
 }
+
+std::shared_ptr<JSystemContorl> JControlManager::SystemContorl() { return getObject<JSystemContorl>(); }
 
 }  // namespace marbek

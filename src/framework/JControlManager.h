@@ -15,6 +15,7 @@
 namespace marbek {
 
 class JDataManager;
+class JSystemContorl;
 class JViewManager;
 
 class JControlManager : public JSuperMVCManager {
@@ -22,6 +23,8 @@ class JControlManager : public JSuperMVCManager {
 
 public:
     void init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view);
+
+    std::shared_ptr<JSystemContorl> SystemContorl();
 
 protected:
     template <class T>

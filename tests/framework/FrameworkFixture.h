@@ -1,0 +1,59 @@
+#pragma once
+// Shared fixture of the framework tests: a fresh loop on the virtual clock, the
+// configuration at its load values, a device profile, and the three managers
+// wired as start-up wires them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JDataManager.h"
+#include "framework/JViewManager.h"
+#include "rt/display/Stage.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+
+namespace marbek::testing {
+
+struct FrameworkTest : ::testing::Test {
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+
+    void SetUp() override {
+        rt::Loop::instance().resetForTests();
+        JConfig::resetToLoadValues();
+        useDevice("ios");
+        data = std::make_shared<JDataManager>();
+        ctrl = std::make_shared<JControlManager>();
+        view = std::make_shared<JViewManager>();
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+    }
+    void TearDown() override {
+        rt::Loop::instance().resetForTests();
+        rt::Stage::reset();
+        JConfig::resetToLoadValues();
+        useDevice("ios");
+    }
+
+    static void useDevice(const std::string& name, int w = 0, int h = 0) {
+        auto p = rt::DeviceProfile::named(name);
+        if (w > 0) {
+            p.screenWidth = w;
+            p.screenHeight = h;
+        }
+        rt::setCurrentDevice(p);
+    }
+    // A stage whose full screen is w x h, as the device reports it.
+    static std::shared_ptr<rt::Stage> stage(int w, int h) {
+        auto s = rt::Stage::create(w, h);
+        s->setFullScreenSize(w, h);
+        return s;
+    }
+};
+
+}  // namespace marbek::testing
