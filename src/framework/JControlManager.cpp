@@ -1,5 +1,6 @@
 #include "framework/JControlManager.h"
 
+#include "framework/JCtnControl.h"
 #include "framework/JDataManager.h"
 #include "framework/JSystemContorl.h"
 #include "framework/JViewManager.h"
@@ -12,5 +13,7 @@ void JControlManager::init(const std::shared_ptr<JDataManager>& t_data, const st
 }
 
 std::shared_ptr<JSystemContorl> JControlManager::SystemContorl() { return getObject<JSystemContorl>(); }
+
+std::shared_ptr<JCtnControl> JControlManager::CtnControl() { return getObject<JCtnControl>(); }
 
 }  // namespace marbek

@@ -14,6 +14,7 @@
 
 namespace marbek {
 
+class JCtnControl;
 class JDataManager;
 class JSystemContorl;
 class JViewManager;
@@ -25,6 +26,7 @@ public:
     void init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view);
 
     std::shared_ptr<JSystemContorl> SystemContorl();
+    std::shared_ptr<JCtnControl> CtnControl();
 
 protected:
     template <class T>
