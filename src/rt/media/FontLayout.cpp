@@ -1,4 +1,4 @@
-#include "TextLayout.h"
+#include "FontLayout.h"
 
 #include <pango/pangocairo.h>
 
@@ -29,14 +29,14 @@ PangoContext* sharedContext() {
 
 int pangoUnits(double px) { return static_cast<int>(std::lround(px * PANGO_SCALE)); }
 
-void addStyle(PangoAttrList* list, const TextStyle& s, guint begin, guint end) {
+void addStyle(PangoAttrList* list, const FontStyle& s, guint begin, guint end) {
     auto add = [&](PangoAttribute* a) {
         a->start_index = begin;
         a->end_index = end;
         pango_attr_list_insert(list, a);
     };
     PangoFontDescription* desc = pango_font_description_new();
-    const std::string family = TextLayout::familyFor(s.font);
+    const std::string family = FontLayout::familyFor(s.font);
     pango_font_description_set_family(desc, family.c_str());
     pango_font_description_set_absolute_size(desc, std::max(1.0, s.size) * PANGO_SCALE);
     pango_font_description_set_weight(desc, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -53,7 +53,7 @@ void addStyle(PangoAttrList* list, const TextStyle& s, guint begin, guint end) {
 
 }  // namespace
 
-std::string TextLayout::familyFor(const std::string& font) {
+std::string FontLayout::familyFor(const std::string& font) {
     // The device font names scripts use, and a CJK face behind every font, so
     // Chinese shows whatever font the art asks for.
     std::string f = asciiLower(font);
@@ -65,7 +65,7 @@ std::string TextLayout::familyFor(const std::string& font) {
     return base + ",WenQuanYi Micro Hei,sans-serif";
 }
 
-TextLayout::TextLayout(const TextLayoutRequest& rq) {
+FontLayout::FontLayout(const FontLayoutRequest& rq) {
     layout_ = pango_layout_new(sharedContext());
     // Carriage returns end lines just as newlines do.
     std::string text = rq.text;
@@ -76,7 +76,7 @@ TextLayout::TextLayout(const TextLayoutRequest& rq) {
 
     PangoAttrList* attrs = pango_attr_list_new();
     addStyle(attrs, rq.style, 0, static_cast<guint>(text.size()));
-    for (const StyledRange& r : rq.ranges) {
+    for (const FontRange& r : rq.ranges) {
         size_t end = std::min(r.end, text.size());
         if (r.begin < end) addStyle(attrs, r.style, static_cast<guint>(r.begin), static_cast<guint>(end));
     }
@@ -99,10 +99,10 @@ TextLayout::TextLayout(const TextLayoutRequest& rq) {
         pango_layout_set_width(layout_, -1);
     }
     switch (rq.paragraph.align) {
-        case TextAlign::Left: pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT); break;
-        case TextAlign::Center: pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER); break;
-        case TextAlign::Right: pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT); break;
-        case TextAlign::Justify:
+        case FontAlign::Left: pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT); break;
+        case FontAlign::Center: pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER); break;
+        case FontAlign::Right: pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT); break;
+        case FontAlign::Justify:
             pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
             pango_layout_set_justify(layout_, TRUE);
             break;
@@ -123,7 +123,7 @@ TextLayout::TextLayout(const TextLayoutRequest& rq) {
         int y0 = 0, y1 = 0;
         pango_layout_iter_get_line_yrange(it, &y0, &y1);
         const int baseline = pango_layout_iter_get_baseline(it);
-        TextLineInfo info;
+        FontLine info;
         info.x = rect.x / double(PANGO_SCALE);
         info.y = y0 / double(PANGO_SCALE);
         info.width = rect.width / double(PANGO_SCALE);
@@ -137,11 +137,11 @@ TextLayout::TextLayout(const TextLayoutRequest& rq) {
     pango_layout_iter_free(it);
 }
 
-TextLayout::~TextLayout() {
+FontLayout::~FontLayout() {
     if (layout_) g_object_unref(layout_);
 }
 
-void TextLayout::draw(cairo_t* cr, double x, double y) const {
+void FontLayout::draw(cairo_t* cr, double x, double y) const {
     cairo_save(cr);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout_);

@@ -15,7 +15,7 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace rt {
 
-struct TextStyle {
+struct FontStyle {
     std::string font = "Times New Roman";
     double size = 12;
     uint32_t color = 0x000000;
@@ -23,52 +23,52 @@ struct TextStyle {
     bool italic = false;
     bool underline = false;
     double letterSpacing = 0;
-    bool operator==(const TextStyle&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 // A style over the bytes [begin, end) of the UTF-8 text.
-struct StyledRange {
+struct FontRange {
     size_t begin = 0, end = 0;
-    TextStyle style;
-    bool operator==(const StyledRange&) const = default;
+    FontStyle style;
+    bool operator==(const FontRange&) const = default;
 };
 
-enum class TextAlign { Left, Center, Right, Justify };
+enum class FontAlign { Left, Center, Right, Justify };
 
-struct TextParagraph {
-    TextAlign align = TextAlign::Left;
+struct FontParagraph {
+    FontAlign align = FontAlign::Left;
     double leading = 0;       // extra pixels between lines
     double indent = 0;        // first line of each paragraph
-    bool operator==(const TextParagraph&) const = default;
+    bool operator==(const FontParagraph&) const = default;
 };
 
-struct TextLayoutRequest {
+struct FontLayoutRequest {
     std::string text;  // UTF-8; "\n" and "\r" break lines
-    TextStyle style;   // everywhere no range says otherwise
-    std::vector<StyledRange> ranges;
-    TextParagraph paragraph;
+    FontStyle style;   // everywhere no range says otherwise
+    std::vector<FontRange> ranges;
+    FontParagraph paragraph;
     double wrapWidth = -1;  // > 0: lines wrap at word boundaries within this width
-    bool operator==(const TextLayoutRequest&) const = default;
+    bool operator==(const FontLayoutRequest&) const = default;
 };
 
-struct TextLineInfo {
+struct FontLine {
     double x = 0, y = 0;  // top left of the line's ink box, relative to the layout
     double width = 0, height = 0;
     double ascent = 0, descent = 0;
     size_t startByte = 0, lengthBytes = 0;
 };
 
-class TextLayout {
+class FontLayout {
 public:
-    explicit TextLayout(const TextLayoutRequest& request);
-    ~TextLayout();
-    TextLayout(const TextLayout&) = delete;
-    TextLayout& operator=(const TextLayout&) = delete;
+    explicit FontLayout(const FontLayoutRequest& request);
+    ~FontLayout();
+    FontLayout(const FontLayout&) = delete;
+    FontLayout& operator=(const FontLayout&) = delete;
 
     // The logical size of the laid-out text (the widest line, all lines' height).
     double width() const { return width_; }
     double height() const { return height_; }
-    const std::vector<TextLineInfo>& lines() const { return lines_; }
+    const std::vector<FontLine>& lines() const { return lines_; }
 
     // Draws with the top-left of the layout at (x, y) in the context's space.
     void draw(cairo_t* cr, double x, double y) const;
@@ -79,7 +79,7 @@ public:
 private:
     PangoLayout* layout_ = nullptr;
     double width_ = 0, height_ = 0;
-    std::vector<TextLineInfo> lines_;
+    std::vector<FontLine> lines_;
 };
 
 }  // namespace rt

@@ -1,0 +1,9 @@
+#pragma once
+// Connects the display list to the media layer: text fields measure with real
+// fonts, BitmapData.draw uses the renderer and BitmapData.encode the image
+// codecs. Installed once by the bootstrap (and by tests that need them).
+namespace rt {
+
+void installMediaHooks();
+
+}  // namespace rt

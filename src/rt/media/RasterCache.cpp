@@ -1,0 +1,94 @@
+#include "RasterCache.h"
+
+#include <cmath>
+
+namespace rt {
+
+void RasterCache::drop(Entry& e) {
+    bytes_ -= e.bytes;
+    e.bytes = 0;
+    e.surface.reset();
+}
+
+bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t contentKey, const MatrixData& m,
+                       const BoundsBox& localBounds, double alpha, bool mustComposite, const Paint& paint) {
+    if (localBounds.empty) return true;  // nothing to draw
+    BoundsBox dev;
+    dev.addBox(localBounds, m);
+    // Room for anti-aliasing and hairlines.
+    const double x0 = std::floor(dev.xMin) - 2, y0 = std::floor(dev.yMin) - 2;
+    const double x1 = std::ceil(dev.xMax) + 2, y1 = std::ceil(dev.yMax) + 2;
+    const double w = x1 - x0, h = y1 - y0;
+    if (!(w * h <= double(kMaxEntryPixels)) || w <= 0 || h <= 0) return false;
+
+    const double tx = std::floor(m.tx), ty = std::floor(m.ty);
+    const double fx = m.tx - tx, fy = m.ty - ty;
+    Entry& e = entries_[&owner];
+    auto alive = e.alive.lock();
+    if (alive.get() != &owner) {
+        drop(e);
+        e = Entry{};
+        e.alive = owner.weak_from_this();
+        if (e.alive.expired()) {  // not shared-owned: nothing can tell its death, so keep nothing
+            entries_.erase(&owner);
+            return false;
+        }
+    }
+    e.lastUsed = frame_;
+    const bool same = e.key == contentKey && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d &&
+                      std::fabs(e.fx - fx) < 1e-9 && std::fabs(e.fy - fy) < 1e-9;
+    if (!same) {
+        drop(e);
+        e.key = contentKey;
+        e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
+        if (!mustComposite) return false;  // first sight: draw directly, cache if it stays the same
+    }
+    if (!e.surface) {
+        const int64_t need = int64_t(w) * int64_t(h) * 4;
+        if (bytes_ + need > kMaxTotalBytes) return false;
+        SurfacePtr s = makeImageSurface(int(w), int(h));
+        if (!s) return false;
+        ContextPtr cr(cairo_create(s.get()));
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - x0, m.ty - y0};
+        cairo_set_matrix(cr.get(), &cm);
+        paint(cr.get());
+        cr.reset();
+        cairo_surface_flush(s.get());
+        e.surface = std::move(s);
+        e.ox = int(x0 - tx);
+        e.oy = int(y0 - ty);
+        e.bytes = need;
+        bytes_ += need;
+        ++rasterised_;
+    } else {
+        ++hits_;
+    }
+    cairo_save(target);
+    cairo_identity_matrix(target);
+    cairo_set_source_surface(target, e.surface.get(), tx + e.ox, ty + e.oy);
+    if (alpha >= 1) cairo_paint(target);
+    else cairo_paint_with_alpha(target, alpha);
+    cairo_restore(target);
+    return true;
+}
+
+void RasterCache::endFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        if (e.alive.expired() || e.lastUsed + 60 < frame_) {
+            drop(e);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RasterCache::clear() {
+    entries_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+#pragma once
+// Keeps rasterised copies of static content (vector shapes, text) so that an
+// unchanged object is copied, not drawn again, every frame.
+//
+// An entry belongs to one object and is valid for one content key (the
+// object's revision, say) and one placement: the same linear part of the
+// matrix and the same fraction of a pixel in the translation. Moving by whole
+// pixels reuses it, and what is copied is then exactly what drawing would give.
+// Content is rasterised on the second frame it is seen unchanged (content
+// that changes every frame is simply drawn), or at once when it must be
+// composited as one piece (drawn translucent).
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "CairoUtil.h"
+#include "rt/core/Value.h"
+#include "rt/display/GeomData.h"
+
+namespace rt {
+
+class RasterCache {
+public:
+    // Limits: one entry's pixels, and all entries' bytes.
+    static constexpr int64_t kMaxEntryPixels = 4 * 1024 * 1024;
+    static constexpr int64_t kMaxTotalBytes = 256LL * 1024 * 1024;
+
+    using Paint = std::function<void(cairo_t*)>;
+
+    // Draws `paint`'s content (in the object's own space; the context's matrix
+    // is set to map it) onto `target` through the cache. `localBounds` bounds
+    // the content in its own space. Answers false when it drew nothing because
+    // the content is better drawn directly (unstable, or too large).
+    bool draw(cairo_t* target, const ScriptObject& owner, uint64_t contentKey, const MatrixData& m,
+              const BoundsBox& localBounds, double alpha, bool mustComposite, const Paint& paint);
+
+    // Called once a frame: forgets entries of dead objects and those not used for a while.
+    void endFrame();
+    void clear();
+
+    int64_t bytes() const { return bytes_; }
+    size_t entries() const { return entries_.size(); }
+    uint64_t rasterised() const { return rasterised_; }
+    uint64_t hits() const { return hits_; }
+
+private:
+    struct Entry {
+        std::weak_ptr<const ScriptObject> alive;
+        uint64_t key = 0;
+        double a = 0, b = 0, c = 0, d = 0, fx = 0, fy = 0;
+        SurfacePtr surface;
+        int ox = 0, oy = 0;  // the surface's origin relative to the translation's whole pixels
+        int64_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
+    void drop(Entry& e);
+
+    std::unordered_map<const ScriptObject*, Entry> entries_;
+    int64_t bytes_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t rasterised_ = 0, hits_ = 0;
+};
+
+}  // namespace rt

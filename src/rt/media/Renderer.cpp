@@ -1,0 +1,377 @@
+#include "Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "FilterEffects.h"
+#include "GraphicsPainter.h"
+#include "TextFieldText.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/Shape.h"
+#include "rt/display/SimpleButton.h"
+#include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
+#include "rt/display/TextField.h"
+
+namespace rt {
+
+namespace {
+
+bool fullyTransparent(const ColorTransformData& ct) {
+    return ct.alphaMultiplier * 255 + ct.alphaOffset <= 0;
+}
+
+bool alphaOnly(const ColorTransformData& ct) {
+    return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&
+           ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+}
+
+bool singular(const MatrixData& m) { return m.a * m.d - m.b * m.c == 0; }
+
+MatrixData translated(const MatrixData& m, double dx, double dy) {
+    MatrixData r = m;
+    r.tx += dx;
+    r.ty += dy;
+    return r;
+}
+
+void setMatrix(cairo_t* cr, const MatrixData& m) {
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+}
+
+bool isLeaf(const DisplayObject& o) {
+    return dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const Shape*>(&o) || dynamic_cast<const TextField*>(&o);
+}
+
+uint8_t clampByte(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+}  // namespace
+
+cairo_operator_t blendOperator(const std::string& mode) {
+    if (mode == "multiply") return CAIRO_OPERATOR_MULTIPLY;
+    if (mode == "screen") return CAIRO_OPERATOR_SCREEN;
+    if (mode == "add") return CAIRO_OPERATOR_ADD;
+    if (mode == "lighten") return CAIRO_OPERATOR_LIGHTEN;
+    if (mode == "darken") return CAIRO_OPERATOR_DARKEN;
+    if (mode == "difference") return CAIRO_OPERATOR_DIFFERENCE;
+    if (mode == "overlay") return CAIRO_OPERATOR_OVERLAY;
+    if (mode == "hardlight") return CAIRO_OPERATOR_HARD_LIGHT;
+    if (mode == "erase") return CAIRO_OPERATOR_DEST_OUT;
+    if (mode == "alpha") return CAIRO_OPERATOR_DEST_IN;
+    return CAIRO_OPERATOR_OVER;
+}
+
+void applyColorTransform(uint32_t* pixels, int width, int height, int strideBytes, const ColorTransformData& ct) {
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * strideBytes);
+        for (int x = 0; x < width; ++x) {
+            if (row[x] == 0 && ct.alphaOffset <= 0) continue;  // transparent stays transparent
+            uint8_t a, r, g, b;
+            unpremultiply(row[x], a, r, g, b);
+            row[x] = premultiply(clampByte(a * ct.alphaMultiplier + ct.alphaOffset),
+                                 clampByte(r * ct.redMultiplier + ct.redOffset),
+                                 clampByte(g * ct.greenMultiplier + ct.greenOffset),
+                                 clampByte(b * ct.blueMultiplier + ct.blueOffset));
+        }
+    }
+}
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+PixelsRef Renderer::frame() const {
+    if (!frame_) return {};
+    cairo_surface_t* s = frame_.get();
+    return {reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)), cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s)};
+}
+
+void Renderer::renderStage(Stage& stage, int width, int height) {
+    if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
+        cairo_image_surface_get_height(frame_.get()) != height)
+        frame_ = makeImageSurface(width, height);
+    if (!frame_) return;
+    stats_ = {};
+    ContextPtr cr(cairo_create(frame_.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    setSourceRgb(cr.get(), stage.color(), 1);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    Target t{cr.get(), 0, 0, width, height};
+    for (const auto& child : stage.children()) drawChild(t, *child, MatrixData{});
+    cr.reset();
+    cairo_surface_flush(frame_.get());
+    cache_.endFrame();
+}
+
+bool Renderer::outside(const Target& t, const BoundsBox& local, const MatrixData& m) const {
+    if (local.empty) return true;
+    BoundsBox dev;
+    dev.addBox(local, m);
+    return dev.xMax < t.x0 - 1 || dev.yMax < t.y0 - 1 || dev.xMin > t.x1 + 1 || dev.yMin > t.y1 + 1;
+}
+
+void Renderer::drawChild(Target& t, DisplayObject& o, const MatrixData& parent) {
+    if (!o.visible() || o.isMask()) return;
+    const ColorTransformData& ct = o.colorTransform();
+    if (fullyTransparent(ct)) return;
+    const MatrixData m = MatrixData::multiply(o.matrix(), parent);
+    if (singular(m)) return;
+
+    const cairo_operator_t op = blendOperator(o.blendMode());
+    const bool plain = o.filterList().empty() && !o.mask() && op == CAIRO_OPERATOR_OVER && o.blendMode() != "layer";
+    if (plain && ct.isIdentity()) {
+        drawContent(t, o, m, 1);
+    } else if (plain && alphaOnly(ct) && isLeaf(o)) {
+        drawContent(t, o, m, std::min(1.0, ct.alphaMultiplier));
+    } else {
+        drawLayer(t, o, m, ct, op);
+    }
+}
+
+void Renderer::drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const ColorTransformData& ct,
+                         cairo_operator_t op) {
+    BoundsBox box;
+    o.addContentBounds(box, m, true);
+    if (box.empty) return;
+    const FilterPadding pad = filterPadding(o.filterList());
+    // The layer covers the object on screen plus what its filters add, within
+    // the clip widened by the same amount (a blur reads beyond the clip).
+    int x0 = int(std::floor(box.xMin)) - 2 - pad.left, y0 = int(std::floor(box.yMin)) - 2 - pad.top;
+    int x1 = int(std::ceil(box.xMax)) + 2 + pad.right, y1 = int(std::ceil(box.yMax)) + 2 + pad.bottom;
+    x0 = std::max(x0, t.x0 - pad.left - pad.right);
+    y0 = std::max(y0, t.y0 - pad.top - pad.bottom);
+    x1 = std::min(x1, t.x1 + pad.left + pad.right);
+    y1 = std::min(y1, t.y1 + pad.top + pad.bottom);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    SurfacePtr layer = makeImageSurface(x1 - x0, y1 - y0);
+    if (!layer) return;
+    ++stats_.layers;
+    const MatrixData lm = translated(m, -x0, -y0);
+    {
+        ContextPtr cr(cairo_create(layer.get()));
+        Target sub{cr.get(), 0, 0, x1 - x0, y1 - y0};
+        drawContent(sub, o, lm, 1);
+    }
+    cairo_surface_flush(layer.get());
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(layer.get()));
+    const int stride = cairo_image_surface_get_stride(layer.get());
+    if (!o.filterList().empty()) applyFilters(px, x1 - x0, y1 - y0, stride, o.filterList());
+    const bool pixelCt = !ct.isIdentity() && !alphaOnly(ct);
+    if (pixelCt) applyColorTransform(px, x1 - x0, y1 - y0, stride, ct);
+    cairo_surface_mark_dirty(layer.get());
+    if (auto mask = o.mask()) drawMask(layer.get(), o, *mask, lm);
+
+    cairo_save(t.cr);
+    cairo_identity_matrix(t.cr);
+    cairo_set_operator(t.cr, op);
+    cairo_set_source_surface(t.cr, layer.get(), x0, y0);
+    const double alpha = pixelCt ? 1.0 : std::min(1.0, ct.alphaMultiplier);
+    if (alpha >= 1) cairo_paint(t.cr);
+    else cairo_paint_with_alpha(t.cr, alpha);
+    cairo_restore(t.cr);
+}
+
+void Renderer::drawMask(cairo_surface_t* layer, DisplayObject& owner, DisplayObject& mask, const MatrixData& ownerDevice) {
+    // The mask's place relative to the masked object, carried to where the
+    // object is drawn now.
+    const MatrixData rel = MatrixData::multiply(mask.concatenatedMatrix(), owner.concatenatedMatrix().inverted());
+    const MatrixData mm = MatrixData::multiply(rel, ownerDevice);
+    const int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
+    SurfacePtr clip = makeImageSurface(w, h);
+    if (!clip) return;
+    {
+        ContextPtr cr(cairo_create(clip.get()));
+        Target sub{cr.get(), 0, 0, w, h};
+        // A mask clips by its shapes: its own alpha and colour do not matter.
+        const bool was = drawingMask_;
+        drawingMask_ = true;
+        if (!singular(mm)) drawContent(sub, mask, mm, 1);
+        drawingMask_ = was;
+    }
+    ContextPtr cr(cairo_create(layer));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source_surface(cr.get(), clip.get(), 0, 0);
+    cairo_paint(cr.get());
+}
+
+void Renderer::drawContent(Target& t, DisplayObject& o, const MatrixData& m, double alpha) {
+    ++stats_.objects;
+    if (auto* b = dynamic_cast<Bitmap*>(&o)) {
+        drawBitmap(t, *b, m, alpha);
+    } else if (auto* s = dynamic_cast<Shape*>(&o)) {
+        drawGraphics(t, *s->graphics(), m, alpha);
+    } else if (auto* f = dynamic_cast<TextField*>(&o)) {
+        drawText(t, *f, m, alpha);
+    } else if (auto* btn = dynamic_cast<SimpleButton*>(&o)) {
+        if (const auto& state = btn->currentState()) drawChild(t, *state, m);
+    } else if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
+        if (auto* sp = dynamic_cast<Sprite*>(c))
+            if (const auto& g = sp->graphicsIfAny()) drawGraphics(t, *g, m, 1);
+        for (const auto& child : c->children()) drawChild(t, *child, m);
+    }
+}
+
+void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, double alpha) {
+    const auto& bd = b.bitmapData();
+    if (!bd || bd->disposed()) return;
+    const double w = bd->width(), h = bd->height();
+    BoundsBox local;
+    local.add(0, 0);
+    local.add(w, h);
+    if (outside(t, local, m0)) return;
+    SurfacePtr s = wrapBitmapData(*bd);
+    if (!s) return;
+    MatrixData m = m0;
+    const bool translationOnly = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+    // Unscaled bitmaps land on whole pixels, so they stay sharp.
+    if (b.pixelSnapping() != "never" && translationOnly) {
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
+    cairo_t* cr = t.cr;
+    cairo_save(cr);
+    setMatrix(cr, m);
+    cairo_set_source_surface(cr, s.get(), 0, 0);
+    cairo_pattern_t* p = cairo_get_source(cr);
+    const bool smooth = (b.smoothing() || forceSmoothing_) && !translationOnly;
+    cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    if (alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::paintGrouped(Target& t, const BoundsBox& local, const MatrixData& m, double alpha,
+                            const RasterCache::Paint& paint) {
+    BoundsBox dev;
+    dev.addBox(local, m);
+    const int x0 = std::max(t.x0, int(std::floor(dev.xMin)) - 2), y0 = std::max(t.y0, int(std::floor(dev.yMin)) - 2);
+    const int x1 = std::min(t.x1, int(std::ceil(dev.xMax)) + 2), y1 = std::min(t.y1, int(std::ceil(dev.yMax)) + 2);
+    if (x1 <= x0 || y1 <= y0) return;
+    SurfacePtr layer = makeImageSurface(x1 - x0, y1 - y0);
+    if (!layer) return;
+    ++stats_.layers;
+    {
+        ContextPtr cr(cairo_create(layer.get()));
+        setMatrix(cr.get(), translated(m, -x0, -y0));
+        paint(cr.get());
+    }
+    cairo_save(t.cr);
+    cairo_identity_matrix(t.cr);
+    cairo_set_source_surface(t.cr, layer.get(), x0, y0);
+    cairo_paint_with_alpha(t.cr, alpha);
+    cairo_restore(t.cr);
+}
+
+void Renderer::drawGraphics(Target& t, const Graphics& g, const MatrixData& m, double alpha) {
+    if (g.empty()) return;
+    const BoundsBox& local = g.bounds(true);
+    if (outside(t, local, m)) return;
+    auto paint = [&g](cairo_t* cr) { paintGraphics(cr, g); };
+    // Bitmap fills follow their bitmaps' pixels, which the cache would not see change.
+    const bool cacheable = caching_ && !drawingMask_ && !graphicsUsesBitmaps(g);
+    if (cacheable && cache_.draw(t.cr, g, g.revision(), m, local, alpha, alpha < 1, paint)) return;
+    if (alpha < 1) {
+        paintGrouped(t, local, m, alpha, paint);
+        return;
+    }
+    cairo_save(t.cr);
+    setMatrix(t.cr, m);
+    paint(t.cr);
+    cairo_restore(t.cr);
+}
+
+void Renderer::drawText(Target& t, const TextField& f, const MatrixData& m, double alpha) {
+    BoundsBox local;
+    local.add(0, 0);
+    local.add(f.boxWidth(), f.boxHeight());
+    if (outside(t, local, m)) return;
+    auto paint = [&f](cairo_t* cr) { paintTextField(cr, f); };
+    const bool cacheable = caching_ && !drawingMask_;
+    if (cacheable && cache_.draw(t.cr, f, textFieldPaintKey(f), m, local, alpha, alpha < 1, paint)) return;
+    if (alpha < 1) {
+        paintGrouped(t, local, m, alpha, paint);
+        return;
+    }
+    cairo_save(t.cr);
+    setMatrix(t.cr, m);
+    paint(t.cr);
+    cairo_restore(t.cr);
+}
+
+void Renderer::drawInto(cairo_surface_t* target, DisplayObject& object, const MatrixData& matrix,
+                        const ColorTransformData* colorTransform, const std::string& blendMode, const RectData* clip,
+                        bool smoothing) {
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    int x0 = 0, y0 = 0, x1 = w, y1 = h;
+    if (clip) {
+        x0 = std::max(0, int(std::floor(clip->x)));
+        y0 = std::max(0, int(std::floor(clip->y)));
+        x1 = std::min(w, int(std::ceil(clip->right())));
+        y1 = std::min(h, int(std::ceil(clip->bottom())));
+        if (x1 <= x0 || y1 <= y0) return;
+    }
+    const bool was = forceSmoothing_;
+    forceSmoothing_ = smoothing;
+    const bool cached = caching_;
+    caching_ = false;  // one-off drawings would only fill the cache
+    const ColorTransformData ct = colorTransform ? *colorTransform : ColorTransformData{};
+    const cairo_operator_t op = blendOperator(blendMode);
+    ContextPtr cr(cairo_create(target));
+    cairo_rectangle(cr.get(), x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr.get());
+    Target t{cr.get(), x0, y0, x1, y1};
+    if (!singular(matrix) && !fullyTransparent(ct)) {
+        if (ct.isIdentity() && op == CAIRO_OPERATOR_OVER) drawContent(t, object, matrix, 1);
+        else {
+            // Drawn as a layer, without the object's own filters and mask.
+            BoundsBox box;
+            object.addContentBounds(box, matrix, true);
+            if (!box.empty) {
+                SurfacePtr layer = makeImageSurface(x1 - x0, y1 - y0);
+                if (layer) {
+                    {
+                        ContextPtr lc(cairo_create(layer.get()));
+                        Target sub{lc.get(), 0, 0, x1 - x0, y1 - y0};
+                        drawContent(sub, object, translated(matrix, -x0, -y0), 1);
+                    }
+                    cairo_surface_flush(layer.get());
+                    if (!ct.isIdentity())
+                        applyColorTransform(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(layer.get())),
+                                            x1 - x0, y1 - y0, cairo_image_surface_get_stride(layer.get()), ct);
+                    cairo_surface_mark_dirty(layer.get());
+                    cairo_set_operator(cr.get(), op);
+                    cairo_set_source_surface(cr.get(), layer.get(), x0, y0);
+                    cairo_paint(cr.get());
+                }
+            }
+        }
+    }
+    cr.reset();
+    cairo_surface_flush(target);
+    forceSmoothing_ = was;
+    caching_ = cached;
+}
+
+void Renderer::drawBitmapInto(cairo_surface_t* target, const BitmapData& source, const MatrixData& matrix,
+                              const ColorTransformData* colorTransform, const std::string& blendMode,
+                              const RectData* clip, bool smoothing) {
+    if (source.disposed()) return;
+    auto self = std::static_pointer_cast<BitmapData>(std::const_pointer_cast<ScriptObject>(source.shared_from_this()));
+    // Drawing a bitmap into itself must read the picture as it was.
+    if (cairo_image_surface_get_data(target) == reinterpret_cast<const unsigned char*>(source.data())) self = source.clone();
+    auto bitmap = Bitmap::make(self, "never", smoothing);
+    drawInto(target, *bitmap, matrix, colorTransform, blendMode, clip, smoothing);
+}
+
+}  // namespace rt

@@ -1,0 +1,95 @@
+#pragma once
+// Draws the display list with cairo.
+//
+// Each object is drawn with its matrix. An object is drawn into a layer of
+// its own (an offscreen surface the size of its bounds on screen) when it has
+// to be composited as one piece: a container that is translucent, a colour
+// transform other than plain alpha, filters, a mask or a blend mode. The
+// layer is then filtered, colour-transformed per pixel, clipped by the mask
+// and composited. A leaf (bitmap, shape, text) that is only translucent is
+// painted with its alpha directly.
+//
+// Nothing is drawn for an object that is invisible, fully transparent, or
+// serves as a mask; masks draw only as the clip of what they mask. Vector
+// shapes and text go through a RasterCache.
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "ArgbImage.h"
+#include "CairoUtil.h"
+#include "RasterCache.h"
+#include "rt/display/DisplayObject.h"
+
+namespace rt {
+
+class Stage;
+class Graphics;
+class Bitmap;
+class TextField;
+
+struct RenderStats {
+    uint64_t objects = 0;  // objects drawn (leaves and containers)
+    uint64_t layers = 0;   // offscreen layers made
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+
+    // Draws the stage (its colour, then its children) into the frame surface,
+    // which takes the given size.
+    void renderStage(Stage& stage, int width, int height);
+    PixelsRef frame() const;
+    cairo_surface_t* frameSurface() const { return frame_.get(); }
+
+    // Draws an object's content into a surface as BitmapData.draw does: the
+    // object's own matrix, colour transform, visibility, filters and mask are
+    // not used; `matrix` places it and `colorTransform` tints it.
+    void drawInto(cairo_surface_t* target, DisplayObject& object, const MatrixData& matrix,
+                  const ColorTransformData* colorTransform, const std::string& blendMode, const RectData* clip,
+                  bool smoothing);
+    // The same with a bitmap as the source.
+    void drawBitmapInto(cairo_surface_t* target, const class BitmapData& source, const MatrixData& matrix,
+                        const ColorTransformData* colorTransform, const std::string& blendMode, const RectData* clip,
+                        bool smoothing);
+
+    // Whether vector shapes and text are cached between frames (on by default).
+    void setCaching(bool on) { caching_ = on; }
+    const RasterCache& cache() const { return cache_; }
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Target {
+        cairo_t* cr;
+        int x0, y0, x1, y1;  // the clip, in the target's pixels
+    };
+    void drawChild(Target& t, DisplayObject& o, const MatrixData& parent);
+    void drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const ColorTransformData& ct, cairo_operator_t op);
+    void drawContent(Target& t, DisplayObject& o, const MatrixData& m, double alpha);
+    void drawBitmap(Target& t, const Bitmap& b, const MatrixData& m, double alpha);
+    void drawGraphics(Target& t, const Graphics& g, const MatrixData& m, double alpha);
+    void drawText(Target& t, const TextField& f, const MatrixData& m, double alpha);
+    void drawMask(cairo_surface_t* layer, DisplayObject& owner, DisplayObject& mask, const MatrixData& ownerDevice);
+    // Paints `paint` translucently in one piece (a group limited to the bounds).
+    void paintGrouped(Target& t, const BoundsBox& localBounds, const MatrixData& m, double alpha,
+                      const RasterCache::Paint& paint);
+    bool outside(const Target& t, const BoundsBox& localBounds, const MatrixData& m) const;
+
+    SurfacePtr frame_;
+    RasterCache cache_;
+    RenderStats stats_;
+    bool caching_ = true;
+    bool forceSmoothing_ = false;
+    bool drawingMask_ = false;
+};
+
+// Applies a colour transform to premultiplied pixels in place.
+void applyColorTransform(uint32_t* pixels, int width, int height, int strideBytes, const ColorTransformData& ct);
+
+// The cairo operator of a blend mode ("normal" and unknown modes: over).
+cairo_operator_t blendOperator(const std::string& mode);
+
+}  // namespace rt

@@ -1,0 +1,206 @@
+// Pixel checks on small renders: transforms, group alpha, masks, smoothing,
+// colour transforms, buttons, what is not drawn, and the raster cache.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RenderTestUtil.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/DropShadowFilter.h"
+#include "rt/display/Shape.h"
+#include "rt/display/SimpleButton.h"
+#include "rt/display/Sprite.h"
+
+namespace {
+
+using testutil::blue;
+using testutil::green;
+using testutil::red;
+using testutil::SmallStage;
+
+std::shared_ptr<rt::Shape> square(double x, double y, double size, uint32_t color) {
+    auto s = rt::Shape::make();
+    s->graphics()->beginFill(color);
+    s->graphics()->drawRect(x, y, size, size);
+    s->graphics()->endFill();
+    return s;
+}
+
+TEST(Renderer, RotatedRectangleCoversItsTurnedArea) {
+    SmallStage s(100, 100);
+    auto sq = square(-10, -10, 20, 0xFF0000);
+    sq->setX(50);
+    sq->setY(50);
+    sq->setRotation(45);
+    s.stage->addChild(sq);
+    s.render();
+    EXPECT_EQ(0xFFFF0000u, s.at(50, 50));
+    EXPECT_EQ(0xFFFF0000u, s.at(50, 37)) << "a corner now points up (reaches 14 px)";
+    EXPECT_EQ(0xFFFF0000u, s.at(62, 50));
+    EXPECT_EQ(0xFFFFFFFFu, s.at(41, 41)) << "the unturned square's corner is empty";
+    EXPECT_EQ(0xFFFFFFFFu, s.at(58, 58));
+}
+
+TEST(Renderer, TranslucentContainerBlendsAsOnePiece) {
+    SmallStage s(40, 20);
+    auto group = rt::Sprite::make();
+    group->addChild(square(0, 0, 20, 0x0000FF));
+    group->addChild(square(10, 0, 20, 0x0000FF));  // overlaps the first from x 10 to 20
+    group->setAlpha(0.5);
+    s.stage->addChild(group);
+    s.render();
+    const uint32_t single = s.at(5, 10), overlap = s.at(15, 10);
+    EXPECT_NEAR(128, red(single), 1);
+    EXPECT_EQ(255, blue(single));
+    EXPECT_EQ(single, overlap) << "children do not show through each other";
+    EXPECT_EQ(0xFFFFFFFFu, s.at(35, 10));
+
+    // A translucent leaf over another blends with what is beneath.
+    auto top = square(0, 0, 10, 0xFF0000);
+    top->setAlpha(0.25);
+    s.stage->addChild(top);
+    s.render();
+    const uint32_t mixed = s.at(5, 5);
+    EXPECT_NEAR(0.25 * 255 + 0.75 * 128, red(mixed), 2);
+    EXPECT_NEAR(0.75 * 128, green(mixed), 2);
+    EXPECT_NEAR(0.75 * 255, blue(mixed), 2);
+}
+
+TEST(Renderer, MaskClipsABitmapAndIsNotDrawnItself) {
+    SmallStage s(30, 30);
+    auto bmp = rt::Bitmap::make(rt::BitmapData::make(20, 20, true, 0xFF00FF00));
+    bmp->setX(5);
+    bmp->setY(5);
+    auto mask = square(0, 0, 10, 0xFF0000);  // red, but masks never show
+    mask->setX(5);
+    mask->setY(5);
+    s.stage->addChild(bmp);
+    s.stage->addChild(mask);
+    bmp->setMask(mask);
+    s.render();
+    EXPECT_EQ(0xFF00FF00u, s.at(8, 8)) << "inside the mask";
+    EXPECT_EQ(0xFFFFFFFFu, s.at(20, 20)) << "the bitmap outside the mask is clipped";
+    EXPECT_EQ(0xFFFFFFFFu, s.at(20, 8));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) ASSERT_LT(red(s.at(x, y)) - green(s.at(x, y)), 10) << "red mask drawn at " << x << "," << y;
+}
+
+TEST(Renderer, SmoothingBlendsNeighboursOnlyWhenOn) {
+    auto bd = rt::BitmapData::make(2, 1, false);
+    bd->setPixel32(0, 0, 0xFF000000);
+    bd->setPixel32(1, 0, 0xFFFFFFFF);
+    for (bool smooth : {false, true}) {
+        SmallStage s(20, 10, 0x808080);
+        auto bmp = rt::Bitmap::make(bd, "auto", smooth);
+        bmp->setScaleX(10);
+        bmp->setScaleY(10);
+        s.stage->addChild(bmp);
+        s.render();
+        int greys = 0;
+        for (int x = 0; x < 20; ++x) {
+            const int v = red(s.at(x, 5));
+            if (v > 10 && v < 245) ++greys;
+        }
+        if (smooth) EXPECT_GE(greys, 4) << "a ramp between the two pixels";
+        else {
+            EXPECT_EQ(0, greys) << "hard edge";
+            EXPECT_EQ(0xFF000000u, s.at(9, 5));
+            EXPECT_EQ(0xFFFFFFFFu, s.at(10, 5));
+        }
+    }
+}
+
+TEST(Renderer, ColourTransformIsAppliedPerPixel) {
+    SmallStage s(10, 10, 0x000000);
+    auto sq = square(0, 0, 10, 0x80C040);
+    rt::ColorTransformData ct;
+    ct.redMultiplier = 0.5;
+    ct.greenMultiplier = 1;
+    ct.blueMultiplier = 2;
+    ct.greenOffset = 20;
+    ct.blueOffset = -8;
+    sq->setColorTransform(ct);
+    s.stage->addChild(sq);
+    s.render();
+    const uint32_t p = s.at(5, 5);
+    EXPECT_EQ(0x40, red(p));
+    EXPECT_EQ(0xD4, green(p));
+    EXPECT_EQ(0x78, blue(p));
+
+    // A full tint (what `color` sets) replaces the colour, keeping the shape.
+    rt::ColorTransformData tint;
+    tint.setColor(0x123456);
+    sq->setColorTransform(tint);
+    s.render();
+    EXPECT_EQ(0xFF123456u, s.at(5, 5));
+}
+
+TEST(Renderer, InvisibleAndTransparentObjectsDrawNothing) {
+    SmallStage s(10, 10);
+    auto hidden = square(0, 0, 10, 0xFF0000);
+    hidden->setVisible(false);
+    auto clear = square(0, 0, 10, 0x00FF00);
+    clear->setAlpha(0);
+    auto group = rt::Sprite::make();
+    group->addChild(square(0, 0, 10, 0x0000FF));
+    group->setAlpha(0);
+    for (auto o : std::vector<rt::DisplayObjectPtr>{hidden, clear, group}) s.stage->addChild(o);
+    s.render();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(0xFFFFFFFFu, s.at(x, y));
+    EXPECT_EQ(0u, s.renderer.stats().objects);
+}
+
+TEST(Renderer, ButtonShowsTheStateOfThePointer) {
+    SmallStage s(20, 20);
+    auto button = rt::SimpleButton::make(square(0, 0, 20, 0xFF0000), square(0, 0, 20, 0x00FF00),
+                                         square(0, 0, 20, 0x0000FF), square(0, 0, 20, 0));
+    s.stage->addChild(button);
+    s.render();
+    EXPECT_EQ(0xFFFF0000u, s.at(10, 10));
+    button->setState(rt::SimpleButton::State::Down);
+    s.render();
+    EXPECT_EQ(0xFF0000FFu, s.at(10, 10));
+}
+
+TEST(Renderer, DropShadowFilterDrawsBeyondTheObject) {
+    SmallStage s(40, 40);
+    auto sq = square(10, 10, 10, 0xFF0000);
+    sq->setFilters(rt::Value(rt::Array::make({rt::Value(std::make_shared<rt::DropShadowFilter>(8, 45, 0x000000, 1, 0, 0))})));
+    s.stage->addChild(sq);
+    s.render();
+    EXPECT_EQ(0xFFFF0000u, s.at(12, 12));
+    EXPECT_EQ(0xFF000000u, s.at(23, 23)) << "the shadow, 8 px along 45 degrees";
+    EXPECT_EQ(0xFFFFFFFFu, s.at(5, 5));
+}
+
+TEST(Renderer, StaticShapesAreCachedAndStillRedrawnWhenTheyChange) {
+    SmallStage s(30, 30);
+    auto circle = rt::Shape::make();
+    circle->graphics()->beginFill(0x336699);
+    circle->graphics()->drawCircle(15, 15, 10);
+    circle->setX(0.25);  // a fraction of a pixel, as tweens leave things
+    s.stage->addChild(circle);
+    s.render();
+    std::vector<uint32_t> direct;
+    for (int i = 0; i < 30 * 30; ++i) direct.push_back(s.at(i % 30, i / 30));
+    s.render();
+    s.render();
+    EXPECT_EQ(1u, s.renderer.cache().rasterised());
+    EXPECT_GE(s.renderer.cache().hits(), 1u);
+    for (int i = 0; i < 30 * 30; ++i) ASSERT_EQ(direct[size_t(i)], s.at(i % 30, i / 30)) << "cached copy differs at " << i;
+
+    // Moving by whole pixels reuses the copy; changing the drawing does not.
+    circle->setX(3.25);
+    s.render();
+    EXPECT_EQ(1u, s.renderer.cache().rasterised());
+    EXPECT_EQ(direct[15 * 30 + 10], s.at(13, 15));
+    circle->graphics()->clear();
+    circle->graphics()->beginFill(0xFF0000);
+    circle->graphics()->drawRect(0, 0, 30, 30);
+    s.render();
+    EXPECT_EQ(0xFFFF0000u, s.at(15, 15));
+}
+
+}  // namespace
