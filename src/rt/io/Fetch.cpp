@@ -1,0 +1,400 @@
+#include "rt/io/Fetch.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "rt/core/Trace.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/io/ByteArray.h"
+#include "rt/io/File.h"
+#include "rt/io/URLRequest.h"
+#include "rt/io/URLVariables.h"
+#include "rt/system/Loop.h"
+
+namespace rt::net {
+
+namespace {
+
+constexpr size_t kMaxResponse = 256u << 20;
+constexpr size_t kLocalChunk = 64u << 10;
+
+// %XX escapes only ('+' stays '+' in a path).
+std::string percentDecode(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string streamError(const std::string& url) { return "Error #2032: Stream Error. URL: " + url; }
+
+struct FetchState {
+    FetchId id = 0;
+    FetchRequest request;
+    std::shared_ptr<FetchListener> listener;
+    bool cancelled = false;
+    bool finished = false;
+    // http(s) only
+    CURL* easy = nullptr;
+    bool added = false;  // handed to the multi handle
+    curl_slist* headersOut = nullptr;
+    bool statusSent = false;
+    long status = 0;
+    double loaded = 0;
+    bool tooLarge = false;
+    std::vector<std::pair<std::string, std::string>> headers;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+};
+
+using StatePtr = std::shared_ptr<FetchState>;
+
+class Fetcher {
+public:
+    static Fetcher& instance() {
+        static Fetcher f;
+        return f;
+    }
+
+    FetchId start(FetchRequest request, std::shared_ptr<FetchListener> listener) {
+        auto st = std::make_shared<FetchState>();
+        st->id = ++lastId_;
+        st->request = std::move(request);
+        st->listener = std::move(listener);
+        states_[st->id] = st;
+        std::string path;
+        switch (classifyUrl(st->request.url, &path)) {
+        case UrlKind::Local: Loop::instance().post([this, st, path] { runLocal(st, path); }); break;
+        case UrlKind::Remote: startRemote(st); break;
+        case UrlKind::Forbidden:
+            Loop::instance().post([this, st] {
+                if (st->cancelled) return;
+                const std::string text = "Error #2048: Security sandbox violation: cannot load data from " + st->request.url + ".";
+                logError(text);
+                auto l = st->listener;
+                finish(st);
+                l->onSecurityError(text);
+            });
+            break;
+        }
+        return st->id;
+    }
+
+    void cancel(FetchId id) {
+        auto it = states_.find(id);
+        if (it == states_.end()) return;
+        StatePtr st = it->second;
+        st->cancelled = true;
+        finish(st);
+    }
+
+    size_t active() const { return states_.size(); }
+
+    void wait(int maxMs) {
+        if (!multi_ || running_ == 0) return;
+        curl_multi_poll(multi_, nullptr, 0, maxMs, nullptr);
+    }
+
+private:
+    Fetcher() = default;
+
+    // Ends a fetch: forgets it and releases its transfer.
+    void finish(const StatePtr& st) {
+        if (st->finished) return;
+        st->finished = true;
+        states_.erase(st->id);
+        if (st->easy) {
+            easyToState_.erase(st->easy);
+            if (st->added) {
+                curl_multi_remove_handle(multi_, st->easy);
+                --running_;
+            }
+            curl_easy_cleanup(st->easy);
+            st->easy = nullptr;
+        }
+        if (st->headersOut) {
+            curl_slist_free_all(st->headersOut);
+            st->headersOut = nullptr;
+        }
+        // The listener stays with the state for tasks already queued; they
+        // check `cancelled` before speaking.
+    }
+
+    // ---------------------------------------------------------------- local
+
+    void runLocal(const StatePtr& st, const std::string& path) {
+        if (st->cancelled) return;
+        auto l = st->listener;
+        l->onOpen();
+        if (st->cancelled) return;
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = readWholeFile(path);
+        } catch (const std::exception& e) {
+            logError("Cannot load " + st->request.url + ": " + e.what());
+            finish(st);
+            l->onIOError(streamError(st->request.url));
+            return;
+        }
+        const double total = static_cast<double>(bytes.size());
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const size_t n = std::min(kLocalChunk, bytes.size() - done);
+            done += n;
+            l->onData(bytes.data() + done - n, n, static_cast<double>(done), total);
+            if (st->cancelled) return;
+        }
+        finish(st);
+        l->onComplete();
+    }
+
+    // ---------------------------------------------------------------- remote
+
+    static size_t onHeader(char* data, size_t size, size_t n, void* user) {
+        auto* st = static_cast<FetchState*>(user);
+        std::string line(data, size * n);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.rfind("HTTP/", 0) == 0) {
+            st->headers.clear();  // a new response (after a redirect)
+        } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
+            size_t v = colon + 1;
+            while (v < line.size() && line[v] == ' ') ++v;
+            st->headers.emplace_back(line.substr(0, colon), line.substr(v));
+        }
+        return size * n;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t n, void* user) {
+        auto* st = static_cast<FetchState*>(user);
+        const size_t bytes = size * n;
+        Fetcher::instance().sendStatus(*st);
+        if (st->status < 200 || st->status > 299) return bytes;  // an error page: not delivered
+        if (st->loaded + bytes > kMaxResponse) {
+            st->tooLarge = true;
+            return 0;  // aborts the transfer
+        }
+        st->loaded += bytes;
+        curl_off_t len = -1;
+        curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+        const double total = len > 0 ? static_cast<double>(len) : 0;
+        auto chunk = std::make_shared<std::vector<uint8_t>>(data, data + bytes);
+        const double loaded = st->loaded;
+        StatePtr self = Fetcher::instance().stateOf(st->easy);
+        Loop::instance().post([self, chunk, loaded, total] {
+            if (self->cancelled) return;
+            self->listener->onData(chunk->data(), chunk->size(), loaded, std::max(total, loaded));
+        });
+        return bytes;
+    }
+
+    void sendStatus(FetchState& st) {
+        if (st.statusSent) return;
+        st.statusSent = true;
+        curl_easy_getinfo(st.easy, CURLINFO_RESPONSE_CODE, &st.status);
+        char* effective = nullptr;
+        curl_easy_getinfo(st.easy, CURLINFO_EFFECTIVE_URL, &effective);
+        const std::string url = effective ? effective : st.request.url;
+        StatePtr self = stateOf(st.easy);
+        const int status = static_cast<int>(st.status);
+        auto headers = st.headers;
+        Loop::instance().post([self, status, url, headers] {
+            if (self->cancelled) return;
+            self->listener->onHttpStatus(status, url, headers);
+        });
+    }
+
+    StatePtr stateOf(CURL* easy) {
+        auto it = easyToState_.find(easy);
+        return it == easyToState_.end() ? nullptr : it->second;
+    }
+
+    void ensureMulti() {
+        if (multi_) return;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        Loop::instance().addFrameHook(FramePhase::Poll, [this] { poll(); }, true);
+        Loop::instance().addResetHandler([this] {
+            std::vector<FetchId> ids;
+            for (auto& [id, st] : states_) ids.push_back(id);
+            for (FetchId id : ids) cancel(id);
+        });
+    }
+
+    void startRemote(const StatePtr& st) {
+        ensureMulti();
+        CURL* e = curl_easy_init();
+        st->easy = e;
+        easyToState_[e] = st;
+        const FetchRequest& r = st->request;
+        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+#if LIBCURL_VERSION_NUM >= 0x075500
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+#endif
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 60000L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Marbek");
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, st->errorBuffer);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Fetcher::onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, st.get());
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Fetcher::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, st.get());
+        if (r.method == "POST") {
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, reinterpret_cast<const char*>(r.body.data()));
+            if (!r.contentType.empty()) st->headersOut = curl_slist_append(st->headersOut, ("Content-Type: " + r.contentType).c_str());
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, st->headersOut);
+        }
+        // The transfer starts in a later frame's poll; "open" is announced as it starts.
+        Loop::instance().post([this, st] {
+            if (st->cancelled) return;
+            st->listener->onOpen();
+            if (st->cancelled) return;
+            curl_multi_add_handle(multi_, st->easy);
+            st->added = true;
+            ++running_;
+        });
+    }
+
+    void poll() {
+        if (!multi_ || running_ == 0) return;
+        int still = 0;
+        curl_multi_perform(multi_, &still);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            StatePtr st = stateOf(msg->easy_handle);
+            if (!st) continue;
+            --running_;
+            const CURLcode rc = msg->data.result;
+            if (rc == CURLE_OK) sendStatus(*st);
+            const long status = st->status;
+            std::string why;
+            if (st->tooLarge) why = "the answer is larger than " + std::to_string(kMaxResponse) + " bytes";
+            else if (rc != CURLE_OK) why = st->errorBuffer[0] ? st->errorBuffer : curl_easy_strerror(rc);
+            else if (status < 200 || status > 299) why = "HTTP status " + std::to_string(status);
+            // The transfer is over: release curl's side now, answer on the loop.
+            easyToState_.erase(st->easy);
+            curl_multi_remove_handle(multi_, st->easy);
+            curl_easy_cleanup(st->easy);
+            st->easy = nullptr;
+            Loop::instance().post([this, st, why] {
+                if (st->cancelled) return;
+                auto l = st->listener;
+                finish(st);
+                if (why.empty()) {
+                    l->onComplete();
+                } else {
+                    logError("Cannot load " + st->request.url + ": " + why);
+                    l->onIOError(streamError(st->request.url));
+                }
+            });
+        }
+    }
+
+    CURLM* multi_ = nullptr;
+    int running_ = 0;
+    FetchId lastId_ = 0;
+    std::map<FetchId, StatePtr> states_;
+    std::map<CURL*, StatePtr> easyToState_;
+};
+
+}  // namespace
+
+FetchRequest fromURLRequest(const URLRequest& request) {
+    FetchRequest r;
+    r.url = request.url;
+    r.method = request.method();
+    r.contentType = request.contentType;
+    const Value& data = request.data;
+    std::string text;
+    std::vector<uint8_t> bytes;
+    if (auto ba = data.as<ByteArray>()) bytes = ba->bytes();
+    else if (!data.isNullish()) text = data.toString();  // URLVariables encode themselves
+    if (r.method == "GET") {
+        if (!text.empty()) {
+            const size_t hash = r.url.find('#');
+            std::string frag;
+            if (hash != std::string::npos) {
+                frag = r.url.substr(hash);
+                r.url.resize(hash);
+            }
+            r.url += (r.url.find('?') == std::string::npos ? "?" : "&") + text + frag;
+        }
+    } else {
+        r.body = !bytes.empty() ? bytes : std::vector<uint8_t>(text.begin(), text.end());
+    }
+    return r;
+}
+
+FetchId fetch(FetchRequest request, std::shared_ptr<FetchListener> listener) {
+    return Fetcher::instance().start(std::move(request), std::move(listener));
+}
+
+void cancel(FetchId id) { Fetcher::instance().cancel(id); }
+size_t activeFetches() { return Fetcher::instance().active(); }
+void waitForNetwork(int maxMs) { Fetcher::instance().wait(maxMs); }
+
+UrlKind classifyUrl(const std::string& url, std::string* localPath) {
+    size_t i = 0;
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-' || url[i] == '.')) ++i;
+    const bool hasScheme = i > 1 && i < url.size() && url[i] == ':' && std::isalpha(static_cast<unsigned char>(url[0]));
+    auto stripQuery = [](std::string p) {
+        const size_t cut = p.find_first_of("?#");
+        if (cut != std::string::npos) p.resize(cut);
+        return p;
+    };
+    if (!hasScheme) {
+        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), stripQuery(url));
+        return UrlKind::Local;
+    }
+    const std::string scheme = asciiLower(url.substr(0, i));
+    std::string rest = url.substr(i + 1);
+    if (scheme == "http" || scheme == "https") return UrlKind::Remote;
+    auto dropSlashes = [](std::string p) {
+        size_t k = 0;
+        while (k < p.size() && p[k] == '/') ++k;
+        return p.substr(k);
+    };
+    if (scheme == "app") {
+        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), dropSlashes(stripQuery(rest)));
+        return UrlKind::Local;
+    }
+    if (scheme == "app-storage") {
+        if (localPath) *localPath = joinPath(File::applicationStorageDirectory()->nativePath(), dropSlashes(stripQuery(rest)));
+        return UrlKind::Local;
+    }
+    if (scheme == "file") {
+        // file:///abs/path or file://localhost/abs/path
+        if (rest.rfind("//", 0) != 0) return UrlKind::Forbidden;
+        rest = rest.substr(2);
+        const size_t slash = rest.find('/');
+        const std::string host = slash == std::string::npos ? rest : rest.substr(0, slash);
+        if (!host.empty() && host != "localhost") return UrlKind::Forbidden;
+        if (localPath) *localPath = joinPath("/", percentDecode(stripQuery(slash == std::string::npos ? "" : rest.substr(slash))));
+        return UrlKind::Local;
+    }
+    return UrlKind::Forbidden;
+}
+
+}  // namespace rt::net

@@ -1,0 +1,70 @@
+#pragma once
+// The one way the runtime fetches a URL, shared by URLLoader, URLStream and
+// Loader. Every answer arrives later, as tasks of the frame loop, never inside
+// the call that started the fetch.
+//
+//  - No scheme: a path relative to the application folder, with any "?query"
+//    or "#fragment" dropped. "app:/p" is the same; "app-storage:/p" is relative
+//    to the storage folder; "file:///abs" is an absolute path.
+//  - http and https: libcurl's multi interface, driven by a Poll hook of the
+//    loop (connect timeout 10 s, whole request 60 s, at most 5 redirects and
+//    only to http or https, answers up to 256 MiB).
+//  - Any other scheme: a security error.
+//
+// A listener hears, in order: onOpen, then for http(s) onHttpStatus, then
+// onData for every chunk, then one of onComplete, onIOError or
+// onSecurityError. A status outside 200-299 gives onHttpStatus then onIOError
+// (the body is not delivered). Failures are logged on standard error with the
+// URL.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+class URLRequest;
+}
+
+namespace rt::net {
+
+struct FetchRequest {
+    std::string url;     // as given (for messages and events)
+    std::string method = "GET";
+    std::vector<uint8_t> body;
+    std::string contentType;
+};
+
+// The request of a URLRequest: GET data goes into the query, POST data into the body.
+FetchRequest fromURLRequest(const URLRequest& request);
+
+class FetchListener {
+public:
+    virtual ~FetchListener() = default;
+    virtual void onOpen() {}
+    virtual void onHttpStatus(int status, const std::string& responseURL,
+                              const std::vector<std::pair<std::string, std::string>>& headers) {}
+    virtual void onData(const uint8_t* data, size_t size, double bytesLoaded, double bytesTotal) {}
+    virtual void onComplete() {}
+    virtual void onIOError(const std::string& text) {}
+    virtual void onSecurityError(const std::string& text) {}
+};
+
+using FetchId = uint64_t;
+
+// Starts a fetch; the listener is kept until the fetch ends or is cancelled.
+FetchId fetch(FetchRequest request, std::shared_ptr<FetchListener> listener);
+// Stops a fetch: its listener hears nothing more. Unknown ids are ignored.
+void cancel(FetchId id);
+// Fetches still running.
+size_t activeFetches();
+// Blocks until a network transfer has something to do or maxMs passed
+// (returns at once when nothing is in flight). For headless runs and tests
+// that pump the loop until an answer arrives.
+void waitForNetwork(int maxMs);
+
+enum class UrlKind { Local, Remote, Forbidden };
+// What a URL is; for a local one, its file path.
+UrlKind classifyUrl(const std::string& url, std::string* localPath = nullptr);
+
+}  // namespace rt::net

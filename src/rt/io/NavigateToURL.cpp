@@ -1,0 +1,87 @@
+#include "rt/io/NavigateToURL.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "rt/core/Trace.h"
+#include "rt/io/Fetch.h"
+
+extern char** environ;
+
+namespace rt {
+
+namespace {
+
+std::mutex gMutex;
+std::optional<bool> gEnabled;
+std::function<void(const std::string&)> gOpener;
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+void spawnOpener(const std::string& url) {
+    pid_t pid;
+    std::string prog = "xdg-open";
+    std::vector<char*> argv = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        logError("navigateToURL: cannot start xdg-open for " + url);
+        return;
+    }
+    // Reap the opener when it ends, without making the caller wait.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+}  // namespace
+
+bool browserEnabled() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gEnabled ? *gEnabled : hasDisplay();
+}
+
+void setBrowserEnabled(bool enabled) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gEnabled = enabled;
+}
+
+void configureBrowserFromArgs(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--no-browser" || a == "--headless") setBrowserEnabled(false);
+}
+
+void setUrlOpener(std::function<void(const std::string& url)> opener) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gOpener = std::move(opener);
+}
+
+void navigateToURL(const URLRequest& request, const std::string& window) {
+    const std::string url = net::fromURLRequest(request).url;
+    if (net::classifyUrl(url) != net::UrlKind::Remote) {
+        logError("navigateToURL: ignored (only http and https are opened): " + url);
+        return;
+    }
+    if (url.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) {
+        logError("navigateToURL: ignored (control characters in the URL)");
+        return;
+    }
+    const bool enabled = browserEnabled();
+    logError("navigateToURL" + std::string(enabled ? ": " : " (browser off): ") + url);
+    if (!enabled) return;
+    std::function<void(const std::string&)> opener;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        opener = gOpener;
+    }
+    if (opener) opener(url);
+    else spawnOpener(url);
+}
+
+}  // namespace rt

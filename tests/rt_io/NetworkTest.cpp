@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "rt/core/Function.h"
+#include "rt/io/ByteArray.h"
+#include "rt/io/File.h"
+#include "rt/io/NavigateToURL.h"
+#include "rt/io/URLLoader.h"
+#include "rt/io/URLStream.h"
+#include "rt/io/URLVariables.h"
+#include "rt/system/HTTPStatusEvent.h"
+#include "rt/system/IOErrorEvent.h"
+#include "rt/system/Loop.h"
+#include "rt/system/ProgressEvent.h"
+#include "rt_io/TempDir.h"
+
+using rt::URLLoader;
+using rt::URLRequest;
+
+namespace {
+
+// A loopback HTTP server on 127.0.0.1 and a free port, answering a fixed set
+// of routes; it refuses to serve more than a bounded number of requests.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server_.set_keep_alive_max_count(1);  // close after each answer: stop() never waits on an idle connection
+        server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+            if (++served_ > 50) {
+                res.status = 503;
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
+        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            std::string q;
+            for (auto& [k, v] : req.params) q += (q.empty() ? "" : ";") + k + ":" + v;
+            res.set_content(q, "text/plain");
+        });
+        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+        });
+        server_.Get("/vars", [](const httplib::Request&, httplib::Response& res) { res.set_content("a=1&b=two%20words", "text/plain"); });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such page", "text/plain");
+        });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= kBigSize) {
+                    sink.done();
+                    return true;
+                }
+                std::string chunk(std::min<size_t>(16384, kBigSize - offset), '\0');
+                for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>((offset + i) % 251);
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // The socket already accepts connections; wait for the accept loop so
+        // that stop() always finds it running.
+        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
+    }
+    ~LoopbackServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    static constexpr size_t kBigSize = 300000;
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<int> served_{0};
+};
+
+// A port nobody listens on: bound without listening, and released again.
+int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// Records the events of a dispatcher as "type" or "type:detail".
+struct Recorder {
+    std::vector<std::string> events;
+    std::vector<double> progress;
+    void attach(rt::EventDispatcher& d) {
+        for (const char* type : {"open", "httpStatus", "complete", "ioError", "securityError", "progress"}) {
+            d.addEventListener(type, rt::fn([this](rt::Event& e) {
+                std::string s = e.type();
+                if (auto h = dynamic_cast<rt::HTTPStatusEvent*>(&e)) s += ":" + std::to_string(h->status());
+                if (auto p = dynamic_cast<rt::ProgressEvent*>(&e)) {
+                    progress.push_back(p->bytesLoaded);
+                    if (!events.empty() && events.back() == "progress") return;  // one entry for a run of chunks
+                }
+                events.push_back(s);
+            }));
+        }
+    }
+    bool finished() const {
+        return !events.empty() && (events.back() == "complete" || events.back() == "ioError" || events.back() == "securityError");
+    }
+};
+
+bool pumpUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        rt::net::waitForNetwork(20);
+        rt::Loop::instance().pump();
+    }
+    return done();
+}
+
+class Network : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Loop::instance().resetForTests();
+        rt::File::setApplicationDirectory(app_.path());
+        std::filesystem::create_directories(app_.path() + "/assets/xml");
+        std::ofstream(app_.path() + "/assets/xml/gameconfig.xml") << "<data><gameid>7</gameid></data>";
+        std::ofstream(app_.path() + "/vars.txt") << "x=1&y=%E4%B8%AD";
+    }
+    void TearDown() override {
+        rt::Loop::instance().resetForTests();
+        rt::File::resetDirectories();
+    }
+    std::pair<std::shared_ptr<URLLoader>, std::shared_ptr<Recorder>> start(const std::string& url,
+                                                                            const char* format = "text") {
+        auto loader = URLLoader::make();
+        loader->dataFormat = format;
+        auto rec = std::make_shared<Recorder>();
+        rec->attach(*loader);
+        loader->load(URLRequest(url));
+        EXPECT_TRUE(rec->events.empty()) << "an event came inside load()";
+        EXPECT_TRUE(pumpUntil([&] { return rec->finished(); })) << url;
+        return {loader, rec};
+    }
+    testutil::TempDir app_;
+};
+
+using Events = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(Network, LocalPathsAreRelativeToTheApplicationFolderWithoutTheirQuery) {
+    struct Case { const char* url; const char* format; Events events; const char* text; };
+    const Case cases[] = {
+        {"assets/xml/gameconfig.xml?0.6180339887", "text", {"open", "progress", "complete"}, "<data><gameid>7</gameid></data>"},
+        {"app:/assets/xml/gameconfig.xml#frag", "text", {"open", "progress", "complete"}, "<data><gameid>7</gameid></data>"},
+        {"assets/xml/missing.xml?1", "text", {"open", "ioError"}, ""},
+        {"ftp://example.invalid/file", "text", {"securityError"}, ""},
+        {"javascript:alert(1)", "text", {"securityError"}, ""},
+    };
+    for (const auto& c : cases) {
+        auto [loader, rec] = start(c.url, c.format);
+        EXPECT_EQ(rec->events, c.events) << c.url;
+        if (rec->events.back() == "complete") EXPECT_EQ(loader->data.toString(), c.text) << c.url;
+    }
+    auto [bin, r1] = start("assets/xml/gameconfig.xml", "binary");
+    auto bytes = bin->data.as<rt::ByteArray>();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->toString(), "<data><gameid>7</gameid></data>");
+    EXPECT_EQ(bin->bytesLoaded, 31);
+    EXPECT_EQ(bin->bytesTotal, 31);
+    auto [vars, r2] = start("vars.txt", "variables");
+    EXPECT_EQ(vars->data.get("y").toString(), "中");
+}
+
+TEST_F(Network, HttpSuccessNotFoundAndRefused) {
+    LoopbackServer server;
+    struct Case { std::string url; Events events; const char* text; };
+    const Case cases[] = {
+        {server.url("/hello"), {"open", "httpStatus:200", "progress", "complete"}, "hello world"},
+        {server.url("/missing"), {"open", "httpStatus:404", "ioError"}, nullptr},
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/x", {"open", "ioError"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        auto [loader, rec] = start(c.url);
+        EXPECT_EQ(rec->events, c.events) << c.url;
+        if (c.text) EXPECT_EQ(loader->data.toString(), c.text);
+        else EXPECT_TRUE(loader->data.isUndefined()) << c.url;
+    }
+    EXPECT_EQ(rt::net::activeFetches(), 0u);
+}
+
+TEST_F(Network, RequestDataTravelsInTheQueryOrTheBody) {
+    LoopbackServer server;
+    auto vars = rt::URLVariables::make();
+    vars->set("a", 1);
+    vars->set("b", "x y&z");
+    {
+        auto loader = URLLoader::make();
+        Recorder rec;
+        rec.attach(*loader);
+        URLRequest req(server.url("/echo"));
+        req.setMethod("get");
+        req.data = vars;
+        loader->load(req);
+        ASSERT_TRUE(pumpUntil([&] { return rec.finished(); }));
+        EXPECT_EQ(loader->data.toString(), "a:1;b:x y&z");
+    }
+    {
+        auto loader = URLLoader::make();
+        Recorder rec;
+        rec.attach(*loader);
+        URLRequest req(server.url("/echo"));
+        req.setMethod("POST");
+        req.data = vars;
+        loader->load(req);
+        ASSERT_TRUE(pumpUntil([&] { return rec.finished(); }));
+        EXPECT_EQ(loader->data.toString(), "application/x-www-form-urlencoded|a=1&b=x%20y%26z");
+    }
+    auto [v, rec] = start(server.url("/vars"), "variables");
+    EXPECT_EQ(v->data.get("b").toString(), "two words");
+}
+
+TEST_F(Network, StreamGivesProgressForEveryChunkBeforeComplete) {
+    LoopbackServer server;
+    auto stream = rt::URLStream::make();
+    std::vector<uint8_t> received;
+    std::vector<std::string> order;
+    int progressEvents = 0;
+    double lastLoaded = 0;
+    stream->addEventListener("progress", rt::fn([&](rt::Event& e) {
+        auto& p = static_cast<rt::ProgressEvent&>(e);
+        ++progressEvents;
+        EXPECT_GT(p.bytesLoaded, lastLoaded);
+        lastLoaded = p.bytesLoaded;
+        // Everything announced so far is readable now.
+        EXPECT_EQ(received.size() + stream->bytesAvailable(), static_cast<size_t>(p.bytesLoaded));
+        while (stream->bytesAvailable()) received.push_back(static_cast<uint8_t>(stream->readUnsignedByte()));
+        if (order.empty() || order.back() != "progress") order.push_back("progress");
+    }));
+    stream->addEventListener("complete", rt::fn([&] { order.push_back("complete"); }));
+    stream->addEventListener("ioError", rt::fn([&] { order.push_back("ioError"); }));
+    stream->load(URLRequest(server.url("/big")));
+    EXPECT_TRUE(stream->connected());
+    ASSERT_TRUE(pumpUntil([&] { return !order.empty() && order.back() != "progress"; }));
+    EXPECT_EQ(order, (Events{"progress", "complete"}));
+    EXPECT_GT(progressEvents, 1);  // 300 kB arrive in several chunks
+    EXPECT_FALSE(stream->connected());
+    ASSERT_EQ(received.size(), LoopbackServer::kBigSize);
+    for (size_t i = 0; i < received.size(); i += 9973) ASSERT_EQ(received[i], i % 251) << i;
+    EXPECT_THROW(stream->readByte(), rt::EOFError);
+    EXPECT_THROW(stream->close(), rt::IOError);  // no longer connected
+}
+
+TEST_F(Network, LocalStreamChunksAndEndianReads) {
+    std::ofstream(app_.path() + "/data.bin", std::ios::binary).write("\x01\x00\x00\x00\x00\x02", 6);
+    auto stream = rt::URLStream::make();
+    stream->setEndian(rt::Endian::LITTLE);
+    Recorder rec;
+    rec.attach(*stream);
+    int32_t first = 0;
+    uint32_t second = 0;
+    stream->addEventListener("complete", rt::fn([&] {
+        first = stream->readInt();
+        second = stream->readUnsignedShort();
+    }));
+    stream->load(URLRequest("data.bin"));
+    ASSERT_TRUE(pumpUntil([&] { return rec.finished(); }));
+    EXPECT_EQ(rec.events, (Events{"open", "progress", "complete"}));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0x0200u);
+}
+
+TEST_F(Network, ClosingStopsEveryFurtherEvent) {
+    LoopbackServer server;
+    for (const std::string url : {server.url("/big"), std::string("assets/xml/gameconfig.xml")}) {
+        auto loader = URLLoader::make();
+        Recorder rec;
+        rec.attach(*loader);
+        loader->load(URLRequest(url));
+        loader->close();
+        for (int i = 0; i < 20; ++i) {
+            rt::net::waitForNetwork(5);
+            rt::Loop::instance().pump();
+        }
+        EXPECT_TRUE(rec.events.empty()) << url;
+    }
+    EXPECT_EQ(rt::net::activeFetches(), 0u);
+}
+
+TEST(URLVariables, EncodeAndDecode) {
+    struct Case { const char* text; const char* name; const char* value; };
+    const Case cases[] = {
+        {"a=1&b=2", "b", "2"}, {"name=two+words", "name", "two words"}, {"q=%E4%B8%AD%26", "q", "中&"}, {"e=", "e", ""},
+        {"x=1&&y=2", "y", "2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::URLVariables(c.text).get(c.name).toString(), c.value) << c.text;
+    rt::URLVariables repeated("k=1&k=2&k=3");
+    EXPECT_EQ(repeated.get("k").asArray()->length(), 3u);
+    EXPECT_EQ(repeated.toString(), "k=1&k=2&k=3");
+    rt::URLVariables v;
+    v.set("id", 42);
+    v.set("text", "a b/ü");
+    EXPECT_EQ(v.toString(), "id=42&text=a%20b%2F%C3%BC");
+    EXPECT_THROW(rt::URLVariables("novalue"), rt::Error);
+}
+
+TEST(NavigateToURL, OpensOnlyHttpAndHttpsAndAlwaysLogs) {
+    std::vector<std::string> opened;
+    rt::setUrlOpener([&](const std::string& u) { opened.push_back(u); });
+    rt::setBrowserEnabled(true);
+    for (const char* url : {"https://example.com/app?id=1", "http://example.com", "file:///etc/passwd", "javascript:x",
+                            "mailto:a@b.c", "assets/local.html"})
+        rt::navigateToURL(URLRequest(url), "_blank");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/app?id=1", "http://example.com"}));
+    rt::configureBrowserFromArgs({"marbek", "--no-browser"});
+    EXPECT_FALSE(rt::browserEnabled());
+    rt::navigateToURL(URLRequest("https://example.com/later"));
+    EXPECT_EQ(opened.size(), 2u);
+    rt::setUrlOpener(nullptr);
+}
+
+TEST(Fetch, ClassifiesUrls) {
+    rt::File::setApplicationDirectory("/opt/game");
+    struct Case { const char* url; rt::net::UrlKind kind; const char* path; };
+    using K = rt::net::UrlKind;
+    const Case cases[] = {
+        {"0_UI.swf", K::Local, "/opt/game/0_UI.swf"},
+        {"assets/xml/task.xml?0.5", K::Local, "/opt/game/assets/xml/task.xml"},
+        {"app:/2_Model.zip", K::Local, "/opt/game/2_Model.zip"},
+        {"file:///tmp/a%20b.png", K::Local, "/tmp/a b.png"},
+        {"file://otherhost/x", K::Forbidden, ""},
+        {"HTTPS://example.com/x", K::Remote, ""},
+        {"ftp://example.com/x", K::Forbidden, ""},
+        {"data:text/plain,hi", K::Forbidden, ""},
+    };
+    for (const auto& c : cases) {
+        std::string path;
+        EXPECT_EQ(rt::net::classifyUrl(c.url, &path), c.kind) << c.url;
+        if (c.kind == K::Local) EXPECT_EQ(path, c.path) << c.url;
+    }
+    rt::File::resetDirectories();
+}
