@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "rt/core/Errors.h"
+#include "rt/system/HTTPStatusEvent.h"
+#include "rt/system/IOErrorEvent.h"
+#include "rt/system/ProgressEvent.h"
+#include "rt/system/SecurityErrorEvent.h"
 #include "zip/ZipErrorEvent.h"
 #include "zip/ZipEvent.h"
 
@@ -77,6 +81,94 @@ void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
         dispatchEvent(rt::Event::COMPLETE);
     } else {
         dispatchEvent(std::make_shared<ZipErrorEvent>(ZipErrorEvent::PARSE_ERROR, "EOF"));
+    }
+}
+
+// ---------------------------------------------------------------- reading from a URL
+
+void ZipArchive::load(const std::shared_ptr<rt::URLRequest>& request) {
+    if (!canLoad() || !request) return;
+    urlStream_ = rt::URLStream::make();
+    urlStream_->setEndian(rt::Endian::LITTLE);
+    addEventHandlers();
+    beginStreamParse();
+    urlStream_->load(*request);
+}
+
+void ZipArchive::beginStreamParse() {
+    resetLists();
+    streamInput_ = InputBuffer();
+    state_ = State::Signature;
+}
+
+void ZipArchive::close() {
+    if (!urlStream_) return;
+    state_ = State::Idle;
+    removeEventHandlers();
+    if (urlStream_->connected()) urlStream_->close();
+    urlStream_.reset();
+    streamInput_ = InputBuffer();
+}
+
+void ZipArchive::addEventHandlers() {
+    const auto self = std::static_pointer_cast<ZipArchive>(shared_from_this());
+    urlStream_->addEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->addEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->addEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
+    urlStream_->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
+                                 rt::method(self, &ZipArchive::defaultErrorHandler));
+    urlStream_->addEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
+}
+
+void ZipArchive::removeEventHandlers() {
+    const auto self = std::static_pointer_cast<ZipArchive>(shared_from_this());
+    urlStream_->removeEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->removeEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->removeEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
+                                    rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->removeEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream_->removeEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
+    urlStream_->removeEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
+                                    rt::method(self, &ZipArchive::defaultErrorHandler));
+    urlStream_->removeEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
+}
+
+void ZipArchive::defaultHandler(rt::EventPtr event) {
+    if (event) dispatchEvent(event->clone());
+}
+
+void ZipArchive::defaultErrorHandler(rt::EventPtr event) {
+    close();
+    if (event) dispatchEvent(event->clone());
+}
+
+void ZipArchive::progressHandler(rt::EventPtr event) {
+    if (event) dispatchEvent(event->clone());
+    if (!urlStream_) return;  // a listener closed the reader
+    rt::ByteArray chunk;
+    if (urlStream_->bytesAvailable() > 0) urlStream_->readBytes(chunk);
+    streamBytes(chunk.bytes());
+}
+
+void ZipArchive::streamBytes(std::span<const uint8_t> chunk) {
+    if (state_ == State::Idle) return;
+    streamInput_.append(chunk);
+    bool finished = false;
+    try {
+        finished = parse(streamInput_);
+    } catch (const std::exception& e) {
+        const std::string text = e.what();
+        close();
+        if (!hasEventListener(ZipErrorEvent::PARSE_ERROR)) throw;
+        dispatchEvent(std::make_shared<ZipErrorEvent>(ZipErrorEvent::PARSE_ERROR, text));
+        return;
+    }
+    if (finished) {
+        close();
+        streamInput_ = InputBuffer();
+        dispatchEvent(rt::Event::COMPLETE);
     }
 }
 
@@ -250,6 +342,11 @@ void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
 void ZipArchive::deleteMe() {
     filesList_.clear();
     filesDict_.clear();
+    if (urlStream_) {
+        removeEventHandlers();
+        if (urlStream_->connected()) urlStream_->close();
+        urlStream_.reset();
+    }
     state_ = State::Idle;
     currentFile_.reset();
     ddBuffer_.clear();

@@ -16,14 +16,12 @@
 
 #include "rt/core/EventDispatcher.h"
 #include "rt/io/ByteArray.h"
+#include "rt/io/URLRequest.h"
+#include "rt/io/URLStream.h"
 #include "zip/IZipFile.h"
 #include "zip/InputBuffer.h"
 #include "zip/ZipFile.h"
 
-namespace rt {
-class URLStream;
-class URLRequest;
-}  // namespace rt
 
 namespace zip {
 
@@ -52,10 +50,14 @@ public:
     // True while a parse is under way.
     bool active() const { return state_ != State::Idle; }
 
+    // Streams the archive at the request's URL. Ignored unless idle with no stream open.
+    void load(const std::shared_ptr<rt::URLRequest>& request);
     // Parses a whole archive held in memory, at once. Ignored unless idle with
     // no stream open. Ends with "complete", or "parseError" with text "EOF"
     // when the bytes end first; a damaged record throws to the caller.
     void loadBytes(const rt::ByteArrayPtr& bytes);
+    // Stops a download: state idle, the stream closed. Nothing without a stream.
+    void close();
 
     uint32_t getFileCount() const { return static_cast<uint32_t>(filesList_.size()); }
     // The entry at the index, or null.
@@ -82,6 +84,16 @@ public:
     // Releases everything; the reader takes no further load.
     void deleteMe();
 
+protected:
+    // The download's bytes go through these two; a subclass can feed bytes
+    // from elsewhere in chunks of its choosing.
+    // Starts a streamed parse: new, empty lists; the state "signature".
+    void beginStreamParse();
+    // Parses one more chunk as far as it goes; ends the parse with "complete"
+    // at the terminating record, or with "parseError" (when listened for,
+    // else the error is raised) on damaged data.
+    void streamBytes(std::span<const uint8_t> chunk);
+
 private:
     enum class State { Idle, Signature, LocalFile, FindDescriptor, ValidateDescriptor };
 
@@ -93,6 +105,12 @@ private:
     void onFileLoaded();
     bool canLoad() const;
     void resetLists();
+
+    void progressHandler(rt::EventPtr event);
+    void defaultHandler(rt::EventPtr event);
+    void defaultErrorHandler(rt::EventPtr event);
+    void addEventHandlers();
+    void removeEventHandlers();
 
     std::vector<ZipFilePtr> filesList_;
     std::unordered_map<std::string, ZipFilePtr> filesDict_;
