@@ -1,0 +1,52 @@
+#include "rt/io/ExtensionContext.h"
+
+#include "rt/io/NativeExtensionInternal.h"
+
+namespace rt {
+
+std::shared_ptr<ExtensionContext> ExtensionContext::createExtensionContext(const std::string& extensionID,
+                                                                           const Value& contextType) {
+    auto impl = detail::createContextImpl(extensionID, contextType);
+    if (!impl) return nullptr;
+    auto ctx = std::make_shared<ExtensionContext>(Token{}, impl);
+    impl->owner = ctx;
+    return ctx;
+}
+
+ExtensionContext::ExtensionContext(Token, std::shared_ptr<detail::ExtensionContextImpl> impl) : impl_(std::move(impl)) {}
+
+ExtensionContext::~ExtensionContext() { detail::disposeContextImpl(*impl_); }
+
+Value ExtensionContext::call(const std::string& functionName, const Args& args) {
+    if (disposed())
+        throw IllegalOperationError("Error #3501: The extension context \"" + impl_->extensionID + "\" has been disposed.", 3501);
+    return detail::callNative(*impl_, functionName, args);
+}
+
+void ExtensionContext::dispose() { detail::disposeContextImpl(*impl_); }
+
+bool ExtensionContext::disposed() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->disposed;
+}
+
+Value ExtensionContext::actionScriptData() const { return impl_->actionScriptData; }
+void ExtensionContext::setActionScriptData(const Value& v) { impl_->actionScriptData = v; }
+
+bool ExtensionContext::getBuiltin(std::string_view name, Value& out) const {
+    if (name == "actionScriptData") out = actionScriptData();
+    else return EventDispatcher::getBuiltin(name, out);
+    return true;
+}
+
+bool ExtensionContext::setBuiltin(std::string_view name, const Value& v) {
+    if (name == "actionScriptData") setActionScriptData(v);
+    else return EventDispatcher::setBuiltin(name, v);
+    return true;
+}
+
+bool ExtensionContext::hasBuiltin(std::string_view name) const {
+    return name == "actionScriptData" || EventDispatcher::hasBuiltin(name);
+}
+
+}  // namespace rt
