@@ -2,6 +2,7 @@
 
 #include "framework/JCtnControl.h"
 #include "framework/JDataManager.h"
+#include "framework/JLoadControl.h"
 #include "framework/JSystemContorl.h"
 #include "framework/JViewManager.h"
 
@@ -15,5 +16,7 @@ void JControlManager::init(const std::shared_ptr<JDataManager>& t_data, const st
 std::shared_ptr<JSystemContorl> JControlManager::SystemContorl() { return getObject<JSystemContorl>(); }
 
 std::shared_ptr<JCtnControl> JControlManager::CtnControl() { return getObject<JCtnControl>(); }
+
+std::shared_ptr<JLoadControl> JControlManager::LoadControl() { return getObject<JLoadControl>(); }
 
 }  // namespace marbek

@@ -16,6 +16,7 @@ namespace marbek {
 
 class JCtnControl;
 class JDataManager;
+class JLoadControl;
 class JSystemContorl;
 class JViewManager;
 
@@ -27,6 +28,7 @@ public:
 
     std::shared_ptr<JSystemContorl> SystemContorl();
     std::shared_ptr<JCtnControl> CtnControl();
+    std::shared_ptr<JLoadControl> LoadControl();
 
 protected:
     template <class T>

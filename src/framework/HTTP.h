@@ -1,0 +1,59 @@
+#pragma once
+// A one-shot text request over the runtime's URL loader, with a completion
+// and an error callback. The request keeps itself alive while it runs (its
+// loader's listeners hold it) and lets go when the answer has arrived.
+//
+// Where a request goes is the transport: the runtime's loader by default.
+// Tests install a fake transport that records each request and answers it
+// later through the same loader events a real answer would bring.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "rt/core/Function.h"
+#include "rt/core/Value.h"
+#include "rt/io/URLLoader.h"
+#include "rt/io/URLRequest.h"
+
+namespace marbek {
+
+class HTTP : public rt::ScriptObject {
+public:
+    // Takes the request and the loader that must hear its answer.
+    using Transport = std::function<void(const rt::URLRequest&, const std::shared_ptr<rt::URLLoader>&)>;
+
+    explicit HTTP(const std::string& dataFormat = "text", const std::string& method = "get");
+    static std::shared_ptr<HTTP> make(const std::string& dataFormat = "text", const std::string& method = "get") {
+        return std::make_shared<HTTP>(dataFormat, method);
+    }
+
+    std::string className() const override { return "HTTP"; }
+
+    // Requests u, or the last URL again when u is empty. Without any URL: an
+    // Error "无效的url！".
+    void load(const std::string& u = "");
+
+    std::string url;                                 // the last URL requested
+    rt::Value data = rt::Value::null();              // name/value pairs sent as URL variables
+    rt::FunctionPtr onComplete;                      // called with the loader's data
+    rt::FunctionPtr onError;                         // called with no argument on an I/O or security error
+
+    const std::shared_ptr<rt::URLLoader>& loader() const { return _loader; }
+
+    // Installs a transport; an empty one restores the runtime's loader. Answers the previous one.
+    static Transport setTransport(Transport transport);
+
+private:
+    void addEvent();
+    void removeEvent();
+    void complete();
+    void failed();
+
+    std::shared_ptr<rt::URLLoader> _loader;
+    std::string _method;
+    // This request's listeners; each holds the request until they are removed.
+    rt::FunctionPtr _complete, _ioError, _securityError, _ignore;
+    static inline Transport transport_;
+};
+
+}  // namespace marbek

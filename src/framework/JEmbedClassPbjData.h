@@ -1,0 +1,42 @@
+#pragma once
+// The store of the data files' texts, one per type, kept under "OBJ_" + the
+// type. The data tables parse their text from here on first use.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "rt/io/Xml.h"
+
+namespace marbek {
+
+class JEmbedClassPbjData {
+public:
+    JEmbedClassPbjData() = delete;  // a static store
+
+    static constexpr const char* TYPE_GAMECONFIG = "GAMECONFIG";
+    static constexpr const char* TYPE_LANGUAGE = "LANGUAGE";
+    static constexpr const char* TYPE_INITCLOTHING = "INITCLOTHING";
+    static constexpr const char* TYPE_CLOTHING = "CLOTHING";
+    static constexpr const char* TYPE_TASK = "TASK";
+    static constexpr const char* TYPE_ACHIEVEMENT = "ACHIEVEMENT";
+    static constexpr const char* TYPE_CAMPAIGN = "CAMPAIGN";
+    static constexpr const char* TYPE_MOREGAME = "MOREGAME";
+
+    // The key of a type's text: "OBJ_" + the type in upper case.
+    static std::string keyOf(const std::string& type);
+    // Replaces the text stored under key.
+    static void store(const std::string& key, std::string text);
+    // The text under key; nothing when it was never stored.
+    static std::optional<std::string> stored(const std::string& key);
+    // The stored text of t_type (upper case) parsed into a new tree; the
+    // parse error of XMLAsset when it is missing or not XML.
+    static std::shared_ptr<rt::XML> getEmbedData(const std::string& t_type);
+    // Forgets every text (a fresh start of the system; tests).
+    static void clear();
+
+private:
+    static std::map<std::string, std::string>& texts();
+};
+
+}  // namespace marbek

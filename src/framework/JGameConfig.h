@@ -1,0 +1,67 @@
+#pragma once
+// The game settings from the data file of type "GAMECONFIG": read-only static
+// values, empty (0, empty text, false) until start-up calls initData().
+#include <string>
+#include <vector>
+
+namespace marbek {
+
+class JGameConfig {
+public:
+    JGameConfig() = delete;  // a static table
+
+    // Parses the stored settings text (the first record only) and sets every
+    // field; a second call parses again. The parse error of the text store
+    // when the text is missing or not XML.
+    static void initData();
+
+    static int GAME_ID() { return _gameId; }
+    static int INITMONEY() { return _initMoney; }
+    static const std::vector<std::string>& INITCLOTHES() { return _initClothes; }
+    static int ADCOINS() { return _adCoins; }
+    static int FREECOINS() { return _freeCoins; }
+    static int LOGINCOINS() { return _loginCoins; }
+    static const std::string& GAME_NAME() { return _gameName; }
+    static const std::string& FLURRY_ID() { return _flurryId; }
+    static const std::string& WEICHAT_ID() { return _weichatId; }
+    static int APPSTORE_ID() { return _appStoreId; }
+    static const std::string& MORE_GAMES() { return _moreGames; }
+    static const std::string& GAME_LANGUAGE() { return _gameLanguage; }
+    static const std::string& WEICHAT_LINK() { return _weichatLink; }
+    static const std::string& WEIBO_LINK() { return _weiboLink; }
+    static const std::string& FACKBOOK_LINK() { return _fackbookLink; }
+    static const std::string& TWITTER_LINK() { return _twitterLink; }
+    static const std::string& WEICHAT_INFO() { return _weichatInfo; }
+    static const std::string& WEIBO_INFO() { return _weiboInfo; }
+    static const std::string& FACKBOOK_INFO() { return _fackbookInfo; }
+    static const std::string& TWITTER_INFO() { return _twitterInfo; }
+    static bool FULLEDITION() { return _fullEdition; }
+
+    // Back to the empty values (a fresh start of the system; tests).
+    static void clear();
+
+private:
+    static inline int _gameId = 0;
+    static inline std::string _gameName;
+    static inline int _initMoney = 0;
+    static inline std::vector<std::string> _initClothes;
+    static inline bool _fullEdition = false;
+    static inline int _adCoins = 0;
+    static inline int _freeCoins = 0;
+    static inline int _loginCoins = 0;
+    static inline std::string _flurryId;
+    static inline std::string _weichatId;
+    static inline int _appStoreId = 0;
+    static inline std::string _moreGames;
+    static inline std::string _gameLanguage;
+    static inline std::string _weichatLink;
+    static inline std::string _weiboLink;
+    static inline std::string _fackbookLink;
+    static inline std::string _twitterLink;
+    static inline std::string _weichatInfo;
+    static inline std::string _weiboInfo;
+    static inline std::string _fackbookInfo;
+    static inline std::string _twitterInfo;
+};
+
+}  // namespace marbek

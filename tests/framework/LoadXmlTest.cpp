@@ -1,0 +1,139 @@
+// Data files: loadXML over a fake transport, the text store and the requests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeTransport.h"
+#include "FrameworkFixture.h"
+#include "framework/HTTP.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JLoadControl.h"
+#include "framework/XMLAsset.h"
+#include "rt/core/Trace.h"
+#include "rt/io/URLVariables.h"
+#include "rt/system/Math.h"
+
+using namespace marbek;
+using marbek::testing::FakeTransport;
+using marbek::testing::FrameworkTest;
+
+namespace {
+
+struct LoadXmlTest : FrameworkTest {
+    FakeTransport net;
+    rt::RandomSource previousRandom;
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        JEmbedClassPbjData::clear();
+        previousRandom = rt::setRandomSource(rt::scriptedRandom({0.25}));
+    }
+    void TearDown() override {
+        rt::setRandomSource(previousRandom);
+        JEmbedClassPbjData::clear();
+        FrameworkTest::TearDown();
+    }
+};
+
+TEST_F(LoadXmlTest, RequestsTheFileStoresItsTextThenCompletes) {
+    struct Case {
+        const char* name;
+        const char* base;
+        const char* url;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"gameconfig", "", "assets/xml/gameconfig.xml?0.25", "OBJ_GAMECONFIG"},
+        {"moregame", "http://marbek.example/moregames/1006/", "http://marbek.example/moregames/1006/moregame.xml?0.25",
+         "OBJ_MOREGAME"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net.requests.clear();
+        int calls = 0;
+        size_t arguments = 99;
+        auto done = rt::fn([&](const rt::Args& a) {
+            ++calls;
+            arguments = a.size();
+        });
+        int progress = 0;
+        ctrl->LoadControl()->loadXML(c.name, done, rt::fn([&] { ++progress; }), c.base);
+        ASSERT_EQ(net.requests.size(), 1u);
+        EXPECT_EQ(net.requests[0].url, c.url);
+        EXPECT_EQ(net.requests[0].method, "GET");
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(JEmbedClassPbjData::stored(c.key));
+        net.answer(0, "<root><r><gameid>7</gameid></r></root>");
+        EXPECT_EQ(JEmbedClassPbjData::stored(c.key), "<root><r><gameid>7</gameid></r></root>");
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(arguments, 0u);
+        EXPECT_EQ(progress, 0);
+    }
+    auto tree = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_GAMECONFIG);
+    EXPECT_EQ(tree->name(), "root");
+    EXPECT_EQ(tree->elements()[0]->childText("gameid"), "7");
+}
+
+TEST_F(LoadXmlTest, TheFetchThatCompletesLastIsKept) {
+    ctrl->LoadControl()->loadXML("task", rt::fn([] {}));
+    ctrl->LoadControl()->loadXML("task", rt::fn([] {}));
+    net.answer(1, "<second/>");
+    net.answer(0, "<first/>");
+    EXPECT_EQ(JEmbedClassPbjData::stored("OBJ_TASK"), "<first/>");
+}
+
+TEST_F(LoadXmlTest, AFailedFetchCallsNothingAndNamesTheFile) {
+    for (bool security : {false, true}) {
+        SCOPED_TRACE(security ? "security error" : "I/O error");
+        net.requests.clear();
+        std::vector<std::string> lines;
+        auto previous = rt::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+        int calls = 0;
+        ctrl->LoadControl()->loadXML("gameconfig", rt::fn([&] { ++calls; }), rt::fn([&] { ++calls; }));
+        net.fail(0, security);
+        rt::setTraceSink(previous);
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(JEmbedClassPbjData::stored("OBJ_GAMECONFIG"));
+        bool named = false;
+        for (const auto& l : lines) named = named || l.find("assets/xml/gameconfig.xml") != std::string::npos;
+        EXPECT_TRUE(named) << "no line names the missing file";
+    }
+}
+
+TEST_F(LoadXmlTest, HttpRepeatsItsUrlSendsItsPairsAndKeepsItselfAlive) {
+    try {
+        HTTP::make()->load();
+        FAIL() << "a request without a URL was started";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), "无效的url！");
+    }
+    std::string got;
+    {
+        auto request = HTTP::make();
+        request->data = rt::Object::make({{"a", 1}, {"b", "x"}});
+        request->onComplete = rt::fn([&](rt::Value d) { got = d.toString(); });
+        request->load("http://marbek.example/ping");
+        request->load();
+    }  // nobody keeps the request: it must live until its answer
+    ASSERT_EQ(net.requests.size(), 2u);
+    EXPECT_EQ(net.requests[1].url, "http://marbek.example/ping");
+    auto vars = net.requests[0].data.as<rt::URLVariables>();
+    ASSERT_TRUE(vars);
+    EXPECT_EQ(vars->toString(), "a=1&b=x");
+    net.answer(1, "pong");
+    EXPECT_EQ(got, "pong");
+}
+
+TEST_F(LoadXmlTest, TextThatIsNotXmlIsRefusedWithTheFixedMessage) {
+    EXPECT_EQ(XMLAsset::createXML("<a><b>1</b></a>")->name(), "a");
+    for (const rt::Value& bad : {rt::Value("<a><b></a>"), rt::Value("plain words"), rt::Value::null()}) {
+        try {
+            XMLAsset::createXML(bad);
+            FAIL() << "accepted " << bad.toString();
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(XMLAsset::INVALID, 0), 0u) << e.what();
+        }
+    }
+}
+
+}  // namespace
