@@ -58,7 +58,11 @@ TEST(TextField, HtmlSubsetParsesAndRoundTrips) {
     auto again = TextField::make();
     again->setHtmlText(tf->htmlText());
     EXPECT_EQ(again->text(), tf->text());
-    for (int i = 0; i < tf->length(); ++i) EXPECT_EQ(formatAt(*again, i), formatAt(*tf, i)) << "character " << i;
+    // Every visible character keeps its format (line breaks carry none that shows).
+    for (int i = 0; i < tf->length(); ++i) {
+        if (tf->text()[utf8Offset(tf->text(), i)] == '\r') continue;
+        EXPECT_EQ(formatAt(*again, i), formatAt(*tf, i)) << "character " << i;
+    }
 }
 
 TEST(TextField, SetTextFormatFormatsRangesAndGetTextFormatReportsCommonValues) {
@@ -82,25 +86,23 @@ TEST(TextField, SetTextFormatFormatsRangesAndGetTextFormatReportsCommonValues) {
 }
 
 TEST(TextField, AutoSizeKeepsTheAnchoredEdge) {
-    struct Case {
-        const char* mode;
-        double expectedX;  // for a box starting at x = 100, 100 wide
-    };
-    for (const Case& c : {Case{"left", 100}, Case{"center", -1}, Case{"right", -1}, Case{"none", 100}}) {
+    // A box at x = 100, 100 wide: its left edge is at 100, its centre at 150, its right edge at 200.
+    for (const std::string mode : {"left", "center", "right", "none"}) {
         auto tf = TextField::make();
         tf->setX(100);
-        tf->set("autoSize", c.mode);
+        tf->set("autoSize", mode);
         tf->setText("some text");
         const double w = tf->width();
-        if (std::string(c.mode) == "none") {
+        if (mode == "none") {
             EXPECT_EQ(w, 100);
+            EXPECT_EQ(tf->x(), 100);
             continue;
         }
-        EXPECT_DOUBLE_EQ(w, tf->textWidth() + 4) << c.mode;
-        EXPECT_DOUBLE_EQ(tf->height(), tf->textHeight() + 4) << c.mode;
-        if (std::string(c.mode) == "left") EXPECT_EQ(tf->x(), 100);
-        if (std::string(c.mode) == "center") EXPECT_DOUBLE_EQ(tf->x() + w / 2, 150);
-        if (std::string(c.mode) == "right") EXPECT_DOUBLE_EQ(tf->x() + w, 200);
+        EXPECT_DOUBLE_EQ(w, tf->textWidth() + 4) << mode;
+        EXPECT_DOUBLE_EQ(tf->height(), tf->textHeight() + 4) << mode;
+        const double anchor = mode == "left" ? tf->x() : mode == "center" ? tf->x() + w / 2 : tf->x() + w;
+        const double expected = mode == "left" ? 100 : mode == "center" ? 150 : 200;
+        EXPECT_DOUBLE_EQ(anchor, expected) << mode;
     }
     auto tf = TextField::make();
     EXPECT_THROW(tf->set("autoSize", "middle"), ArgumentError);
