@@ -1,0 +1,173 @@
+// The engine's clock: root timelines driven by the frame loop, the frames
+// timeline, the periodic sweep of the list of tweens by target, and walks
+// that survive callbacks changing the list under them.
+#include <memory>
+
+#include "TweenTestSupport.h"
+
+using namespace tween;
+using namespace tweentest;
+
+class ClockTest : public TweenTest {};
+
+TEST_F(ClockTest, FirstTweenSetsUpTheClockAndFramesCountFromOne) {
+    EXPECT_TRUE(std::isnan(Tween::rootFrame));
+    EXPECT_FALSE(Tween::rootTimeline);
+    auto target = obj({{"x", 0}});
+    Tween::to(target, 1, obj({{"x", 1}}));
+    ASSERT_TRUE(Tween::rootTimeline);
+    EXPECT_EQ(Tween::rootFrame, 0);
+    EXPECT_TRUE(Tween::rootTimeline->autoRemoveChildren);
+    EXPECT_TRUE(Tween::rootFramesTimeline->autoRemoveChildren);
+    EXPECT_EQ(Tween::overwriteManager, &Tween::plainOverwriteRecord);
+    frames(1);
+    EXPECT_EQ(Tween::rootFrame, 1);
+}
+
+// A tween of d seconds ends on the first frame at least d after its start,
+// wherever between frames it was created.
+TEST_F(ClockTest, SecondsTweenEndsOnFirstFrameAtLeastItsDurationAfterItsStart) {
+    struct Case {
+        int framesBefore;
+        double duration;
+    } cases[] = {{0, 0.5}, {7, 0.5}, {3, 1.25}, {1, 0.01}};
+    for (const auto& c : cases) {
+        SetUp();
+        Tween::to(obj({}), 0, obj({}));  // sets the clock up at time 0
+        frames(c.framesBefore);
+        auto target = obj({{"x", 0}});
+        int completedAt = -1;
+        auto tw = Tween::to(target, c.duration,
+                            obj({{"x", 100}, {"onComplete", rt::fn([&] { completedAt = rt::getTimer(); })}}));
+        // Elapsed seconds since the tween's start at a frame's clock reading.
+        auto elapsed = [&](int ms) { return ms * 0.001 - Tween::rootTimeline->cachedStartTime - tw->cachedStartTime; };
+        int previousFrameMs = -1;
+        for (int i = 0; i < 1000 && completedAt < 0; ++i) {
+            frames(1);
+            if (completedAt < 0) previousFrameMs = rt::getTimer();
+        }
+        SCOPED_TRACE(c.framesBefore);
+        ASSERT_GE(completedAt, 0);
+        EXPECT_GE(elapsed(completedAt), c.duration);
+        if (previousFrameMs >= 0) {
+            EXPECT_LT(elapsed(previousFrameMs), c.duration);
+        }
+        EXPECT_EQ(num(target, "x"), 100);
+        EXPECT_TRUE(tw->gc);
+    }
+}
+
+TEST_F(ClockTest, FramesTweenCountsFrames) {
+    auto target = obj({{"x", 0}});
+    auto tw = Tween::to(target, 10, obj({{"x", 100}, {"useFrames", true}, {"ease", linear()}}));
+    frames(4);
+    EXPECT_DOUBLE_EQ(num(target, "x"), 40);
+    frames(5);
+    EXPECT_FALSE(tw->gc);
+    frames(1);
+    EXPECT_TRUE(tw->gc);
+    EXPECT_EQ(num(target, "x"), 100);
+}
+
+// Finished tweens stay listed by target until the next 60th frame; the list
+// holds the target, so a tween of an otherwise forgotten object still runs.
+TEST_F(ClockTest, TweenHoldsItsTargetUntilTheSweepAfterItEnds) {
+    std::weak_ptr<rt::Object> weak;
+    {
+        auto target = obj({{"x", 0}});
+        weak = target;
+        Tween::to(target, 5, obj({{"x", 50}, {"useFrames", true}}));
+    }
+    frames(5);
+    auto alive = weak.lock();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(num(alive, "x"), 50);
+    EXPECT_TRUE(Tween::masterList.find(alive.get()));
+    frames(54);  // frame 59
+    EXPECT_TRUE(Tween::masterList.find(alive.get()));
+    frames(1);  // frame 60: the sweep
+    EXPECT_FALSE(Tween::masterList.find(alive.get()));
+    alive.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
+// Callbacks run inside the walk over the timeline's children; whatever they
+// do to the list, the walk goes on with the right children.
+TEST_F(ClockTest, WalkSurvivesCallbacksThatChangeTheList) {
+    enum Action { KillNext, KillSelf, KillNextAndAppend, KillAllOfNextTarget };
+    for (Action action : {KillNext, KillSelf, KillNextAndAppend, KillAllOfNextTarget}) {
+        SetUp();
+        auto a = obj({{"x", 0}}), b = obj({{"x", 0}}), c = obj({{"x", 0}}), d = obj({{"x", 0}});
+        TweenPtr ta, tb, tc, td;
+        auto onUpdate = rt::fn([&] {
+            if (num(a, "x") != 30) return;
+            switch (action) {
+                case KillNext: tb->kill(); break;
+                case KillSelf: ta->kill(); break;
+                case KillNextAndAppend:
+                    tb->kill();
+                    td = Tween::to(d, 10, obj({{"x", 100}, {"useFrames", true}, {"ease", linear()}}));
+                    break;
+                case KillAllOfNextTarget: Tween::killTweensOf(b); break;
+            }
+        });
+        auto vars = [&](rt::FunctionPtr update) {
+            return obj({{"x", 100}, {"useFrames", true}, {"ease", linear()}, {"onUpdate", update}});
+        };
+        ta = Tween::to(a, 10, vars(onUpdate));
+        tb = Tween::to(b, 10, vars(nullptr));
+        tc = Tween::to(c, 10, vars(nullptr));
+        frames(3);
+        SCOPED_TRACE(action);
+        const bool bKilled = action != KillSelf;
+        EXPECT_EQ(num(b, "x"), bKilled ? 20 : 30);
+        EXPECT_EQ(num(c, "x"), 30);
+        frames(1);
+        EXPECT_EQ(num(a, "x"), action == KillSelf ? 30 : 40);
+        EXPECT_EQ(num(c, "x"), 40);
+        // Appended during frame 3 before the walk reached the old last child:
+        // it starts at frame 3 and moves from frame 4 on.
+        if (td) {
+            EXPECT_EQ(num(d, "x"), 10);
+        }
+    }
+}
+
+// A child appended during the walk is rendered in the same walk when the
+// walk has not yet passed the old last child.
+TEST_F(ClockTest, ChildAppendedDuringTheWalkIsRenderedOnlyBeforeTheOldLastChild) {
+    for (bool appendedByLast : {false, true}) {
+        SetUp();
+        SCOPED_TRACE(appendedByLast);
+        auto a = obj({{"x", 0}}), c = obj({{"x", 0}}), d = obj({{"x", 0}});
+        ExtendedTweenPtr added;
+        auto append = rt::fn([&] {
+            if (!added) added = ExtendedTween::to(d, 10, obj({{"x", 100}, {"useFrames", true}}));
+        });
+        auto vars = [&](bool appends) {
+            auto v = obj({{"x", 100}, {"useFrames", true}});
+            if (appends) v->set("onUpdate", append);
+            return v;
+        };
+        Tween::to(a, 10, vars(!appendedByLast));
+        Tween::to(c, 10, vars(appendedByLast));
+        frames(1);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->initted, !appendedByLast);
+    }
+}
+
+TEST_F(ClockTest, SettingStartTimeMovesTheTweenToTheEndOfTheList) {
+    auto target = obj({{"x", 0}});
+    auto first = Tween::to(target, 10, obj({{"x", 100}, {"useFrames", true}, {"overwrite", 0}, {"ease", linear()}}));
+    auto second = Tween::to(target, 10, obj({{"x", -100}, {"useFrames", true}, {"overwrite", 0}, {"ease", linear()}}));
+    frames(1);
+    // Both start in frame 1, the later one from the value the earlier one
+    // has just written (10): it writes last and wins.
+    EXPECT_EQ(num(target, "x"), -1);
+    first->setStartTime(first->startTime() - 1);
+    EXPECT_EQ(Tween::rootFramesTimeline->_firstChild, second);
+    EXPECT_EQ(Tween::rootFramesTimeline->_lastChild.lock(), first);
+    frames(1);
+    EXPECT_EQ(num(target, "x"), 30);
+}

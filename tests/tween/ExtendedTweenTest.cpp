@@ -1,0 +1,263 @@
+// Extended tweens: repeats, yoyo and repeat delays, changing destinations,
+// speed and progress, start states and events.
+#include "TweenTestSupport.h"
+
+using namespace tween;
+using namespace tweentest;
+
+class ExtendedTweenTest : public TweenTest {
+protected:
+    static rt::ObjectPtr frameVars(std::initializer_list<std::pair<const char*, rt::Value>> props) {
+        auto v = obj(props);
+        v->set("useFrames", true);
+        v->set("ease", linear());
+        return v;
+    }
+};
+
+TEST_F(ExtendedTweenTest, RepeatsFireWhenTheTotalTimePassesEachCycle) {
+    auto target = obj({{"x", 0}});
+    std::vector<int> repeatsAt;
+    int completes = 0;
+    auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}, {"repeat", 2}, {"onRepeat", rt::fn([&] {
+                                                           repeatsAt.push_back(static_cast<int>(Tween::rootFrame));
+                                                       })},
+                                                       {"onComplete", rt::fn([&] { ++completes; })}}));
+    EXPECT_EQ(tw->totalDuration(), 30);
+    frames(20);
+    EXPECT_EQ(tw->_cyclesComplete, 1);  // exactly on a boundary: the end of cycle 2
+    EXPECT_EQ(num(target, "x"), 100);
+    frames(5);
+    EXPECT_EQ(num(target, "x"), 50);
+    frames(5);
+    EXPECT_EQ(repeatsAt, (std::vector<int>{11, 21}));
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(tw->gc);
+}
+
+TEST_F(ExtendedTweenTest, YoyoWithRepeatDelayHoldsThenRunsBackToTheStart) {
+    auto target = obj({{"x", 0}});
+    auto tw = ExtendedTween::to(target, 10,
+                                frameVars({{"x", 100}, {"repeat", 1}, {"repeatDelay", 5}, {"yoyo", true}}));
+    EXPECT_EQ(tw->totalDuration(), 25);
+    struct Step {
+        int frame;
+        double x;
+    } steps[] = {{5, 50}, {10, 100}, {12, 100}, {15, 100}, {20, 50}, {24, 10}, {25, 0}};
+    int at = 0;
+    for (const auto& s : steps) {
+        frames(s.frame - at);
+        at = s.frame;
+        EXPECT_NEAR(num(target, "x"), s.x, 1e-9) << "frame " << s.frame;
+    }
+    EXPECT_TRUE(tw->gc);
+}
+
+TEST_F(ExtendedTweenTest, RepeatForEverNeverCompletes) {
+    auto target = obj({{"x", 0}});
+    auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}, {"repeat", -1}}));
+    EXPECT_EQ(tw->repeat(), -1);
+    EXPECT_EQ(tw->totalDuration(), 999999999999.0);
+    tw->setTotalDuration(50);
+    EXPECT_EQ(tw->totalDuration(), 999999999999.0);
+    EXPECT_EQ(tw->duration(), 10);
+    frames(123);
+    EXPECT_FALSE(tw->gc);
+    EXPECT_NEAR(num(target, "x"), 30, 1e-9);
+    EXPECT_EQ(tw->_cyclesComplete, 12);
+}
+
+// Total time 0 is the start of the first cycle: nothing repeats there, not
+// when a delayed tween starts exactly on a frame, not when a reversed tween
+// gets back to its start.
+TEST_F(ExtendedTweenTest, NoRepeatAtTotalTimeZero) {
+    for (bool reverseBack : {false, true}) {
+        SetUp();
+        SCOPED_TRACE(reverseBack);
+        auto target = obj({{"x", 0}});
+        CallLog log;
+        auto vars = frameVars({{"x", 100},
+                               {"repeat", 2},
+                               {"delay", 2},
+                               {"onRepeat", log.recorder("repeat")},
+                               {"onRepeatListener", log.recorder("repeat event")},
+                               {"onReverseComplete", log.recorder("reverseComplete")}});
+        auto tw = ExtendedTween::to(target, 10, vars);
+        frames(2);  // local time exactly 0: the tween initialises here
+        EXPECT_TRUE(tw->initted);
+        EXPECT_TRUE(log.calls.empty());
+        if (reverseBack) {
+            frames(5);
+            tw->reverse();
+            frames(5);
+            EXPECT_EQ(num(target, "x"), 0);
+            EXPECT_EQ(log.calls, std::vector<std::string>{"reverseComplete"});
+        } else {
+            frames(10);
+            EXPECT_TRUE(log.calls.empty());
+            frames(1);
+            EXPECT_EQ(log.calls, (std::vector<std::string>{"repeat", "repeat event"}));
+        }
+    }
+}
+
+TEST_F(ExtendedTweenTest, UpdateToAndSetDestination) {
+    enum How { Smooth, ResetDuration, DestinationKeepingStart, DestinationResetting };
+    struct Case {
+        How how;
+        double xAtFrame6;
+        int endFrame;
+    } cases[] = {{Smooth, 80, 10}, {ResetDuration, 65, 15}, {DestinationKeepingStart, 80, 10},
+                 {DestinationResetting, 65, 15}};
+    for (const auto& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.how);
+        auto target = obj({{"x", 0}});
+        auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}}));
+        frames(5);
+        ASSERT_EQ(num(target, "x"), 50);
+        switch (c.how) {
+            case Smooth: tw->updateTo(rt::Value(obj({{"x", 200}}))); break;
+            case ResetDuration: tw->updateTo(rt::Value(obj({{"x", 200}})), true); break;
+            case DestinationKeepingStart: tw->setDestination("x", 200); break;
+            case DestinationResetting: tw->setDestination("x", 200, false); break;
+        }
+        EXPECT_EQ(num(target, "x"), 50);  // no jump
+        frames(1);
+        EXPECT_DOUBLE_EQ(num(target, "x"), c.xAtFrame6);
+        frames(c.endFrame - 7);
+        EXPECT_FALSE(tw->gc);
+        frames(1);
+        EXPECT_TRUE(tw->gc);
+        EXPECT_DOUBLE_EQ(num(target, "x"), 200);
+    }
+}
+
+TEST_F(ExtendedTweenTest, TimeScaleChangesSpeedWithoutAJump) {
+    auto target = obj({{"x", 0}});
+    auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}}));
+    frames(4);
+    tw->setTimeScale(2);
+    EXPECT_EQ(tw->cachedStartTime, 2);  // local time at frame 4 is still 4
+    frames(1);
+    EXPECT_EQ(num(target, "x"), 60);
+    frames(1);
+    EXPECT_FALSE(tw->gc);
+    frames(1);
+    EXPECT_TRUE(tw->gc);
+    tw->setTimeScale(0);
+    EXPECT_EQ(tw->timeScale(), 0.0001);
+}
+
+// currentProgress places the playhead without counting the repeat delay;
+// currentTime counts it.
+TEST_F(ExtendedTweenTest, ProgressAndCurrentTimeInALaterCycle) {
+    auto target = obj({{"x", 0}});
+    auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}, {"repeat", 1}, {"repeatDelay", 5}}));
+    frames(18);
+    ASSERT_EQ(tw->_cyclesComplete, 1);
+    EXPECT_NEAR(tw->currentTime(), 3, 1e-9);
+    tw->setCurrentTime(5);
+    EXPECT_EQ(tw->totalTime(), 20);
+    EXPECT_NEAR(num(target, "x"), 50, 1e-9);
+    tw->setCurrentProgress(0.5);
+    EXPECT_EQ(tw->totalTime(), 15);
+    tw->setTotalProgress(0.2);
+    EXPECT_EQ(tw->totalTime(), 5);
+    EXPECT_NEAR(num(target, "x"), 50, 1e-9);
+    EXPECT_NEAR(tw->currentProgress(), 0.5, 1e-12);
+    EXPECT_DOUBLE_EQ(tw->totalProgress(), 0.2);
+}
+
+TEST_F(ExtendedTweenTest, StartAtAndFromTo) {
+    for (bool fromTo : {false, true}) {
+        SetUp();
+        auto target = obj({{"x", 50}});
+        ExtendedTweenPtr tw;
+        if (fromTo) tw = ExtendedTween::fromTo(target, 10, obj({{"x", 0}}), frameVars({{"x", 100}}));
+        else tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}, {"startAt", rt::Value(obj({{"x", 0}}))}}));
+        EXPECT_EQ(num(target, "x"), 50);  // nothing before the tween initialises
+        frames(1);
+        EXPECT_EQ(num(target, "x"), 10);
+        frames(4);
+        EXPECT_EQ(num(target, "x"), 50);
+    }
+}
+
+TEST_F(ExtendedTweenTest, ListenersReceiveTweenEventsWithTheTweenAsTarget) {
+    auto target = obj({{"x", 0}});
+    std::vector<std::string> events;
+    rt::ObjectPtr eventTarget;
+    auto record = rt::fn([&](const rt::Value& e) {
+        auto ev = e.as<TweenEvent>();
+        ASSERT_TRUE(ev);
+        events.push_back(ev->type());
+        eventTarget = ev->target();
+    });
+    auto tw = ExtendedTween::to(target, 3,
+                                frameVars({{"x", 100},
+                                           {"repeat", 1},
+                                           {"onInitListener", record},
+                                           {"onStartListener", record},
+                                           {"onUpdateListener", record},
+                                           {"onRepeatListener", record},
+                                           {"onCompleteListener", record}}));
+    frames(7);
+    EXPECT_EQ(events, (std::vector<std::string>{"init", "start", "change", "change", "change", "change", "repeat",
+                                                "change", "change", "complete"}));
+    EXPECT_EQ(eventTarget, tw);
+}
+
+TEST_F(ExtendedTweenTest, CompletingARunningTweenDispatchesCompleteOnce) {
+    auto target = obj({{"x", 0}});
+    CallLog log;
+    auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}, {"onComplete", log.recorder("callback")}}));
+    tw->addEventListener(TweenEvent::COMPLETE, log.recorder("event"));
+    frames(3);
+    tw->complete();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"callback", "event"}));
+    EXPECT_EQ(num(target, "x"), 100);
+}
+
+TEST_F(ExtendedTweenTest, ZeroDurationTweenWithListenersDispatchesChangeThenComplete) {
+    auto target = obj({{"x", 0}});
+    CallLog log;
+    ExtendedTween::to(target, 0,
+                      obj({{"x", 5},
+                           {"onUpdate", log.recorder("update")},
+                           {"onUpdateListener", log.recorder("change")},
+                           {"onCompleteListener", log.recorder("complete")}}));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"update", "change", "complete"}));
+    EXPECT_EQ(num(target, "x"), 5);
+}
+
+TEST_F(ExtendedTweenTest, EventForwardersAnswerFalseWithoutADispatcher) {
+    auto tw = ExtendedTween::to(obj({{"x", 0}}), 10, frameVars({{"x", 1}}));
+    EXPECT_FALSE(tw->_dispatcher);
+    EXPECT_FALSE(tw->hasEventListener("complete"));
+    EXPECT_FALSE(tw->willTrigger("complete"));
+    EXPECT_FALSE(tw->dispatchEvent(std::make_shared<TweenEvent>("complete")));
+    auto listener = rt::fn([] {});
+    tw->addEventListener("change", listener);
+    EXPECT_TRUE(tw->_hasUpdateListener);
+    EXPECT_TRUE(tw->hasEventListener("change"));
+    tw->removeEventListener("change", listener);
+    EXPECT_FALSE(tw->hasEventListener("change"));
+}
+
+// Extra ease arguments go through a proxy; initialising again (invalidate)
+// keeps the proxy around the same ease.
+TEST_F(ExtendedTweenTest, EaseParamsSurviveInvalidate) {
+    auto params = [] { return rt::Value(rt::Array::make({0})); };
+    auto plain = ExtendedTween::to(obj({{"x", 0}}), 10, obj({{"x", 1}, {"useFrames", true}, {"easeParams", params()}}));
+    auto back = ExtendedTween::to(obj({{"x", 0}}), 10,
+                                  obj({{"x", 1}, {"useFrames", true}, {"ease", Back::easeOut()}, {"easeParams", params()}}));
+    frames(5);
+    EXPECT_DOUBLE_EQ(plain->ratio, 0.75);  // the default ease ignores extras
+    EXPECT_DOUBLE_EQ(back->ratio, 0.875);  // s = 0: 1 - 0.5^3
+    plain->invalidate();
+    back->invalidate();
+    frames(1);
+    EXPECT_DOUBLE_EQ(plain->ratio, Tween::easeOut(6, 0, 1, 10));
+    EXPECT_DOUBLE_EQ(back->ratio, Back::easeOut(6, 0, 1, 10, 0));
+}
