@@ -1,16 +1,6 @@
-// The program's entry point. Until the runtime can draw, it builds a small
-// demonstration of the runtime's values and events and prints it.
-#include <cstdio>
+// The program: the command line, then a window or headless run of the scene
+// that the start function builds on the stage.
+#include "Demo.h"
+#include "rt/media/Runtime.h"
 
-#include "rt/core/EventDispatcher.h"
-#include "rt/core/Trace.h"
-
-int main(int argc, char** argv) {
-    auto d = std::make_shared<rt::EventDispatcher>();
-    int frames = 0;
-    auto onFrame = rt::fn([&frames](rt::Event&) { ++frames; });
-    d->addEventListener(rt::Event::ENTER_FRAME, onFrame);
-    for (int i = 0; i < 5; ++i) rt::EventDispatcher::broadcast(rt::Event::ENTER_FRAME);
-    rt::trace("marbek runtime demo:", frames, "frames");
-    return 0;
-}
+int main(int argc, char** argv) { return rt::runProgram(argc, argv, marbek::app::startDemo); }

@@ -240,14 +240,11 @@ void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, doub
     cairo_pattern_t* p = cairo_get_source(cr);
     const bool smooth = (b.smoothing() || forceSmoothing_) && !translationOnly;
     cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, w, h);
-    if (alpha >= 1) {
-        cairo_fill(cr);
-    } else {
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
-    }
+    // Without extension the source bounds the painting: no path or clip mask
+    // is needed, and turned edges come out anti-aliased by the filter.
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
+    if (alpha >= 1) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }
 

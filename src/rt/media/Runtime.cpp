@@ -1,0 +1,228 @@
+#include "Runtime.h"
+
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "AudioEngine.h"
+#include "MediaHooks.h"
+#include "PngCodec.h"
+#include "rt/core/Trace.h"
+#include "rt/display/Stage.h"
+#include "rt/io/File.h"
+#include "rt/system/Device.h"
+#include "rt/system/Keyboard.h"
+#include "rt/system/KeyboardEvent.h"
+#include "rt/system/Multitouch.h"
+#include "rt/system/NativeApplication.h"
+
+namespace rt {
+
+namespace {
+constexpr long kHeadlessFramesWithoutScript = 60;
+}
+
+Runtime::Runtime(const RunOptions& options) : options_(options) {
+    Options::set(options_);
+    setCurrentDevice(options_.device);
+    if (!options_.storage.empty()) File::setStorageDirectory(options_.storage);
+    installMediaHooks();
+
+    if (!options_.script.empty()) {
+        try {
+            ScriptHost& host = *this;
+            script_ = std::make_unique<ScriptPlayer>(Script::load(options_.script), host);
+        } catch (const ScriptError& e) {
+            throw std::runtime_error(e.what());
+        }
+    }
+
+    Loop& loop = Loop::instance();
+    if (options_.headless) loop.clock().useVirtual(loop.now());
+    else loop.clock().useReal();
+
+    const DeviceProfile& device = currentDevice();
+    stage_ = Stage::create(device.screenWidth, device.screenHeight);
+    stage_->setFullScreenSize(device.screenWidth, device.screenHeight);
+    loop.setFrameRate(stage_->frameRate());
+    stage_->setFrameRateListener([](double fps) { Loop::instance().setFrameRate(fps); });
+
+    if (!options_.headless) {
+        std::string error;
+        window_ = Window::open("Marbek", device.screenWidth, device.screenHeight, options_.zoom, &error);
+        if (!window_) throw std::runtime_error(error + " (try --headless)");
+        AudioEngine::instance().useDevice();
+    } else {
+        AudioEngine::instance().useSilent();
+    }
+
+    hooks_.push_back(loop.addFrameHook(FramePhase::Input, [this] { frameInput(); }));
+    hooks_.push_back(loop.addFrameHook(FramePhase::Timelines, [this] { stage_->advanceTimelines(); }));
+    hooks_.push_back(loop.addFrameHook(FramePhase::Render, [this] { frameRender(); }));
+}
+
+Runtime::~Runtime() {
+    for (FrameHookId id : hooks_) Loop::instance().removeFrameHook(id);
+    stage_->setFrameRateListener(nullptr);
+    // Sound and window go before the stage they served.
+    AudioEngine::instance().useSilent();
+    window_.reset();
+}
+
+void Runtime::frameInput() {
+    if (script_ && !script_->failed()) {
+        if (!script_->step(Loop::instance().now())) {
+            logError("script: " + script_->error());
+            failed_ = true;
+            Loop::instance().quit(1);
+        }
+    }
+    stage_->setInputMode(Multitouch::touchEventsActive() ? Stage::InputMode::Touch : Stage::InputMode::Mouse);
+    stage_->processInput();
+}
+
+void Runtime::frameRender() {
+    ++frames_;
+    if (!window_) return;  // headless runs draw only when a picture is asked for
+    renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight());
+    PixelsRef f = renderer_.frame();
+    if (f.data && f.width == window_->stageWidth() && f.height == window_->stageHeight())
+        window_->present(f.data, f.strideBytes);
+}
+
+bool Runtime::writeScreenshot(const std::string& path, std::string* error) {
+    renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight());
+    const std::filesystem::path p(path);
+    if (p.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+    }
+    return writePngFile(path, renderer_.frame(), error);
+}
+
+// ---------------------------------------------------------------- running
+
+int Runtime::run(const StartFunction& start) {
+    if (start) start(stage_);
+    const int code = window_ ? runWindow() : runHeadless();
+    if (failed_) return 1;
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!writeScreenshot(options_.screenshot, &error)) {
+            logError("screenshot: " + error);
+            return 1;
+        }
+    }
+    return code;
+}
+
+bool Runtime::headlessDone() const {
+    if (options_.frames) return frames_ >= static_cast<uint64_t>(*options_.frames);
+    if (script_) return script_->done();
+    return frames_ >= static_cast<uint64_t>(kHeadlessFramesWithoutScript);
+}
+
+int Runtime::runHeadless() {
+    Loop& loop = Loop::instance();
+    // Nothing ever takes the focus from a headless run.
+    Loop::instance().post([] { NativeApplication::nativeApplication()->setActive(true); });
+    while (!loop.quitRequested() && !headlessDone()) loop.pump();
+    return loop.quitRequested() ? loop.exitCode() : 0;
+}
+
+int Runtime::runWindow() {
+    Loop& loop = Loop::instance();
+    while (!loop.quitRequested() && !closed_) {
+        const double wait = loop.msUntilNextFrame();
+        if (wait >= 1) {
+            // Sleep in the window's event queue: input wakes us, timers are not missed.
+            window_->waitEvents(*this, static_cast<int>(std::min(wait, 20.0)));
+            loop.runDueTimers();
+            continue;
+        }
+        window_->pollEvents(*this);
+        if (closed_) break;
+        loop.pump();
+    }
+    return loop.quitRequested() ? loop.exitCode() : 0;
+}
+
+// ---------------------------------------------------------------- window input
+
+void Runtime::pointerDown(double x, double y) { stage_->pointerDown(x, y); }
+void Runtime::pointerMove(double x, double y) { stage_->pointerMove(x, y); }
+void Runtime::pointerUp(double x, double y) { stage_->pointerUp(x, y); }
+void Runtime::wheel(double x, double y, int delta) { stage_->wheel(x, y, delta); }
+
+void Runtime::sendKey(uint32_t keyCode, uint32_t charCode, bool down) {
+    // The stage hears keys as the focus root; the application object too.
+    const char* type = down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP;
+    auto e = std::make_shared<KeyboardEvent>(type, true, true, charCode, keyCode);
+    const bool stageAllows = stage_->dispatchEvent(e);
+    auto app = NativeApplication::nativeApplication();
+    const bool appAllows = down ? app->dispatchKeyDown(keyCode, charCode) : app->dispatchKeyUp(keyCode, charCode);
+    // The back key's own action is leaving the application, unless a listener kept it.
+    if (down && keyCode == Keyboard::BACK && stageAllows && appAllows) Loop::instance().quit(0);
+}
+
+void Runtime::key(uint32_t keyCode, uint32_t charCode, bool down) {
+    if (keyCode == Keyboard::ESCAPE && currentDevice().hasBackKey()) keyCode = Keyboard::BACK, charCode = 0;
+    sendKey(keyCode, charCode, down);
+}
+
+void Runtime::focus(bool active) { NativeApplication::nativeApplication()->setActive(active); }
+void Runtime::closeRequested() { closed_ = true; }
+
+// ---------------------------------------------------------------- script
+
+void Runtime::keyBack() {
+    if (!currentDevice().hasBackKey()) {
+        traceLine("script: key back ignored: the " + currentDevice().name + " device has no back key");
+        return;
+    }
+    sendKey(Keyboard::BACK, 0, true);
+    sendKey(Keyboard::BACK, 0, false);
+}
+
+void Runtime::setActive(bool active) { NativeApplication::nativeApplication()->setActive(active); }
+bool Runtime::writeShot(const std::string& path, std::string* error) { return writeScreenshot(path, error); }
+void Runtime::quit() { Loop::instance().quit(0); }
+
+// ---------------------------------------------------------------- program
+
+int runProgram(const RunOptions& options, const StartFunction& start) {
+    std::unique_ptr<Runtime> runtime;
+    try {
+        runtime = std::make_unique<Runtime>(options);
+    } catch (const std::exception& e) {
+        std::cerr << "marbek: " << e.what() << "\n";
+        return 2;
+    }
+    try {
+        return runtime->run(start);
+    } catch (const std::exception& e) {
+        std::cerr << "marbek: the run failed: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int runProgram(int argc, const char* const* argv, const StartFunction& start) {
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "marbek";
+    RunOptions options;
+    try {
+        options = RunOptions::parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << RunOptions::usage(program);
+        return 0;
+    }
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    NativeApplication::nativeApplication()->invoke(args, std::filesystem::current_path().string());
+    return runProgram(options, start);
+}
+
+}  // namespace rt
