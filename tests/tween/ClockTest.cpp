@@ -3,6 +3,8 @@
 // that survive callbacks changing the list under them.
 #include <memory>
 
+#include "rt/core/Trace.h"
+
 #include "TweenTestSupport.h"
 
 using namespace tween;
@@ -155,6 +157,22 @@ TEST_F(ClockTest, ChildAppendedDuringTheWalkIsRenderedOnlyBeforeTheOldLastChild)
         ASSERT_TRUE(added);
         EXPECT_EQ(added->initted, !appendedByLast);
     }
+}
+
+// A callback that throws is logged; the other root timeline still runs,
+// so the two clocks stay in step.
+TEST_F(ClockTest, ThrowingCallbackIsLoggedAndTheFramesClockGoesOn) {
+    std::vector<std::string> logged;
+    auto previous = rt::setTraceSink([&](const std::string& line) { logged.push_back(line); });
+    auto seconds = obj({{"x", 0}}), counted = obj({{"x", 0}});
+    Tween::to(seconds, 1, obj({{"x", 1}, {"onUpdate", rt::fn([] { throw rt::Error("update failed"); })}}));
+    Tween::to(counted, 10, obj({{"x", 100}, {"useFrames", true}, {"ease", linear()}}));
+    frames(4);
+    rt::setTraceSink(previous);
+    EXPECT_EQ(Tween::rootFrame, 4);
+    EXPECT_EQ(num(counted, "x"), 40);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("update failed"), std::string::npos);
 }
 
 TEST_F(ClockTest, SettingStartTimeMovesTheTweenToTheEndOfTheList) {

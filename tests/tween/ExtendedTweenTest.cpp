@@ -133,6 +133,22 @@ TEST_F(ExtendedTweenTest, UpdateToAndSetDestination) {
     }
 }
 
+// An ease that reaches 1 before the end leaves no ratio to re-aim over: the
+// new destination is taken as it is, never as a division by zero.
+TEST_F(ExtendedTweenTest, UpdateToWhenTheEaseHasAlreadyReachedOne) {
+    auto early = rt::fn([](double t, double b, double c, double d) { return std::min(1.0, 2 * t / d) * c + b; });
+    auto target = obj({{"x", 0}});
+    auto tw = ExtendedTween::to(target, 10, obj({{"x", 100}, {"useFrames", true}, {"ease", early}}));
+    frames(5);
+    ASSERT_EQ(tw->ratio, 1);
+    tw->updateTo(rt::Value(obj({{"x", 200}})));
+    frames(1);
+    EXPECT_EQ(num(target, "x"), 200);
+    frames(4);
+    EXPECT_EQ(num(target, "x"), 200);
+    EXPECT_TRUE(tw->gc);
+}
+
 TEST_F(ExtendedTweenTest, TimeScaleChangesSpeedWithoutAJump) {
     auto target = obj({{"x", 0}});
     auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}}));
