@@ -1,0 +1,37 @@
+#pragma once
+// The remote cross-promotion campaign list (data file "CAMPAIGN"), parsed on
+// the first lookup.
+//
+// A campaign record is a plain object with the fields id, name, title,
+// imageUrl, touchUrl, width, height and fullView. The table is marked as
+// built before its text is parsed, so a list that is missing or not XML fails
+// the first lookup and leaves the table empty for the rest of the run.
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "rt/core/Value.h"
+
+namespace marbek {
+
+class JCampaignDatas {
+public:
+    JCampaignDatas() = delete;  // a static table
+
+    // Starts at -1 and counts every campaign record parsed: the number of
+    // records minus one, which is the highest id when the ids run from 0.
+    static inline int CAMPAIGN_MAX_NUM = -1;
+
+    // The record of that id (the later of two records with one id); null when none.
+    static std::shared_ptr<rt::Object> getCampaignById(int t_id);
+
+    // Forgets the table (a fresh start of the system; tests).
+    static void clear();
+
+private:
+    static void initData();
+
+    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _datas;
+};
+
+}  // namespace marbek

@@ -1,0 +1,47 @@
+#pragma once
+// The clothing items (data file "CLOTHING") and the clothes owned at the
+// start (data file "INITCLOTHING"), parsed on the first lookup.
+//
+// A clothing record is a plain object with the fields id, name, type,
+// conflict (the text split at ","), clothesId, money, describe, frame, icon
+// and buy; an initial-clothing record holds type and clothesId (the owned ids
+// as texts). Each table is marked as built before its text is parsed, so a
+// text that is missing or not XML fails the first lookup and leaves that
+// table empty for the rest of the run.
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "rt/core/Value.h"
+
+namespace marbek {
+
+class JClothingDatas {
+public:
+    JClothingDatas() = delete;  // a static table
+
+    // The record of that id (the later of two records with one id); null when none.
+    static std::shared_ptr<rt::Object> getClothingById(int t_id);
+    // The records of that type in file order, duplicates included. The table's
+    // own array: read it, do not change it. Null when the type has no item.
+    static std::shared_ptr<rt::Array> getClothingByType(int t_type);
+    // A new array of the ids owned at the start, as texts, sorted as texts;
+    // leading entries whose integer value is 0 (empty, "0", not a number) are
+    // dropped. Empty when nothing else remains.
+    static std::shared_ptr<rt::Array> getInitClothing();
+    // The number of distinct clothing types.
+    static int MAX_CLOTHINGTYPE();
+
+    // Forgets both tables (a fresh start of the system; tests).
+    static void clear();
+
+private:
+    static void initData();
+
+    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _datas;
+    static inline std::map<int, std::shared_ptr<rt::Array>> _clothingDatas;
+    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _initDatas;
+    static inline int _MAX_CLOTHINGTYPE = 0;
+};
+
+}  // namespace marbek

@@ -1,0 +1,42 @@
+#pragma once
+// Base URLs of the remote lists: the cross-promotion server (campaigns, more
+// games, ad configuration) and a second ad-configuration server.
+//
+// The built-in hosts sit under the reserved ".invalid" domain, so a plain run
+// never reaches anybody's server and the game takes its "remote list missing"
+// road. The program's --remote option points both servers at one base address
+// instead (useRemote, called once at start-up before any request is made).
+#include <string>
+#include <string_view>
+
+namespace marbek {
+
+class JURLDatas {
+public:
+    JURLDatas() = delete;  // a static table, never made
+
+    static constexpr const char* DEFAULT_PROMOTION_SERVER = "http://promo.marbek.invalid";
+    static constexpr const char* DEFAULT_ADCONFIG_SERVER = "http://adconfig.marbek.invalid";
+
+    // The campaign list request appends "android/" on Android.
+    static inline std::string URL_XML_CAMPAIGN = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/xml/campaign/";
+    // The more-games request appends the game id and "/".
+    static inline std::string URL_XML_MOREGAME = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/xml/moregame/";
+    static inline std::string URL_XML_ADCONFIG = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/";
+    static inline std::string URL_XML_ADCONFIG2 = std::string(DEFAULT_ADCONFIG_SERVER) + "/mob/";
+
+    // Serves both servers from `base` ("http://127.0.0.1:8080", a trailing "/"
+    // allowed); an empty base restores the built-in hosts.
+    static void useRemote(std::string_view base) {
+        std::string promo(base.empty() ? std::string_view(DEFAULT_PROMOTION_SERVER) : base);
+        std::string ads(base.empty() ? std::string_view(DEFAULT_ADCONFIG_SERVER) : base);
+        while (!promo.empty() && promo.back() == '/') promo.pop_back();
+        while (!ads.empty() && ads.back() == '/') ads.pop_back();
+        URL_XML_CAMPAIGN = promo + "/mob/xml/campaign/";
+        URL_XML_MOREGAME = promo + "/mob/xml/moregame/";
+        URL_XML_ADCONFIG = promo + "/mob/";
+        URL_XML_ADCONFIG2 = ads + "/mob/";
+    }
+};
+
+}  // namespace marbek
