@@ -269,9 +269,12 @@ void checkPlacements(const Library& lib, const std::vector<Placement>& list, con
             if (filterParamCount(f.kind) < 0 || int(f.params.size()) != filterParamCount(f.kind))
                 bad(at + ": filter with wrong parameters");
     }
-    for (const auto& p : list)
+    for (const auto& p : list) {
+        if (!p.mask.empty() && p.name.empty())
+            bad(where + ", depth " + std::to_string(p.depth) + ": a masked child needs an instance name");
         if (!p.mask.empty() && (p.mask == p.name || !names.count(p.mask)))
             bad(where + ", depth " + std::to_string(p.depth) + ": mask \"" + p.mask + "\" is not a sibling");
+    }
 }
 
 // Display objects one instance of the symbol builds at once (the heaviest

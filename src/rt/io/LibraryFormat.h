@@ -51,7 +51,7 @@ constexpr uint16_t kVersion = 1;
 // A symbol may not expand to more display objects than this (all frames of
 // all nested clips counted once each).
 constexpr uint64_t kMaxExpansion = 200000;
-constexpr uint32_t kMaxImageSide = 8192;
+constexpr uint32_t kMaxImageSide = 8191;  // the largest bitmap data side
 constexpr uint32_t kMaxBodySize = 512u << 20;
 
 enum class SymbolKind : uint8_t { Bitmap = 1, Button = 2, MovieClip = 3, Sprite = 4, Sound = 5 };

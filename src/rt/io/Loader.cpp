@@ -1,0 +1,253 @@
+#include "rt/io/Loader.h"
+
+#include <cctype>
+
+#include "rt/core/Trace.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/MovieClip.h"
+#include "rt/io/ImageCodec.h"
+#include "rt/io/LibraryFormat.h"
+#include "rt/io/URLLoader.h"
+#include "rt/system/IOErrorEvent.h"
+#include "rt/system/Loop.h"
+#include "rt/system/ProgressEvent.h"
+#include "rt/system/SecurityErrorEvent.h"
+
+namespace rt {
+
+namespace {
+// The id in an "Error #NNNN: ..." text.
+int errorIdOf(const std::string& text, int fallback) {
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos) return fallback;
+    int id = 0;
+    size_t i = hash + 1;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) id = id * 10 + (text[i++] - '0');
+    return id ? id : fallback;
+}
+}  // namespace
+
+// ------------------------------------------------------------------ LoaderInfo
+
+std::shared_ptr<DisplayObject> LoaderInfo::content() const {
+    auto l = loader_.lock();
+    return l ? l->content() : nullptr;
+}
+
+bool LoaderInfo::getBuiltin(std::string_view name, Value& out) const {
+    if (name == "url") out = url.empty() ? Value(nullptr) : Value(url);
+    else if (name == "contentType") out = contentType.empty() ? Value(nullptr) : Value(contentType);
+    else if (name == "bytesLoaded") out = Value(bytesLoaded);
+    else if (name == "bytesTotal") out = Value(bytesTotal);
+    else if (name == "bytes") out = bytes ? Value(bytes) : Value(nullptr);
+    else if (name == "applicationDomain") out = applicationDomain ? Value(applicationDomain) : Value(nullptr);
+    else if (name == "content") out = Value(content());
+    else if (name == "loader") out = Value(loader());
+    else return EventDispatcher::getBuiltin(name, out);
+    return true;
+}
+
+bool LoaderInfo::hasBuiltin(std::string_view name) const {
+    return name == "url" || name == "contentType" || name == "bytesLoaded" || name == "bytesTotal" || name == "bytes" ||
+           name == "applicationDomain" || name == "content" || name == "loader" || EventDispatcher::hasBuiltin(name);
+}
+
+// ------------------------------------------------------------------ Loader
+
+class Loader::Listener : public net::FetchListener {
+public:
+    Listener(std::shared_ptr<Loader> owner, uint64_t generation, bool remote)
+        : owner_(std::move(owner)), generation_(generation), remote_(remote) {}
+
+    void onOpen() override {
+        if (stale()) return;
+        owner_->info_->dispatchEvent(Event::OPEN);
+    }
+    void onData(const uint8_t* data, size_t size, double loaded, double total) override {
+        if (stale()) return;
+        buffer_.insert(buffer_.end(), data, data + size);
+        owner_->info_->bytesLoaded = loaded;
+        owner_->info_->bytesTotal = total;
+        owner_->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
+    }
+    void onComplete() override {
+        auto self = std::move(owner_);
+        if (!self || self->generation_ != generation_) return;
+        self->fetch_ = 0;
+        self->finish(std::move(buffer_), remote_);
+    }
+    void onIOError(const std::string& text) override {
+        auto self = std::move(owner_);
+        if (!self || self->generation_ != generation_) return;
+        self->fetch_ = 0;
+        self->fail(IOErrorEvent::IO_ERROR, text);
+    }
+    void onSecurityError(const std::string& text) override {
+        auto self = std::move(owner_);
+        if (!self || self->generation_ != generation_) return;
+        self->fetch_ = 0;
+        self->fail(SecurityErrorEvent::SECURITY_ERROR, text);
+    }
+
+private:
+    bool stale() const { return !owner_ || owner_->generation_ != generation_; }
+    std::shared_ptr<Loader> owner_;
+    uint64_t generation_;
+    bool remote_;
+    std::vector<uint8_t> buffer_;
+};
+
+Loader::Loader() : info_(std::make_shared<LoaderInfo>()) {}
+
+Loader::~Loader() {
+    if (fetch_) net::cancel(fetch_);
+}
+
+std::shared_ptr<Loader> Loader::make() {
+    auto l = std::make_shared<Loader>();
+    l->info_->loader_ = l;
+    return l;
+}
+
+void Loader::begin(const std::string& url, const LoaderContextPtr& context) {
+    close();
+    if (content_) unload();
+    ++generation_;
+    info_->loader_ = std::static_pointer_cast<Loader>(shared_from_this());
+    info_->url = url;
+    info_->contentType.clear();
+    info_->bytesLoaded = info_->bytesTotal = 0;
+    info_->bytes = nullptr;
+    domain_ = context && context->applicationDomain ? context->applicationDomain : ApplicationDomain::currentDomain();
+    info_->applicationDomain = domain_;
+}
+
+void Loader::load(const URLRequest& request, const LoaderContextPtr& context) {
+    begin(request.url, context);
+    const bool remote = net::classifyUrl(request.url) == net::UrlKind::Remote;
+    auto self = std::static_pointer_cast<Loader>(shared_from_this());
+    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<Listener>(self, generation_, remote));
+}
+
+void Loader::loadBytes(const ByteArrayPtr& bytes, const LoaderContextPtr& context) {
+    if (!bytes) throw TypeError("Error #2007: Parameter bytes must be non-null.", 2007);
+    begin("", context);
+    std::vector<uint8_t> copy = bytes->bytes();
+    std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());
+    const uint64_t generation = generation_;
+    // Like a download, the answer comes later than the call.
+    Loop::instance().post([weak, generation, copy = std::move(copy)]() mutable {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation) return;
+        const double n = static_cast<double>(copy.size());
+        self->info_->bytesLoaded = self->info_->bytesTotal = n;
+        self->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, n, n));
+        if (self->generation_ != generation) return;
+        self->finish(std::move(copy), false);
+    });
+}
+
+void Loader::fail(const std::string& type, const std::string& text) {
+    std::shared_ptr<Event> e;
+    if (type == SecurityErrorEvent::SECURITY_ERROR)
+        e = std::make_shared<SecurityErrorEvent>(type, false, false, text, 2048);
+    else
+        e = std::make_shared<IOErrorEvent>(type, false, false, text, errorIdOf(text, 2035));
+    dispatchErrorEvent(*info_, e, text);
+}
+
+void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
+    const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
+    info_->bytes = ByteArray::make(bytes);
+    info_->bytesLoaded = info_->bytesTotal = static_cast<double>(bytes.size());
+    if (lib::isLibrary(bytes.data(), bytes.size())) {
+        if (fromRemote) {
+            const std::string text = "Error #2047: Security sandbox violation: a library is only loaded from a local path or from memory, not from " + where + ".";
+            logError(text);
+            fail(SecurityErrorEvent::SECURITY_ERROR, text);
+            return;
+        }
+        SymbolLibraryPtr library;
+        try {
+            library = SymbolLibrary::create(lib::read(bytes.data(), bytes.size()), where);
+        } catch (const lib::LibraryFormatError& e) {
+            const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
+            logError(text);
+            fail(IOErrorEvent::IO_ERROR, text);
+            return;
+        }
+        for (const ClassPtr& cls : library->exportedClasses()) domain_->define(cls);
+        library_ = library;
+        std::shared_ptr<MovieClip> root = library->buildRoot();
+        content_ = root ? root : MovieClip::make();
+        info_->contentType = "application/x-marbek-library";
+    } else {
+        lib::ImageFormat format;
+        uint32_t w, h;
+        if (!lib::imageSize(bytes.data(), bytes.size(), format, w, h)) {
+            const std::string text = "Error #2124: Loaded file is an unknown type: " + where;
+            logError(text);
+            fail(IOErrorEvent::IO_ERROR, text);
+            return;
+        }
+        image::Pixels px;
+        try {
+            px = image::decode(bytes.data(), bytes.size(), lib::kMaxImageSide);
+        } catch (const std::exception& e) {
+            const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
+            logError(text);
+            fail(IOErrorEvent::IO_ERROR, text);
+            return;
+        }
+        std::shared_ptr<BitmapData> bd;
+        try {
+            bd = BitmapData::make(static_cast<int>(px.width), static_cast<int>(px.height), true, 0);
+        } catch (const Error& e) {
+            const std::string text = std::string("Error #2124: picture too large: ") + where + ": " + e.what();
+            logError(text);
+            fail(IOErrorEvent::IO_ERROR, text);
+            return;
+        }
+        std::copy(px.argb.begin(), px.argb.end(), bd->data());
+        content_ = std::make_shared<Bitmap>(bd);
+        info_->contentType = format == lib::ImageFormat::Png ? "image/png" : "image/jpeg";
+    }
+    addChild(content_);
+    const uint64_t generation = generation_;
+    info_->dispatchEvent(Event::INIT);
+    if (generation_ == generation) info_->dispatchEvent(Event::COMPLETE);
+}
+
+void Loader::close() {
+    if (fetch_) {
+        net::cancel(fetch_);
+        fetch_ = 0;
+    }
+}
+
+void Loader::unload() {
+    close();
+    ++generation_;
+    const bool had = content_ != nullptr;
+    if (content_) {
+        if (content_->parentRaw() == this) removeChild(content_);
+        content_ = nullptr;
+    }
+    library_ = nullptr;  // its classes stay defined in the domain
+    info_->bytes = nullptr;
+    info_->bytesLoaded = info_->bytesTotal = 0;
+    if (had) info_->dispatchEvent(Event::UNLOAD);
+}
+
+bool Loader::getBuiltin(std::string_view name, Value& out) const {
+    if (name == "content") out = Value(content_);
+    else if (name == "contentLoaderInfo") out = Value(info_);
+    else return DisplayObjectContainer::getBuiltin(name, out);
+    return true;
+}
+
+bool Loader::hasBuiltin(std::string_view name) const {
+    return name == "content" || name == "contentLoaderInfo" || DisplayObjectContainer::hasBuiltin(name);
+}
+
+}  // namespace rt

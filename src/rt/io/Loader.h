@@ -1,0 +1,68 @@
+#pragma once
+// Loads an art library or a picture and shows it as its one child.
+//
+//  load(request, context)   a library from a local path, or a PNG or JPEG
+//                           picture from anywhere (see Fetch.h for URLs). The
+//                           bytes of a remote URL are never taken as a
+//                           library: they give "securityError".
+//  loadBytes(bytes, ctx)    a library or a picture from memory.
+//
+// A library's exported symbols are defined in the context's domain (the
+// current domain by default; the first definition of a name wins) and its
+// root clip becomes the content (an empty clip when it has none). A picture's
+// content is a Bitmap. Events go to contentLoaderInfo(), always later than the
+// call: "open", "progress", then "init" and "complete", or "ioError" (missing
+// file, damaged library, unknown format) or "securityError"; failures are
+// logged on standard error. unload() removes the content.
+#include <memory>
+#include <string>
+
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/io/ByteArray.h"
+#include "rt/io/Fetch.h"
+#include "rt/io/LoaderContext.h"
+#include "rt/io/LoaderInfo.h"
+#include "rt/io/SymbolLibrary.h"
+#include "rt/io/URLRequest.h"
+
+namespace rt {
+
+class Loader : public DisplayObjectContainer {
+public:
+    Loader();
+    ~Loader() override;
+    static std::shared_ptr<Loader> make();
+
+    std::string className() const override { return "Loader"; }
+
+    void load(const URLRequest& request, const LoaderContextPtr& context = nullptr);
+    void loadBytes(const ByteArrayPtr& bytes, const LoaderContextPtr& context = nullptr);
+    void close();
+    void unload();
+
+    std::shared_ptr<DisplayObject> content() const { return content_; }
+    const LoaderInfoPtr& contentLoaderInfo() const { return info_; }
+    // The library behind the content (null for a picture).
+    const SymbolLibraryPtr& library() const { return library_; }
+
+protected:
+    bool getBuiltin(std::string_view name, Value& out) const override;
+    bool hasBuiltin(std::string_view name) const override;
+
+private:
+    class Listener;
+    void begin(const std::string& url, const LoaderContextPtr& context);
+    void finish(std::vector<uint8_t> bytes, bool fromRemote);
+    void fail(const std::string& type, const std::string& text);
+
+    LoaderInfoPtr info_;
+    std::shared_ptr<DisplayObject> content_;
+    SymbolLibraryPtr library_;
+    ApplicationDomainPtr domain_;
+    net::FetchId fetch_ = 0;
+    uint64_t generation_ = 0;  // a newer load or unload makes older answers stale
+};
+
+using LoaderPtr = std::shared_ptr<Loader>;
+
+}  // namespace rt

@@ -1,0 +1,83 @@
+#pragma once
+// A loaded art library: turns the symbols of a library model into classes
+// that build display objects, and builds the library's root clip.
+//
+//  bitmap     class(width = its size, height = its size) builds bitmap data,
+//             transparent, filled with 0xFFFFFFFF, holding the picture at its
+//             top left corner;
+//  movie clip a MovieClip with the symbol's timeline (shared by all
+//             instances): children, labels, frames that stop the clip, masks;
+//  sprite     a sprite holding the symbol's children;
+//  button     a button whose four states hold the state lists (one child as
+//             it is, several in a sprite);
+//  sound      what the sound factory makes of the sound's data (a SoundAsset
+//             until the media part installs its factory).
+//
+// Placed children get their instance name, matrix, alpha and visibility
+// (following the frame for clip children), and when they are built their
+// colour transform, filters and smoothing. Drawing commands are replayed into
+// a Shape's graphics; a gradient fill is drawn in its first colour, as the
+// drawing API has no gradients yet.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rt/display/BitmapData.h"
+#include "rt/display/MovieClip.h"
+#include "rt/io/ImageCodec.h"
+#include "rt/io/LibraryFormat.h"
+#include "rt/io/SoundAsset.h"
+#include "rt/system/ClassRegistry.h"
+
+namespace rt {
+
+using SoundFactory = std::function<Value(const SoundAssetPtr& asset)>;
+// Installs the maker of sound symbols' instances (empty: SoundAssets).
+void setSoundFactory(SoundFactory factory);
+
+class SymbolLibrary : public std::enable_shared_from_this<SymbolLibrary> {
+public:
+    // origin names the library in messages (a path or "bytes").
+    static std::shared_ptr<SymbolLibrary> create(lib::Library library, std::string origin);
+
+    const lib::Library& model() const { return lib_; }
+    const std::string& origin() const { return origin_; }
+
+    // The classes of the exported symbols, in catalogue order.
+    std::vector<ClassPtr> exportedClasses();
+    // A new instance of a symbol (exported or not).
+    Value construct(const std::string& symbol, const Args& args = {});
+    // The root clip, newly built; null when the library has none.
+    std::shared_ptr<MovieClip> buildRoot();
+
+    struct Token {};
+    SymbolLibrary(Token, lib::Library library, std::string origin);
+
+private:
+    int indexOf(const std::string& symbol) const;
+    Value constructIndex(int index, const Args& args);
+    std::shared_ptr<BitmapData> bitmapOf(int symbolIndex, int width, int height);
+    std::shared_ptr<BitmapData> imageBitmap(uint32_t imageIndex);
+    const image::Pixels& pixels(uint32_t imageIndex);
+    std::shared_ptr<MovieClip> buildClip(int index);
+    std::shared_ptr<DisplayObject> buildPlacement(const lib::Placement& p, bool applyFramed);
+    void fillContainer(DisplayObjectContainer& target, const std::vector<lib::Placement>& list);
+    std::shared_ptr<DisplayObject> buildState(const std::vector<lib::Placement>& list);
+    void drawShape(Graphics& g, const std::vector<lib::ShapeCommand>& commands);
+    TimelinePtr timelineOf(int index);
+
+    lib::Library lib_;
+    std::string origin_;
+    std::map<std::string, int> byName_;
+    std::map<int, TimelinePtr> timelines_;
+    std::map<uint32_t, image::Pixels> pixels_;
+    std::map<uint32_t, std::shared_ptr<BitmapData>> fills_;
+    std::map<int, std::shared_ptr<const std::vector<uint8_t>>> sounds_;
+    std::map<int, ClassPtr> classes_;
+};
+
+using SymbolLibraryPtr = std::shared_ptr<SymbolLibrary>;
+
+}  // namespace rt

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <thread>
+
+#include "rt/core/Function.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/MovieClip.h"
+#include "rt/display/Shape.h"
+#include "rt/display/SimpleButton.h"
+#include "rt/display/TextField.h"
+#include "rt/io/ApplicationDomain.h"
+#include "rt/io/File.h"
+#include "rt/io/ImageCodec.h"
+#include "rt/io/Loader.h"
+#include "rt/io/SoundAsset.h"
+#include "rt/system/ClassRegistry.h"
+#include "rt/system/Loop.h"
+#include "rt_io/LibraryFixture.h"
+#include "rt_io/TempDir.h"
+
+using namespace rt;
+
+namespace {
+
+// Loads and pumps until the loader has answered; the event types in order.
+// The listeners stay on the loader: later events (unload) land in `log` when given.
+std::vector<std::string> runLoad(const LoaderPtr& loader, const std::function<void()>& start, int maxFrames = 400,
+                                 std::shared_ptr<std::vector<std::string>> log = nullptr) {
+    if (!log) log = std::make_shared<std::vector<std::string>>();
+    for (const char* type : {"open", "init", "complete", "ioError", "securityError", "unload"})
+        loader->contentLoaderInfo()->addEventListener(type, fn([log](Event& e) { log->push_back(e.type()); }));
+    auto& events = *log;
+    start();
+    EXPECT_TRUE(events.empty()) << "an event came inside the call";
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!events.empty() && (events.back() == "complete" || events.back() == "ioError" || events.back() == "securityError")) break;
+        net::waitForNetwork(20);
+        Loop::instance().pump();
+    }
+    return events;
+}
+
+using Events = std::vector<std::string>;
+
+template <class T>
+std::shared_ptr<T> childOf(const std::shared_ptr<DisplayObject>& parent, const std::string& name) {
+    auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(parent);
+    return c ? std::dynamic_pointer_cast<T>(c->getChildByName(name)) : nullptr;
+}
+
+class Loading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loop::instance().resetForTests();
+        ApplicationDomain::currentDomain()->clear();
+        File::setApplicationDirectory(app_.path());
+    }
+    void TearDown() override {
+        ApplicationDomain::currentDomain()->clear();
+        File::resetDirectories();
+        Loop::instance().resetForTests();
+    }
+    LoaderPtr loadLibrary(const lib::Library& library) {
+        auto loader = Loader::make();
+        auto bytes = ByteArray::make(lib::write(library));
+        EXPECT_EQ(runLoad(loader, [&] { loader->loadBytes(bytes); }), (Events{"init", "complete"}));
+        return loader;
+    }
+    testutil::TempDir app_;
+};
+
+}  // namespace
+
+TEST_F(Loading, LibraryFromBytesBuildsTheRootWithNestedNamedChildren) {
+    auto loader = loadLibrary(fixture::sampleLibrary());
+    auto root = std::dynamic_pointer_cast<MovieClip>(loader->content());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(loader->getChildAt(0), root);  // the content is the loader's first child
+    EXPECT_EQ(loader->contentLoaderInfo()->contentType, "application/x-marbek-library");
+    EXPECT_EQ(loader->contentLoaderInfo()->applicationDomain, ApplicationDomain::currentDomain());
+
+    auto game = childOf<MovieClip>(root, "game");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->totalFrames(), 2);
+    auto banner = childOf<Bitmap>(game, "banner");
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->smoothing());
+    EXPECT_EQ(banner->bitmapData()->width(), 16);
+    EXPECT_EQ(banner->bitmapData()->data()[0], 0xFF3366CCu);
+    EXPECT_EQ(banner->mask(), childOf<Shape>(game, "clip"));
+    auto shop = childOf<SimpleButton>(game, "btn_shop");
+    ASSERT_TRUE(shop);
+    EXPECT_DOUBLE_EQ(shop->alpha(), 0.75);
+    EXPECT_DOUBLE_EQ(shop->scaleX(), 1.5);
+    EXPECT_EQ(shop->filterList().size(), 1u);
+    ASSERT_TRUE(shop->upState());
+    EXPECT_TRUE(std::dynamic_pointer_cast<Shape>(shop->upState()));
+    auto money = childOf<TextField>(game, "moneyText");
+    ASSERT_TRUE(money);
+    EXPECT_EQ(money->text(), "100");
+    EXPECT_EQ(money->defaultFormat().color, 0xFFCC00u);
+    EXPECT_TRUE(money->defaultFormat().bold);
+    EXPECT_DOUBLE_EQ(money->x(), 500);
+    EXPECT_FALSE(childOf<DisplayObject>(game, "notMoney")->visible());
+    // Children of children, by name, as the game reaches them.
+    auto more = childOf<DisplayObjectContainer>(game, "btn_moregames");
+    ASSERT_TRUE(more);
+    EXPECT_DOUBLE_EQ(more->colorTransform().redOffset, 40);
+    EXPECT_TRUE(childOf<MovieClip>(more, "mc"));
+    EXPECT_DOUBLE_EQ(childOf<MovieClip>(more, "btn_moregamesEff")->y(), 4);
+    EXPECT_TRUE(Value(root).get("game").get("btn_moregames").get("mc").as<MovieClip>());
+
+    // Frame 2: the shared children live on, the others leave; the frame stops the clip.
+    game->play();
+    game->gotoAndPlay("off");
+    EXPECT_EQ(game->currentFrame(), 2);
+    EXPECT_EQ(childOf<SimpleButton>(game, "btn_shop"), shop);
+    EXPECT_FALSE(childOf<DisplayObject>(game, "btn_moregames"));
+    EXPECT_FALSE(game->isPlaying());
+}
+
+TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {
+    loadLibrary(fixture::sampleLibrary());
+    auto domain = ApplicationDomain::currentDomain();
+    for (const char* name : {"Banner", "icon_1_0001", "S_Btn_Down", "BtnItem_1", "Panel", "GameView"})
+        EXPECT_TRUE(domain->hasDefinition(name)) << name;
+    for (const char* name : {"Glow", "MoreGames", "Root"}) EXPECT_FALSE(domain->hasDefinition(name)) << name << " is private";
+
+    auto icon = domain->getDefinition("icon_1_0001")->construct().as<BitmapData>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width(), 8);
+    EXPECT_EQ(icon->height(), 8);
+    EXPECT_TRUE(icon->isDynamic());
+    auto sized = domain->getDefinition("Banner")->construct({Value(20), Value(2)}).as<BitmapData>();
+    EXPECT_EQ(sized->width(), 20);
+    EXPECT_EQ(sized->data()[0], 0xFF3366CCu);   // the picture at the top left
+    EXPECT_EQ(sized->data()[19], 0xFFFFFFFFu);  // the rest keeps the fill colour
+    auto button = domain->getDefinition("BtnItem_1")->construct().as<SimpleButton>();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->downState() && button->hitTestState());
+    auto a = domain->getDefinition("GameView")->construct().as<MovieClip>();
+    auto b = getDefinitionByName("GameView")->construct().as<MovieClip>();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_NE(childOf<DisplayObject>(a, "btn_shop"), childOf<DisplayObject>(b, "btn_shop"));
+    a->set("custom", Value(3));  // symbol instances are open
+    EXPECT_EQ(a->get("custom").toInt32(), 3);
+    auto sound = domain->getDefinition("S_Btn_Down")->construct().as<SoundAsset>();
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->bytes().size(), 44u);
+    setSoundFactory([](const SoundAssetPtr& s) { return Value("sound of " + s->symbol()); });
+    EXPECT_EQ(domain->getDefinition("S_Btn_Down")->construct().toString(), "sound of S_Btn_Down");
+    setSoundFactory(nullptr);
+    try {
+        domain->getDefinition("NoSuchSymbol");
+        FAIL() << "no error";
+    } catch (const ReferenceError& e) {
+        EXPECT_NE(std::string(e.what()).find("NoSuchSymbol"), std::string::npos);
+    }
+}
+
+TEST_F(Loading, TheFirstDefinitionOfANameWins) {
+    loadLibrary(fixture::sampleLibrary());
+    lib::Library second;
+    second.addBitmap("Banner", image::encodePng(image::solid(2, 2, 0xFF000000)));
+    second.addBitmap("OnlyHere", image::encodePng(image::solid(3, 3, 0xFF000000)));
+    loadLibrary(second);
+    auto domain = ApplicationDomain::currentDomain();
+    EXPECT_EQ(domain->getDefinition("Banner")->construct().as<BitmapData>()->width(), 16);
+    EXPECT_EQ(domain->getDefinition("OnlyHere")->construct().as<BitmapData>()->width(), 3);
+}
+
+TEST_F(Loading, LocalFilesPicturesAndFailures) {
+    lib::writeFile(fixture::sampleLibrary(), app_.path() + "/0_UI.swf");
+    {
+        const auto png = image::encodePng(image::solid(5, 6, 0xFFFF0000));
+        std::ofstream(app_.path() + "/pic.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        auto bad = lib::write(fixture::sampleLibrary());
+        bad[bad.size() / 2] ^= 0xFF;
+        std::ofstream(app_.path() + "/broken.swf", std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+        std::ofstream(app_.path() + "/notes.txt") << "plain text";
+    }
+    struct Case { const char* url; Events events; const char* contentClass; };
+    const Case cases[] = {
+        {"0_UI.swf?v=3", {"open", "init", "complete"}, "MovieClip"},
+        {"pic.png", {"open", "init", "complete"}, "Bitmap"},
+        {"missing.swf", {"open", "ioError"}, nullptr},
+        {"broken.swf", {"open", "ioError"}, nullptr},
+        {"notes.txt", {"open", "ioError"}, nullptr},
+        {"ftp://example.invalid/0_UI.swf", {"securityError"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        ApplicationDomain::currentDomain()->clear();
+        auto loader = Loader::make();
+        Events got = runLoad(loader, [&] { loader->load(URLRequest(c.url), LoaderContext::make(true)); });
+        got.erase(std::remove(got.begin(), got.end(), "progress"), got.end());
+        EXPECT_EQ(got, c.events) << c.url;
+        if (c.contentClass) {
+            ASSERT_TRUE(loader->content()) << c.url;
+            EXPECT_EQ(loader->content()->className(), c.contentClass) << c.url;
+        } else {
+            EXPECT_FALSE(loader->content()) << c.url;
+            EXPECT_TRUE(ApplicationDomain::currentDomain()->definitionNames().empty()) << c.url;
+        }
+    }
+    // unload removes the content and says so.
+    auto loader = Loader::make();
+    auto log = std::make_shared<Events>();
+    runLoad(loader, [&] { loader->load(URLRequest("pic.png")); }, 400, log);
+    auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->bitmapData()->height(), 6);
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes->length(), loader->contentLoaderInfo()->bytesTotal);
+    loader->unload();
+    EXPECT_EQ(log->back(), "unload");
+    EXPECT_FALSE(loader->content());
+    EXPECT_EQ(loader->numChildren(), 0);
+}
+
+TEST_F(Loading, RemoteBytesAreNeverTakenAsALibrary) {
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    const auto libBytes = lib::write(fixture::sampleLibrary());
+    const auto jpg = image::encodeJpeg(image::solid(4, 4, 0xFF00FF00), 80);
+    server.Get("/lib.swf", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(libBytes.begin(), libBytes.end()), "application/octet-stream");
+    });
+    server.Get("/photo.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(jpg.begin(), jpg.end()), "image/jpeg");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread th([&] { server.listen_after_bind(); });
+    for (long i = 0; i < 100000000 && !server.is_running(); ++i) std::this_thread::yield();
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+    auto libLoader = Loader::make();
+    Events got = runLoad(libLoader, [&] { libLoader->load(URLRequest(base + "/lib.swf")); });
+    EXPECT_EQ(got.back(), "securityError");
+    EXPECT_FALSE(libLoader->content());
+    EXPECT_FALSE(ApplicationDomain::currentDomain()->hasDefinition("GameView"));
+
+    auto picLoader = Loader::make();
+    got = runLoad(picLoader, [&] { picLoader->load(URLRequest(base + "/photo.jpg")); });
+    EXPECT_EQ(got.back(), "complete");
+    auto bmp = std::dynamic_pointer_cast<Bitmap>(picLoader->content());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->bitmapData()->width(), 4);
+    EXPECT_EQ(picLoader->contentLoaderInfo()->contentType, "image/jpeg");
+    server.stop();
+    th.join();
+}
