@@ -42,6 +42,36 @@ TEST(Renderer, RotatedRectangleCoversItsTurnedArea) {
     EXPECT_EQ(0xFFFFFFFFu, s.at(58, 58));
 }
 
+TEST(Renderer, GraphicsFillsEvenOddStrokesAndBitmapFills) {
+    SmallStage s(60, 30);
+    auto shape = rt::Shape::make();
+    auto g = shape->graphics();
+    g->beginFill(0x00FF00);
+    g->drawRect(0, 0, 20, 20);
+    g->drawRect(5, 5, 10, 10);  // inside the same fill: a hole
+    g->endFill();
+    g->lineStyle(0, 0xFF0000);  // a hairline: one device pixel whatever the scale
+    g->moveTo(0, 25.5);
+    g->lineTo(20, 25.5);
+    auto tile = rt::BitmapData::make(2, 2, false, 0xFF0000FF);
+    tile->setPixel32(1, 1, 0xFFFFFF00);
+    g->lineStyle();
+    g->beginBitmapFill(tile);
+    g->drawRect(30, 0, 20, 20);
+    g->endFill();
+    s.stage->addChild(shape);
+    s.render();
+    EXPECT_EQ(0xFF00FF00u, s.at(2, 2));
+    EXPECT_EQ(0xFFFFFFFFu, s.at(10, 10)) << "the overlap of one fill is a hole";
+    EXPECT_EQ(0xFFFF0000u, s.at(10, 25));
+    EXPECT_EQ(0xFFFFFFFFu, s.at(10, 23));
+    // The 2 x 2 tile repeats from the drawing's origin.
+    EXPECT_EQ(0xFF0000FFu, s.at(30, 0));
+    EXPECT_EQ(0xFFFFFF00u, s.at(31, 1));
+    EXPECT_EQ(0xFFFFFF00u, s.at(41, 11));
+    EXPECT_EQ(0xFF0000FFu, s.at(42, 11));
+}
+
 TEST(Renderer, TranslucentContainerBlendsAsOnePiece) {
     SmallStage s(40, 20);
     auto group = rt::Sprite::make();

@@ -147,4 +147,33 @@ TEST_F(SoundTest, PlayAnswersNullWhenAllVoicesAreBusyOrTheSoundIsBroken) {
     EXPECT_FALSE(broken->play());
 }
 
+// Counts how often audio is made ready for play.
+struct CountingBackend : rt::SilentAudioBackend {
+    int* prepared;
+    explicit CountingBackend(int* counter) : prepared(counter) {}
+    std::shared_ptr<Clip> prepare(const std::vector<uint8_t>& bytes, const rt::AudioInfo& info, std::string* e) override {
+        ++*prepared;
+        return SilentAudioBackend::prepare(bytes, info, e);
+    }
+};
+
+TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
+    int prepared = 0;
+    rt::AudioEngine::instance().useBackend(std::make_unique<CountingBackend>(&prepared));
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(fixtures::wav(200));
+    auto a = rt::Sound::fromSharedBytes(bytes, "Click");
+    auto b = rt::Sound::fromSharedBytes(bytes, "Click");
+    ASSERT_TRUE(a->play());
+    ASSERT_TRUE(b->play());
+    ASSERT_TRUE(a->play());
+    EXPECT_EQ(1, prepared);
+    // A new output prepares again, once.
+    rt::AudioEngine::instance().useBackend(std::make_unique<CountingBackend>(&prepared));
+    ASSERT_TRUE(b->play());
+    EXPECT_EQ(2, prepared);
+    // Different bytes with the same content are a different sound.
+    rt::Sound::fromBytes(fixtures::wav(200))->play();
+    EXPECT_EQ(3, prepared);
+}
+
 }  // namespace

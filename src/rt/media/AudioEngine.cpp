@@ -80,21 +80,21 @@ void AudioEngine::useSilent() { installBackend(std::make_unique<SilentAudioBacke
 double AudioEngine::mixPan(double pan) const { return std::clamp(pan + masterPan_, -1.0, 1.0); }
 
 SoundChannelPtr AudioEngine::play(Sound& sound, double startMs, int loops, const SoundTransformPtr& transform) {
-    if (!sound.info_) return nullptr;
-    if (sound.clipBackend_ != backendSerial_) {
+    SoundData& data = *sound.data_;
+    if (!data.info) return nullptr;
+    if (data.clipBackend != backendSerial_) {
         std::string error;
-        sound.clip_ = backend_->prepare(sound.bytes_, *sound.info_, &error);
-        sound.clipBackend_ = backendSerial_;
-        sound.prepareFailed_ = !sound.clip_;
-        if (!sound.clip_) logError("sound " + sound.name_ + ": " + error);
+        data.clip = backend_->prepare(*data.bytes, *data.info, &error);
+        data.clipBackend = backendSerial_;
+        if (!data.clip) logError("sound " + sound.name_ + ": " + error);
     }
-    if (!sound.clip_) return nullptr;
+    if (!data.clip) return nullptr;
 
     auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.channel; });
     if (free == voices_.end()) return nullptr;
     const int slot = static_cast<int>(free - voices_.begin());
 
-    const double length = sound.info_->lengthMs;
+    const double length = data.info->lengthMs;
     startMs = std::clamp(std::isfinite(startMs) ? startMs : 0.0, 0.0, length);
     const int plays = std::max(1, loops);
     const double volume = transform ? transform->volume : 1.0;
@@ -104,7 +104,7 @@ SoundChannelPtr AudioEngine::play(Sound& sound, double startMs, int loops, const
     currentIds_[static_cast<size_t>(slot)] = id;
     auto channel = std::make_shared<SoundChannel>(SoundChannel::Private{}, id, slot, startMs, length, plays,
                                                   Loop::instance().now(), volume, pan);
-    if (!backend_->start(slot, sound.clip_, startMs, plays, mixVolume(volume), mixPan(pan))) {
+    if (!backend_->start(slot, data.clip, startMs, plays, mixVolume(volume), mixPan(pan))) {
         currentIds_[static_cast<size_t>(slot)] = 0;
         return nullptr;
     }

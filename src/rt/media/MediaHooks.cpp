@@ -5,11 +5,13 @@
 
 #include "JpegCodec.h"
 #include "PngCodec.h"
+#include "Sound.h"
 #include "Renderer.h"
 #include "TextFieldText.h"
 #include "rt/display/BitmapData.h"
 #include "rt/display/EncoderOptions.h"
 #include "rt/display/TextField.h"
+#include "rt/io/SymbolLibrary.h"
 
 namespace rt {
 
@@ -60,6 +62,10 @@ void installMediaHooks() {
     TextField::setMeasureHook(&measureTextField);
     BitmapData::drawHook = &drawIntoBitmap;
     BitmapData::encodeHook = &encodeBitmap;
+    // A library's sound symbol becomes a playable Sound sharing the library's bytes.
+    setSoundFactory([](const SoundAssetPtr& asset) -> Value {
+        return Value(Sound::fromSharedBytes(asset->sharedBytes(), asset->symbol()));
+    });
 }
 
 }  // namespace rt

@@ -1,7 +1,7 @@
 #pragma once
 // Connects the display list to the media layer: text fields measure with real
-// fonts, BitmapData.draw uses the renderer and BitmapData.encode the image
-// codecs. Installed once by the bootstrap (and by tests that need them).
+// fonts, BitmapData.draw uses the renderer, BitmapData.encode the image
+// codecs, and the sound symbols of art libraries become Sounds. Installed once by the bootstrap (and by tests that need them).
 namespace rt {
 
 void installMediaHooks();

@@ -10,6 +10,7 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
 #include "rt/io/File.h"
+#include "rt/io/NavigateToURL.h"
 #include "rt/system/Device.h"
 #include "rt/system/Keyboard.h"
 #include "rt/system/KeyboardEvent.h"
@@ -26,6 +27,7 @@ Runtime::Runtime(const RunOptions& options) : options_(options) {
     Options::set(options_);
     setCurrentDevice(options_.device);
     if (!options_.storage.empty()) File::setStorageDirectory(options_.storage);
+    if (options_.noBrowser || options_.headless) setBrowserEnabled(false);
     installMediaHooks();
 
     if (!options_.script.empty()) {
@@ -104,6 +106,8 @@ bool Runtime::writeScreenshot(const std::string& path, std::string* error) {
 
 int Runtime::run(const StartFunction& start) {
     if (start) start(stage_);
+    // The application starts in front; a window's focus changes take over from here.
+    Loop::instance().post([] { NativeApplication::nativeApplication()->setActive(true); });
     const int code = window_ ? runWindow() : runHeadless();
     if (failed_) return 1;
     if (!options_.screenshot.empty()) {
@@ -124,8 +128,6 @@ bool Runtime::headlessDone() const {
 
 int Runtime::runHeadless() {
     Loop& loop = Loop::instance();
-    // Nothing ever takes the focus from a headless run.
-    Loop::instance().post([] { NativeApplication::nativeApplication()->setActive(true); });
     while (!loop.quitRequested() && !headlessDone()) loop.pump();
     return loop.quitRequested() ? loop.exitCode() : 0;
 }

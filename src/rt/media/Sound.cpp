@@ -1,18 +1,50 @@
 #include "Sound.h"
 
+#include <unordered_map>
+
 #include "AudioEngine.h"
 #include "rt/core/Trace.h"
 
 namespace rt {
 
-std::shared_ptr<Sound> Sound::fromBytes(std::vector<uint8_t> bytes, const std::string& name) {
+namespace {
+
+// The data of the sounds alive, by the address of their bytes.
+std::unordered_map<const void*, std::weak_ptr<SoundData>>& shared() {
+    static std::unordered_map<const void*, std::weak_ptr<SoundData>> m;
+    return m;
+}
+
+}  // namespace
+
+std::shared_ptr<Sound> Sound::fromSharedBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                              const std::string& name) {
+    if (!bytes) bytes = std::make_shared<const std::vector<uint8_t>>();
     auto sound = std::make_shared<Sound>();
     sound->name_ = name;
+    auto& known = shared();
+    auto it = known.find(bytes.get());
+    if (it != known.end()) {
+        auto data = it->second.lock();
+        if (data && data->bytes == bytes) {
+            sound->data_ = std::move(data);
+            return sound;
+        }
+    }
+    if (known.size() >= 64)
+        for (auto i = known.begin(); i != known.end();) i = i->second.expired() ? known.erase(i) : std::next(i);
+    auto data = std::make_shared<SoundData>();
     std::string error;
-    sound->info_ = probeAudio(bytes, &error);
-    if (!sound->info_) logError("sound " + name + ": cannot be played: " + error);
-    else sound->bytes_ = std::move(bytes);
+    data->info = probeAudio(*bytes, &error);
+    if (!data->info) logError("sound " + name + ": cannot be played: " + error);
+    data->bytes = std::move(bytes);
+    known[data->bytes.get()] = data;
+    sound->data_ = std::move(data);
     return sound;
+}
+
+std::shared_ptr<Sound> Sound::fromBytes(std::vector<uint8_t> bytes, const std::string& name) {
+    return fromSharedBytes(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), name);
 }
 
 SoundChannelPtr Sound::play(double startTime, int loops, const SoundTransformPtr& transform) {
@@ -21,7 +53,7 @@ SoundChannelPtr Sound::play(double startTime, int loops, const SoundTransformPtr
 
 bool Sound::getBuiltin(std::string_view name, Value& out) const {
     if (name == "length") out = length();
-    else if (name == "bytesLoaded" || name == "bytesTotal") out = static_cast<double>(bytes_.size());
+    else if (name == "bytesLoaded" || name == "bytesTotal") out = static_cast<double>(data_->bytes->size());
     else return EventDispatcher::getBuiltin(name, out);
     return true;
 }

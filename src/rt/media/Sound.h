@@ -14,18 +14,31 @@
 
 namespace rt {
 
+// What every Sound made from the same bytes shares: the file, what it holds,
+// and the audio prepared for the current output (decoded once, not per sound).
+struct SoundData {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    std::optional<AudioInfo> info;
+    std::shared_ptr<AudioBackend::Clip> clip;
+    uint64_t clipBackend = 0;  // the engine's backend serial the clip was made for
+};
+
 class Sound : public EventDispatcher {
 public:
     // Never fails: bytes that are not a playable WAV or Ogg give a sound of
     // length 0 whose play() answers null, with the reason on standard error.
     static std::shared_ptr<Sound> fromBytes(std::vector<uint8_t> bytes, const std::string& name = "sound");
+    // Sounds of the same shared bytes (a library's sound symbol) share their
+    // data: the file is read and decoded once however many sounds are made.
+    static std::shared_ptr<Sound> fromSharedBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                                  const std::string& name = "sound");
 
     std::string className() const override { return "Sound"; }
     bool isDynamic() const override { return false; }
 
     const std::string& name() const { return name_; }
-    bool playable() const { return info_.has_value(); }
-    double length() const { return info_ ? info_->lengthMs : 0; }
+    bool playable() const { return data_->info.has_value(); }
+    double length() const { return data_->info ? data_->info->lengthMs : 0; }
 
     // startTime: ms into the sound where every repeat starts; loops: how many
     // times to play it (0 and 1 both mean once).
@@ -38,12 +51,7 @@ protected:
 private:
     friend class AudioEngine;
     std::string name_;
-    std::vector<uint8_t> bytes_;
-    std::optional<AudioInfo> info_;
-    // Prepared for the engine's current backend (remade when the backend changes).
-    std::shared_ptr<AudioBackend::Clip> clip_;
-    uint64_t clipBackend_ = 0;
-    bool prepareFailed_ = false;
+    std::shared_ptr<SoundData> data_;
 };
 
 using SoundPtr = std::shared_ptr<Sound>;
