@@ -1,0 +1,110 @@
+#pragma once
+// Shared pieces of the data and save-store tests: a fresh storage folder, the
+// error lines the store reports, the three managers wired as start-up wires
+// them, and a byte-exact comparison of runtime values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JDataManager.h"
+#include "framework/JLocalControl.h"
+#include "framework/JViewManager.h"
+#include "rt/core/Trace.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/io/ByteArray.h"
+#include "rt/io/File.h"
+
+namespace marbek::datatest {
+
+namespace fs = std::filesystem;
+
+// The controller manager, with the registry's own way of making a controller
+// (register, then init with the three managers) reachable for the save store.
+struct Registry : JControlManager {
+    std::shared_ptr<JLocalControl> localControl() { return getObject<JLocalControl>(); }
+};
+
+// One start of the program: its three managers and the save store they make.
+struct GameStart {
+    std::shared_ptr<JDataManager> data = std::make_shared<JDataManager>();
+    std::shared_ptr<Registry> ctrl = std::make_shared<Registry>();
+    std::shared_ptr<JViewManager> view = std::make_shared<JViewManager>();
+    GameStart() {
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+    }
+    std::shared_ptr<JLocalControl> store() { return ctrl->localControl(); }
+};
+
+inline std::vector<uint8_t> readBytes(const std::string& path) { return rt::readWholeFile(path); }
+
+inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<uint8_t> amf(const rt::Value& v) {
+    rt::ByteArray b;
+    b.writeObject(v);
+    return b.bytes();
+}
+
+// The one value a file holds (throws on damage, like the store's own read).
+inline rt::Value decodeFile(const std::string& path) {
+    rt::ByteArray b(readBytes(path));
+    return b.readObject();
+}
+
+// Equal structure, types, holes, dates and sharing: the encodings match.
+inline ::testing::AssertionResult sameValue(const rt::Value& a, const rt::Value& b) {
+    if (amf(a) == amf(b)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "values differ";
+}
+
+// A fresh storage folder per test, the configuration at its load values on a
+// phone, and the error lines captured (they still reach standard error too).
+struct StorageTest : ::testing::Test {
+    std::string dir;
+    std::vector<std::string> errors;
+    rt::TraceSink previousSink;
+
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "marbek-save-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        rt::File::setStorageDirectory(dir);
+        JConfig::resetToLoadValues();
+        JConfig::MANUFACTURER = JConfig::MANUFACTURER_IOS;
+        previousSink = rt::setTraceSink([this](const std::string& line) { errors.push_back(line); });
+    }
+    void TearDown() override {
+        rt::detail::setAtomicReplaceFaultHook({});
+        rt::setTraceSink(previousSink);
+        rt::File::resetDirectories();
+        JConfig::resetToLoadValues();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::string savePath() const { return dir + "/save4.txt"; }
+    std::string badPath() const { return dir + "/save4.txt.bad"; }
+    // Names in the storage folder, to see that no temporary is left behind.
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+}  // namespace marbek::datatest
