@@ -1,0 +1,112 @@
+// The save store's cost per write: pushData rewrites the whole file (encode,
+// write a temporary, sync, rename) with the seven records of a played game in
+// it. The encoding alone and a start of the store are measured beside it, so
+// the share of the disk is visible as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/JLocalControl.h"
+#include "framework/JLocalDatas.h"
+#include "rt/io/ByteArray.h"
+#include "rt/io/File.h"
+#include "rt/system/Date.h"
+
+using namespace marbek;
+using rt::Array;
+using rt::Object;
+using rt::Value;
+
+namespace {
+
+class StorageFolder {
+public:
+    StorageFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "marbek-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        path_ = tmpl;
+        rt::File::setStorageDirectory(path_);
+    }
+    ~StorageFolder() {
+        rt::File::resetDirectories();
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+private:
+    std::string path_;
+};
+
+std::shared_ptr<Object> bag(int items, int money) {
+    auto list = Array::make();
+    for (int i = 0; i < items; ++i) list->push(Value(101 + i));
+    return Object::make({{"list", Value(list)}, {"money", money}});
+}
+
+// A store holding the seven records a played game leaves behind.
+std::shared_ptr<JLocalControl> playedStore() {
+    const double start = 1.7e12;
+    auto store = std::make_shared<JLocalControl>();
+    store->init(nullptr, nullptr, nullptr);
+    auto worn = Array::make();
+    for (int type = 1; type <= 8; ++type) worn->setIndex(type, Value(type * 100 + 1));
+    auto tasks = Array::make();
+    for (int i = 0; i < 20; ++i) tasks->push(Value(Array::make({i % 5, Value(worn)})));
+    auto achievements = Array::make();
+    for (int i = 0; i < 30; ++i) achievements->push(Value(i % 3 == 0));
+    store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(bag(40, 1350)));
+    store->pushData(JLocalDatas::LOCAL_DATA_PLAYER, Value(worn));
+    store->pushData(JLocalDatas::LOCAL_DATA_TASK, Value(tasks));
+    store->pushData(JLocalDatas::LOCAL_DATA_ACHIEVEMENT, Value(achievements));
+    store->pushData(JLocalDatas::LOCAL_DATA_LOGIN,
+                    Value(Object::make({{"date", Value(rt::Date::make(start))}, {"loginCount", 12}, {"loginSequence", 4}})));
+    store->pushData(JLocalDatas::LOCAL_DATA_FREECOINS, Value(Array::make({start + 600000.5, 2, 4})));
+    store->pushData(JLocalDatas::LOCAL_DATA_REATAPP, Value(Object::make({{"rate", false}, {"date", start + 86400000}})));
+    return store;
+}
+
+void BM_PushData(benchmark::State& state) {
+    StorageFolder folder;
+    auto store = playedStore();
+    int money = 0;
+    for (auto _ : state) store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(bag(40, ++money)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(JLocalControl::savePath())));
+}
+BENCHMARK(BM_PushData)->Unit(benchmark::kMicrosecond);
+
+// The same whole-store encoding without the file.
+void BM_EncodeStore(benchmark::State& state) {
+    StorageFolder folder;
+    auto store = playedStore();
+    auto so = Object::make();
+    for (const char* key : {JLocalDatas::LOCAL_DATA_BAG, JLocalDatas::LOCAL_DATA_PLAYER, JLocalDatas::LOCAL_DATA_TASK,
+                            JLocalDatas::LOCAL_DATA_ACHIEVEMENT, JLocalDatas::LOCAL_DATA_LOGIN,
+                            JLocalDatas::LOCAL_DATA_FREECOINS, JLocalDatas::LOCAL_DATA_REATAPP})
+        so->set(key, store->getData(key));
+    for (auto _ : state) {
+        rt::ByteArray bytes;
+        bytes.writeObject(Value(so));
+        benchmark::DoNotOptimize(bytes.length());
+    }
+}
+BENCHMARK(BM_EncodeStore)->Unit(benchmark::kMicrosecond);
+
+// A start of the store from that file, and one read of a record.
+void BM_StartAndRead(benchmark::State& state) {
+    StorageFolder folder;
+    playedStore();
+    for (auto _ : state) {
+        auto store = std::make_shared<JLocalControl>();
+        store->init(nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(store->getData(JLocalDatas::LOCAL_DATA_TASK));
+    }
+}
+BENCHMARK(BM_StartAndRead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
