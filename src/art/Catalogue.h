@@ -25,11 +25,13 @@ inline constexpr std::string_view kLibBg = "5_Bg.swf";
 // The model library travels scrambled inside this package.
 inline constexpr std::string_view kModelPackage = "2_Model.zip";
 
-// Images the program carries itself (not symbols of a library).
-inline constexpr std::string_view kImageLogo960 = "GameLogo_960_jpg.jpg";
-inline constexpr std::string_view kImageLogo1136 = "GameLogo_1136_jpg.jpg";
-inline constexpr std::string_view kImageBtnClose = "Btn_Close_png.png";
-inline constexpr std::string_view kImageDefaultLandscape = "Default-Landscape_png.png";
+// Images the program carries itself (not symbols of a library): the files in
+// the asset folder behind the classes GameLogo_960_jpg, GameLogo_1136_jpg,
+// Btn_Close_png and Default-Landscape_png.
+inline constexpr std::string_view kImageLogo960 = "GameLogo_960.jpg";
+inline constexpr std::string_view kImageLogo1136 = "GameLogo_1136.jpg";
+inline constexpr std::string_view kImageBtnClose = "Btn_Close.png";
+inline constexpr std::string_view kImageDefaultLandscape = "Default-Landscape.png";
 
 enum class Kind { Bitmap, Button, Clip, Sound, Text };
 

@@ -1,0 +1,153 @@
+// Every symbol of the catalogue, looked for in the libraries the build wrote:
+// its library, kind, size, frames and named children (nested ones included).
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ArtFiles.h"
+#include "art/Catalogue.h"
+
+using namespace marbek::art;
+using namespace arttest;
+using rt::lib::ChildKind;
+using rt::lib::SymbolKind;
+
+namespace {
+
+SymbolKind libraryKind(Kind k) {
+    switch (k) {
+        case Kind::Bitmap: return SymbolKind::Bitmap;
+        case Kind::Button: return SymbolKind::Button;
+        case Kind::Clip: return SymbolKind::MovieClip;
+        case Kind::Sound: return SymbolKind::Sound;
+        case Kind::Text: break;
+    }
+    return SymbolKind::Sprite;
+}
+
+// What a child placement is, in the catalogue's terms ("shape" is never what
+// a named child is declared as).
+std::string childKind(const rt::lib::Library& lib, const rt::lib::Placement& p, int& frames) {
+    frames = 1;
+    if (p.kind == ChildKind::Text) return kindName(Kind::Text);
+    if (p.kind == ChildKind::Shape) return "shape";
+    const rt::lib::Symbol* s = lib.find(p.symbol);
+    if (!s) return "missing symbol";
+    switch (s->kind) {
+        case SymbolKind::Button: return kindName(Kind::Button);
+        case SymbolKind::MovieClip: frames = static_cast<int>(s->frames.size()); return kindName(Kind::Clip);
+        case SymbolKind::Bitmap: return kindName(Kind::Bitmap);
+        default: return "other";
+    }
+}
+
+const std::vector<std::string_view> kLibraries = {kLibUI0, kLibUI, kLibModel, kLibIcon, kLibSound, kLibBg};
+
+}  // namespace
+
+TEST(CatalogueSelfCheck, EverySymbolHasItsKindSizeAndFrames) {
+    for (const SymbolSpec& spec : catalogue()) {
+        SCOPED_TRACE(spec.name);
+        const rt::lib::Library& lib = libraryFor(spec.library);
+        const rt::lib::Symbol* sym = lib.find(spec.name);
+        ASSERT_NE(sym, nullptr) << spec.name << " missing from " << spec.library;
+        EXPECT_TRUE(sym->exported);
+        EXPECT_EQ(sym->kind, libraryKind(spec.kind));
+        if (spec.kind == Kind::Bitmap) {
+            EXPECT_EQ(int(sym->width), spec.width);
+            EXPECT_EQ(int(sym->height), spec.height);
+        }
+        if (spec.kind == Kind::Clip) EXPECT_GE(int(sym->frames.size()), spec.minFrames);
+        if (spec.kind == Kind::Button && spec.width > 0) {
+            Box b = symbolBox(lib, spec.name);
+            EXPECT_NEAR(b.width(), spec.width, 1);
+            EXPECT_NEAR(b.height(), spec.height, 1);
+        }
+        if (spec.kind == Kind::Sound) EXPECT_GE(sym->sound, 0);
+    }
+}
+
+TEST(CatalogueSelfCheck, NamedChildrenExistWithTheirKindsAndFrames) {
+    for (const SymbolSpec& spec : catalogue()) {
+        const rt::lib::Library& lib = libraryFor(spec.library);
+        for (const ChildSpec& c : spec.children) {
+            SCOPED_TRACE(spec.name + "." + c.path);
+            const rt::lib::Placement* p = childAtPath(lib, spec.name, c.path);
+            ASSERT_NE(p, nullptr) << "no child " << c.path << " in " << spec.name;
+            int frames = 0;
+            EXPECT_EQ(childKind(lib, *p, frames), kindName(c.kind));
+            EXPECT_GE(frames, c.minFrames);
+        }
+    }
+}
+
+TEST(CatalogueSelfCheck, LibrariesExportOnlyTheirCatalogueSymbolsUnderDistinctNames) {
+    std::set<std::string> seen;
+    for (std::string_view libName : kLibraries) {
+        SCOPED_TRACE(std::string(libName));
+        std::set<std::string> expected;
+        for (const SymbolSpec* s : symbolsIn(libName)) expected.insert(s->name);
+        for (const rt::lib::Symbol& s : libraryFor(libName).symbols) {
+            if (!s.exported) continue;
+            EXPECT_TRUE(expected.count(s.name)) << s.name << " is exported but not in the catalogue";
+            EXPECT_TRUE(seen.insert(s.name).second) << s.name << " is exported by two libraries";
+        }
+    }
+}
+
+TEST(CatalogueSelfCheck, IconGroupsAreCountedWithoutGaps) {
+    int total = 0;
+    for (int g = 1; g <= kIconGroups; ++g) {
+        total += iconGroupSize(g);
+        EXPECT_NE(findSymbol(iconName(g, iconGroupSize(g))), nullptr);
+        EXPECT_EQ(findSymbol(iconName(g, iconGroupSize(g) + 1)), nullptr);
+    }
+    EXPECT_EQ(total, 320);
+    EXPECT_EQ(iconName(10, 16), "icon_10_0016");
+    EXPECT_EQ(symbolsIn(kLibIcon).size(), 320u);
+    EXPECT_EQ(symbolsIn(kLibUI).size(), 17u);
+    EXPECT_EQ(symbolsIn(kLibUI0).size(), 27u);
+}
+
+TEST(CatalogueSelfCheck, TheModelLibraryHandsOutItsModelAsTheRootsFirstChild) {
+    const rt::lib::Library& lib = modelLibrary();
+    const rt::lib::Symbol* root = lib.find(lib.root);
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(root->frames.empty());
+    ASSERT_FALSE(root->frames[0].children.empty());
+    const rt::lib::Placement& first = root->frames[0].children.front();
+    EXPECT_EQ(first.symbol, std::string(kModelSymbol));
+    // its direct children are all clips, frame 1 of every clothing layer is empty
+    const rt::lib::Symbol* model = lib.find(first.symbol);
+    ASSERT_NE(model, nullptr);
+    for (const rt::lib::Placement& p : model->frames[0].children) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(p.kind, ChildKind::Instance);
+        const rt::lib::Symbol* layer = lib.find(p.symbol);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->kind, SymbolKind::MovieClip);
+        if (p.name != kModelBodyChild) EXPECT_TRUE(layer->frames[0].children.empty());
+    }
+}
+
+TEST(CatalogueSelfCheck, SoundsAreWavesOfUsefulLengthsAndTheMusicLoopsWithoutAJump) {
+    const rt::lib::Library& lib = library(std::string(kLibSound));
+    auto seconds = [&](const char* name, std::vector<int16_t>* samples) {
+        const rt::lib::Symbol* s = lib.find(name);
+        const std::vector<uint8_t>& w = lib.sounds.at(s->sound).bytes;
+        auto u32 = [&](size_t at) { return uint32_t(w[at]) | uint32_t(w[at + 1]) << 8 | uint32_t(w[at + 2]) << 16 | uint32_t(w[at + 3]) << 24; };
+        EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF");
+        uint32_t rate = u32(24), bytesPerSecond = u32(28), dataSize = u32(40);
+        EXPECT_GT(rate, 8000u);
+        if (samples)
+            for (size_t i = 44; i + 1 < w.size(); i += 2) samples->push_back(int16_t(w[i] | w[i + 1] << 8));
+        return double(dataSize) / bytesPerSecond;
+    };
+    std::vector<int16_t> music;
+    EXPECT_GE(seconds("MainMusic", &music), 15.0);
+    EXPECT_LT(seconds("S_Btn_Down", nullptr), 0.5);
+    EXPECT_LT(seconds("S_Btn_Camera", nullptr), 1.0);
+    ASSERT_GT(music.size(), 2u);
+    // played with 9999 loops: the end must run into the start without a click
+    EXPECT_LT(std::abs(int(music.back()) - int(music.front())), 2000);
+}
