@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 
 #include "rt/system/Keyboard.h"
@@ -49,6 +50,15 @@ uint32_t charCodeOf(SDL_Keycode k, uint16_t mod) {
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, double zoom, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window
+    // nobody can see is no use unless it was asked for by name (tests).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = "no display to show a window on (DISPLAY is not set)";
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
