@@ -2,7 +2,6 @@
 // texts table and alert messages.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -181,10 +180,10 @@ TEST_F(SettingsAndTexts, TextsThatDoNotParseLeaveTheTableEmptyForTheRun) {
 
 // The data files shipped beside the program: every setting and every text.
 TEST_F(SettingsAndTexts, ShippedDataFilesHoldEverySettingAndText) {
-    const char* assets = std::getenv("MARBEK_ASSETS");
-    ASSERT_TRUE(assets) << "the tests run with MARBEK_ASSETS set to the build's assets folder";
+    const std::string assets = MARBEK_SOURCE_ASSETS;
     auto read = [&](const std::string& name) {
-        std::ifstream in(std::string(assets) + "/xml/" + name, std::ios::binary);
+        std::ifstream in(assets + "/xml/" + name, std::ios::binary);
+        EXPECT_TRUE(in) << "cannot read " << name;
         std::stringstream s;
         s << in.rdbuf();
         return s.str();

@@ -1,0 +1,78 @@
+#include "framework/JSystemManager.h"
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JDataManager.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JGameConfig.h"
+#include "framework/JLoadControl.h"
+#include "framework/JSystemContorl.h"
+#include "framework/JViewManager.h"
+#include "rt/core/Trace.h"
+#include "rt/display/Stage.h"
+#include "rt/system/Multitouch.h"
+
+namespace marbek {
+
+class JMarbekManager {};
+
+JSystemManager::JSystemManager(const JMarbekManager* marbekManager) {
+    if (!marbekManager) throw rt::Error("外部无法实例化本类!");
+}
+
+void JSystemManager::initGame(const std::shared_ptr<rt::Sprite>& ctn) {
+    _ctn = ctn;
+    auto stage = ctn ? ctn->stage() : nullptr;
+    if (!stage) throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
+    stage->setScaleMode("noScale");
+    stage->setFrameRate(JConfig::STAGE_FRAME);
+    stage->setShowDefaultContextMenu(false);
+    stage->setAlign("TL");
+    rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
+
+    const JMarbekManager key;
+    systemManager = std::make_shared<JSystemManager>(&key);
+    systemManager->init();
+}
+
+void JSystemManager::init() { initMVC(); }
+
+void JSystemManager::initMVC() {
+    _dataManager = std::make_shared<JDataManager>();
+    _ctrlManager = std::make_shared<JControlManager>();
+    _viewManager = std::make_shared<JViewManager>();
+    _dataManager->init(_viewManager, _ctrlManager);
+    _ctrlManager->init(_dataManager, _viewManager);
+    _viewManager->init(_dataManager, _ctrlManager);
+
+    _ctrlManager->SystemContorl()->system(_ctn);
+    _ctn->addEventListener(rt::Event::ENTER_FRAME, RT_METHOD(JSystemManager, frameUpdate));
+    _ctrlManager->CtnControl()->initCtn(_ctn);
+    // The splash logo joins here with the game flow.
+    // File names are the types in ASCII lower case: a locale's own rules (a
+    // Turkish dotless i, say) must not turn a type into a name no file has.
+    _ctrlManager->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_GAMECONFIG),
+                                         RT_METHOD(JSystemManager, gameConfigLoaded), rt::fn([] {}), "");
+}
+
+void JSystemManager::gameConfigLoaded() {
+    _ctrlManager->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_LANGUAGE),
+                                         RT_METHOD(JSystemManager, languageLoaded), rt::fn([] {}), "");
+}
+
+void JSystemManager::languageLoaded() {
+    JGameConfig::initData();
+    // The game flow takes over from here once it is built; until then the
+    // frame loop keeps running with the fitted layers on screen.
+    rt::trace("Game settings and texts loaded: game " + std::to_string(JGameConfig::GAME_ID()) + " \"" +
+              JGameConfig::GAME_NAME() + "\", language " + JGameConfig::GAME_LANGUAGE());
+}
+
+void JSystemManager::frameUpdate(rt::Event&) {
+    _ctrlManager->frameUpdate();
+    _dataManager->frameUpdate();
+    _viewManager->frameUpdate();
+}
+
+}  // namespace marbek

@@ -1,0 +1,169 @@
+// Start-up: the document on the stage, the managers, the layers, the two data
+// files in order over a fake transport, and the frame loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeTransport.h"
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JDataManager.h"
+#include "framework/JDocument.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JGameConfig.h"
+#include "framework/JLanguageDatas.h"
+#include "framework/JSystemManager.h"
+#include "framework/JViewManager.h"
+#include "framework/StartGame.h"
+#include "rt/core/Trace.h"
+#include "rt/display/Stage.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+#include "rt/system/Math.h"
+#include "rt/system/Multitouch.h"
+
+using namespace marbek;
+using marbek::testing::FakeTransport;
+
+namespace {
+
+const char* kSettings =
+    "<gameconfig><config><gameid>1006</gameid><gameName>Marbek</gameName><language>en</language></config></gameconfig>";
+const char* kTexts = "<language><r><type>en</type><freeCoins>Free coins</freeCoins></r></language>";
+
+struct StartupTest : ::testing::Test {
+    FakeTransport net;
+    rt::RandomSource previousRandom;
+    std::vector<std::string> lines;
+    rt::TraceSink previousSink;
+    std::shared_ptr<rt::Stage> stage;
+
+    void SetUp() override {
+        rt::Loop::instance().resetForTests();
+        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
+        JConfig::resetToLoadValues();
+        JEmbedClassPbjData::clear();
+        JGameConfig::clear();
+        JLanguageDatas::clear();
+        previousRandom = rt::setRandomSource(rt::scriptedRandom({0.5}));
+        previousSink = rt::setTraceSink([this](const std::string& l) { lines.push_back(l); });
+        stage = rt::Stage::create(640, 1136);
+    }
+    void TearDown() override {
+        rt::setTraceSink(previousSink);
+        rt::setRandomSource(previousRandom);
+        JSystemManager::systemManager = nullptr;
+        rt::Stage::reset();
+        rt::Loop::instance().resetForTests();
+        JConfig::resetToLoadValues();
+        JEmbedClassPbjData::clear();
+        JGameConfig::clear();
+        JLanguageDatas::clear();
+    }
+    int loadedLines() const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find("settings and texts loaded") != std::string::npos;
+        return n;
+    }
+};
+
+// Joins an update list and logs its letter each frame.
+struct Pass : IUpdateFrame {
+    std::string* log;
+    char letter;
+    void updateFrame() override { *log += letter; }
+};
+
+TEST_F(StartupTest, DocumentStartsOnceOnTheStageAndLoadsSettingsThenTexts) {
+    auto doc = JDocument::create();
+    EXPECT_TRUE(net.requests.empty()) << "started before it was on the stage";
+    stage->addChild(doc);
+
+    // Everything up to the first request ran in one go.
+    ASSERT_EQ(net.requests.size(), 1u);
+    EXPECT_EQ(net.requests[0].url, "assets/xml/gameconfig.xml?0.5");
+    EXPECT_EQ(stage->scaleMode(), "noScale");
+    EXPECT_EQ(stage->frameRate(), 60);
+    EXPECT_EQ(stage->align(), "TL");
+    EXPECT_FALSE(stage->showDefaultContextMenu());
+    EXPECT_EQ(rt::Multitouch::inputMode(), "touchPoint");
+    EXPECT_EQ(JConfig::MANUFACTURER, JConfig::MANUFACTURER_IOS);
+    EXPECT_EQ(JConfig::STAGE_HEIGTH, 1136);
+    auto system = JSystemManager::systemManager;
+    ASSERT_TRUE(system);
+    auto layers = system->ctrlManager()->CtnControl();
+    ASSERT_TRUE(layers->mainLayer());
+    EXPECT_EQ(layers->mainLayer()->parent(), doc);
+
+    // Added again later: nothing starts again.
+    stage->removeChild(doc);
+    stage->addChild(doc);
+    EXPECT_EQ(JSystemManager::systemManager, system);
+    EXPECT_EQ(net.requests.size(), 1u);
+
+    net.answer(0, kSettings);
+    ASSERT_EQ(net.requests.size(), 2u) << "the texts are asked for once the settings arrived";
+    EXPECT_EQ(net.path(1), "assets/xml/language.xml");
+    EXPECT_EQ(JGameConfig::GAME_ID(), 0) << "parsed before the texts arrived";
+    EXPECT_EQ(loadedLines(), 0);
+
+    net.answer(1, kTexts);
+    EXPECT_EQ(JGameConfig::GAME_ID(), 1006);
+    EXPECT_EQ(JLanguageDatas::getLanguage("freeCoins"), rt::Value("Free coins"));
+    EXPECT_EQ(loadedLines(), 1);
+    EXPECT_EQ(net.requests.size(), 2u);
+}
+
+TEST_F(StartupTest, EachFrameRunsTheThreePassesControllerManagerFirst) {
+    startGame(stage);
+    auto system = JSystemManager::systemManager;
+    std::string log;
+    auto c = std::make_shared<Pass>(), d = std::make_shared<Pass>(), v = std::make_shared<Pass>();
+    c->log = d->log = v->log = &log;
+    c->letter = 'C';
+    d->letter = 'D';
+    v->letter = 'V';
+    system->viewManager()->addframeUpdateList(v);
+    system->dataManager()->addframeUpdateList(d);
+    system->ctrlManager()->addframeUpdateList(c);
+    rt::Loop::instance().pump();
+    rt::Loop::instance().pump();
+    EXPECT_EQ(log, "CDVCDV");
+}
+
+TEST_F(StartupTest, MissingSettingsFileStopsAfterTheLayersAndSaysWhich) {
+    auto doc = startGame(stage);
+    net.fail(0);
+    rt::Loop::instance().advance(1000);
+    EXPECT_EQ(net.requests.size(), 1u) << "no further request without the settings";
+    EXPECT_EQ(JGameConfig::GAME_ID(), 0);
+    EXPECT_EQ(loadedLines(), 0);
+    bool named = false;
+    for (const auto& l : lines) named = named || l.find("gameconfig.xml") != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(JSystemManager::systemManager->ctrlManager()->CtnControl()->mainLayer()->stage());
+}
+
+TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
+    try {
+        JSystemManager stray(nullptr);
+        FAIL() << "constructed without a key";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), "外部无法实例化本类!");
+    }
+    JDocument::resetTrace();
+    JDocument::myTrace("a", 1);  // no console: nothing happens
+    EXPECT_FALSE(JDocument::traceText());
+    auto holder = rt::Sprite::make();
+    stage->addChild(holder);
+    JDocument::initTrace(holder);
+    JDocument::initTrace(holder);  // once
+    ASSERT_TRUE(JDocument::traceText());
+    JDocument::myTrace("a", 1);
+    EXPECT_EQ(JDocument::traceText()->text(), "a,1\r");  // the field keeps line breaks as "\r"
+    JDocument::resetTrace();
+}
+
+}  // namespace
