@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/loading/File.h"
+#include "framework/loading/ILibraryLoader.h"
 #include "framework/loading/JEncryptFile.h"
 #include "framework/loading/ModelPackage.h"
 #include "framework_loading/TestLibraries.h"
@@ -175,4 +177,26 @@ TEST(JEncryptFile, FailuresEndWithoutCallbackAndAreReportedOnce) {
             EXPECT_TRUE(r.file->getClassByName("ModelView")) << c.what;
         }
     }
+}
+
+TEST(LibraryLoaders, OneInterfaceForBothKinds) {
+    AppFolder app;
+    app.write(MODEL_PACKAGE_NAME, packModelPackage(modelLibraryBytes("il_"))->bytes());
+    app.write("0_UI.swf", rt::lib::write(loadtest::uiLibrary("il_")));
+    auto model = makeLibraryLoader(MODEL_LIBRARY_NAME);
+    auto ui = makeLibraryLoader("0_UI.swf");
+    ASSERT_TRUE(std::dynamic_pointer_cast<JEncryptFile>(model));
+    ASSERT_TRUE(std::dynamic_pointer_cast<File>(ui));
+    int completions = 0;
+    for (const auto& l : {model, ui}) {
+        l->setCallbacks(rt::fn([&] { ++completions; }), nullptr, nullptr);
+        l->load(l == model ? MODEL_LIBRARY_NAME : "0_UI.swf");
+    }
+    AppFolder::pumpFrames(20);
+    EXPECT_EQ(completions, 2);
+    EXPECT_TRUE(model->classByName("ModelView").as<rt::MovieClip>());
+    auto panel = ui->classByName("il_Panel").as<rt::Class>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->construct().as<rt::Sprite>());
+    EXPECT_THROW(ui->classByName("il_Missing"), rt::Error);
 }

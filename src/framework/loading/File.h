@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/loading/ILibraryLoader.h"
 #include "rt/core/Function.h"
 #include "rt/core/Value.h"
 #include "rt/display/Bitmap.h"
@@ -30,7 +31,7 @@
 
 namespace marbek {
 
-class File : public rt::ScriptObject {
+class File : public rt::ScriptObject, public ILibraryLoader {
 public:
     // Makes a File and enters it into the class-wide set of loading files.
     static std::shared_ptr<File> make();
@@ -49,7 +50,7 @@ public:
     rt::FunctionPtr onComplete;  // once, when the file has loaded
     rt::FunctionPtr onError;     // once, when the last retry has failed
 
-    void load(const std::string& s_url);
+    void load(const std::string& s_url) override;
 
     // The class named `name` in the loaded file's class domain; rt::Error
     // "<name> not found in <url>\n<why>" when there is none (or nothing has loaded).
@@ -65,6 +66,14 @@ public:
     rt::ByteArrayPtr bytes() const;
     // The loaded content when it is a picture, else null.
     std::shared_ptr<rt::Bitmap> bitmap() const;
+
+    // ---- as a library loader
+    void setCallbacks(rt::FunctionPtr complete, rt::FunctionPtr progress, rt::FunctionPtr error) override {
+        onComplete = std::move(complete);
+        onProgress = std::move(progress);
+        onError = std::move(error);
+    }
+    rt::Value classByName(const std::string& name) override { return rt::Value(getClassByName(name)); }
 
     // ---- lists
     // Loads the URLs one after another. t_oncomplete(array of the list's

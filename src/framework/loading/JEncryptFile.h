@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/loading/ILibraryLoader.h"
 #include "rt/core/Function.h"
 #include "rt/display/MovieClip.h"
 #include "rt/io/ByteArray.h"
@@ -21,7 +22,7 @@
 
 namespace marbek {
 
-class JEncryptFile : public rt::ScriptObject {
+class JEncryptFile : public rt::ScriptObject, public ILibraryLoader {
 public:
     static std::shared_ptr<JEncryptFile> make() { return std::make_shared<JEncryptFile>(); }
 
@@ -33,11 +34,18 @@ public:
     rt::FunctionPtr onError;     // kept for the caller; never called
 
     // Starts loading the package; the argument is not used (the package name is fixed).
-    void load(const std::string& t_type = "");
+    void load(const std::string& t_type = "") override;
     // The model clip: the first child of the library's root clip, whatever
     // name is asked, with every clip child stopped at frame 1. Null before
     // the library has loaded.
     std::shared_ptr<rt::MovieClip> getClassByName(const std::string& t_className = "");
+
+    void setCallbacks(rt::FunctionPtr complete, rt::FunctionPtr progress, rt::FunctionPtr error) override {
+        onComplete = std::move(complete);
+        onProgress = std::move(progress);
+        onError = std::move(error);
+    }
+    rt::Value classByName(const std::string& name) override { return rt::Value(getClassByName(name)); }
 
     const rt::LoaderPtr& loader() const { return _loader; }
     // The package's URL (relative to the program's files).
