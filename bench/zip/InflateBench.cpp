@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "zip/ZipFile.h"
@@ -104,4 +107,37 @@ void BM_ZlibUncompress(benchmark::State& state) {
 
 BENCHMARK(BM_ZipFileInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+namespace {
+
+// The console report, plus the ratio of the two times measured in this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+                perIteration_[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto zipTime = perIteration_.find("BM_ZipFileInflate");
+        const auto zlibTime = perIteration_.find("BM_ZlibUncompress");
+        if (zipTime != perIteration_.end() && zlibTime != perIteration_.end() && zlibTime->second > 0)
+            std::printf("ZipFile inflate / zlib uncompress time ratio: %.2f\n", zipTime->second / zlibTime->second);
+    }
+
+private:
+    std::map<std::string, double> perIteration_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
