@@ -28,7 +28,7 @@ Look emblem(int type) {
         case kDress: l.style = style::PrincessDress; l.colour = 0xffa3c4; l.pattern = Pattern::Dots; break;
         case kSkirt: l.style = style::Tutu; l.colour = 0xc9b4e6; break;
         case kTrousers: l.style = style::Jeans; l.colour = 0x4b6ea8; break;
-        case kShoes: l.style = style::Heels; l.colour = 0xe84a7f; break;
+        case kShoes: l.style = style::Sneakers; l.colour = 0xff8fb3; l.accent = 0x8a5fd6; break;
         case kHat: l.style = style::SunHat; l.colour = 0xfbe7b0; l.accent = 0xff7aa8; break;
         case kBag: l.style = style::Handbag; l.colour = 0xb58cf2; break;
         case kAccessory: l.style = style::Pearls; l.colour = 0xfdf6ff; break;

@@ -172,7 +172,7 @@ Surface paintTitlePicture(int h) {
     floatingCard(cr, look(kDress, style::TieredDress, 0xb58cf2, 0xffffff, Pattern::Dots), 86, tall ? 660 : 560, 96,
                  0.15);
     // the model
-    double scale = tall ? 0.78 : 0.68;
+    double scale = tall ? 0.86 : 0.74;
     {
         Saved sv(cr);
         cairo_translate(cr, w / 2.0 - 200 * scale, floorY - 806 * scale);

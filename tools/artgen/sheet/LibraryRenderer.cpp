@@ -76,7 +76,7 @@ void LibraryRenderer::drawPlacements(cairo_t* cr, const std::vector<Placement>& 
         for (const Placement& q : children)
             if (!p.name.empty() && q.mask == p.name) isMask = true;
         if (isMask) continue;  // a mask shapes its sibling and is not drawn itself
-        if (p.mask.empty()) {
+        if (p.mask.empty() || measuring_) {
             drawPlacement(cr, p, showEmptyText);
             continue;
         }
@@ -108,7 +108,7 @@ void LibraryRenderer::drawPlacement(cairo_t* cr, const Placement& p, bool showEm
     auto x = xs_.find(p.name);
     if (x != xs_.end()) m.tx = x->second;
     applyMatrix(cr, m);
-    bool fade = p.alpha < 1;
+    bool fade = p.alpha < 1 && !measuring_;
     if (fade) cairo_push_group(cr);
     switch (p.kind) {
         case ChildKind::Instance: {
@@ -233,7 +233,9 @@ void LibraryRenderer::drawText(cairo_t* cr, const Placement& p, bool showEmptyTe
 bool LibraryRenderer::bounds(const std::string& symbol, int frame, double& x0, double& y0, double& x1, double& y1) {
     cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* cr = cairo_create(rec);
+    measuring_ = true;
     draw(cr, symbol, frame, true);
+    measuring_ = false;
     cairo_destroy(cr);
     double x, y, w, h;
     cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);

@@ -46,6 +46,7 @@ private:
     Surface image(int index);
 
     const rt::lib::Library& lib_;
+    bool measuring_ = false;  // groups cannot be pushed on an unbounded recording
     std::map<int, Surface> images_;
     std::map<std::string, int> nestedFrames_;
     std::map<std::string, std::string> texts_;

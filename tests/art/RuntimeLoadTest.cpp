@@ -1,0 +1,173 @@
+// The generated libraries loaded the way the game loads them: through the
+// runtime's Loader into the shared class domain, and the model through its
+// scrambled package. Every catalogue symbol builds what the screens expect,
+// and items put on the model change its pixels where they are worn.
+#include <gtest/gtest.h>
+
+#include "ArtFiles.h"
+#include "art/Catalogue.h"
+#include "art/Wardrobe.h"
+#include "framework/loading/JEncryptFile.h"
+#include "rt/core/Function.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/MovieClip.h"
+#include "rt/display/SimpleButton.h"
+#include "rt/display/TextField.h"
+#include "rt/io/ApplicationDomain.h"
+#include "rt/io/File.h"
+#include "rt/io/Loader.h"
+#include "rt/io/URLRequest.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/system/Loop.h"
+
+using namespace marbek::art;
+
+namespace {
+
+class LoadedArt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        rt::installMediaHooks();
+        rt::Loop::instance().resetForTests();
+        rt::ApplicationDomain::currentDomain()->clear();
+        rt::File::setApplicationDirectory(arttest::assetDir());
+        for (std::string_view lib : {kLibUI, kLibUI0, kLibIcon, kLibSound, kLibBg}) {
+            auto loader = rt::Loader::make();
+            auto done = std::make_shared<std::string>();
+            for (const char* type : {"complete", "ioError", "securityError"})
+                loader->contentLoaderInfo()->addEventListener(type, rt::fn([done](rt::Event& e) { *done = e.type(); }));
+            loader->load(rt::URLRequest(std::string(lib)));
+            for (int i = 0; i < 400 && done->empty(); ++i) rt::Loop::instance().pump();
+            ASSERT_EQ(*done, "complete") << lib;
+            loaders().push_back(loader);
+        }
+        auto model = marbek::JEncryptFile::make();
+        auto complete = std::make_shared<bool>(false);
+        model->onComplete = rt::fn([complete] { *complete = true; });
+        model->load();
+        for (int i = 0; i < 400 && !*complete; ++i) rt::Loop::instance().pump();
+        ASSERT_TRUE(*complete) << "the model package did not load";
+        modelFile() = model;
+    }
+    static void TearDownTestSuite() {
+        loaders().clear();
+        modelFile().reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+        rt::File::resetDirectories();
+        rt::Loop::instance().resetForTests();
+    }
+    static std::vector<rt::LoaderPtr>& loaders() {
+        static std::vector<rt::LoaderPtr> l;
+        return l;
+    }
+    static marbek::JEncryptFilePtr& modelFile() {
+        static marbek::JEncryptFilePtr m;
+        return m;
+    }
+    static rt::Value make(const std::string& name) {
+        return rt::ApplicationDomain::currentDomain()->getDefinition(name)->construct();
+    }
+};
+
+// What a child found by name is, in the catalogue's terms.
+std::string kindOf(const rt::Value& v) {
+    if (v.as<rt::TextField>()) return kindName(Kind::Text);
+    if (v.as<rt::SimpleButton>()) return kindName(Kind::Button);
+    if (v.as<rt::MovieClip>()) return kindName(Kind::Clip);
+    return v.isNullish() ? "missing" : "other";
+}
+
+uint32_t argbAt(const rt::BitmapData& b, int x, int y) { return b.getPixel32(x, y); }
+
+}  // namespace
+
+TEST_F(LoadedArt, EveryCatalogueSymbolBuildsWithItsSizeFramesAndNamedChildren) {
+    for (const SymbolSpec& spec : catalogue()) {
+        if (spec.library == kLibModel) continue;  // handed out by the package, below
+        SCOPED_TRACE(spec.name);
+        rt::Value v = make(spec.name);
+        switch (spec.kind) {
+            case Kind::Bitmap: {
+                auto bmp = v.as<rt::BitmapData>();
+                ASSERT_TRUE(bmp);
+                EXPECT_EQ(bmp->width(), spec.width);
+                EXPECT_EQ(bmp->height(), spec.height);
+                break;
+            }
+            case Kind::Button: {
+                auto button = v.as<rt::SimpleButton>();
+                ASSERT_TRUE(button);
+                EXPECT_NEAR(button->width(), spec.width, 1);
+                EXPECT_NEAR(button->height(), spec.height, 1);
+                break;
+            }
+            case Kind::Clip: {
+                auto clip = v.as<rt::MovieClip>();
+                ASSERT_TRUE(clip);
+                EXPECT_GE(clip->totalFrames(), spec.minFrames);
+                for (const ChildSpec& c : spec.children) {
+                    SCOPED_TRACE(c.path);
+                    rt::Value child = v;
+                    size_t start = 0;
+                    while (true) {
+                        size_t dot = c.path.find('.', start);
+                        child = child.get(c.path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+                        if (dot == std::string::npos) break;
+                        start = dot + 1;
+                    }
+                    EXPECT_EQ(kindOf(child), kindName(c.kind));
+                    if (auto mc = child.as<rt::MovieClip>()) EXPECT_GE(mc->totalFrames(), c.minFrames);
+                }
+                if (spec.width > 0) {
+                    EXPECT_NEAR(clip->width(), spec.width, 1);
+                    EXPECT_GE(clip->height(), spec.height);
+                }
+                break;
+            }
+            case Kind::Sound: EXPECT_FALSE(v.isNullish()); break;
+            case Kind::Text: break;
+        }
+    }
+}
+
+TEST_F(LoadedArt, TheModelClipShowsAnItemOnlyWhileItsClipsStandOnItsFrame) {
+    std::shared_ptr<rt::MovieClip> model = modelFile()->getClassByName("ModelView");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(modelFile()->getClassByName("anything else"), model);
+    auto snapshot = [&] {
+        auto b = rt::BitmapData::make(400, 820, true, 0);
+        b->draw(model);
+        return b;
+    };
+    auto wear = [&](const ClothingItem& it, int frame) {
+        for (const std::string& layer : modelLayerNames(it.type)) {
+            auto clip = model->getChildByName(layer);
+            ASSERT_TRUE(clip) << layer;
+            std::dynamic_pointer_cast<rt::MovieClip>(clip)->gotoAndStop(frame);
+        }
+    };
+    const ClothingItem* gown = nullptr;
+    const ClothingItem* hat = nullptr;
+    for (const ClothingItem& it : clothingItems()) {
+        if (!gown && it.type == kDress && it.look.style == style::Gown && it.look.pattern == Pattern::Plain) gown = &it;
+        if (!hat && it.type == kHat && it.look.style == style::SunHat) hat = &it;
+    }
+    ASSERT_TRUE(gown && hat);
+    auto bare = snapshot();
+    wear(*gown, gown->frame);
+    wear(*hat, hat->frame);
+    auto dressed = snapshot();
+    // between the legs the gown now shows; at the brim's edge the hat
+    EXPECT_EQ(argbAt(*bare, 200, 700) >> 24, 0u);
+    EXPECT_EQ(argbAt(*dressed, 200, 700) >> 24, 0xFFu);
+    EXPECT_EQ(argbAt(*bare, 92, 100) >> 24, 0u);
+    EXPECT_EQ(argbAt(*dressed, 92, 100) >> 24, 0xFFu);
+    // the face is untouched
+    EXPECT_EQ(argbAt(*bare, 170, 180), argbAt(*dressed, 170, 180));
+    // taking both off again (frame 1) gives the bare model back
+    wear(*gown, 1);
+    wear(*hat, 1);
+    auto undressed = snapshot();
+    for (auto [x, y] : {std::pair{200, 700}, std::pair{92, 100}, std::pair{170, 180}})
+        EXPECT_EQ(argbAt(*undressed, x, y), argbAt(*bare, x, y));
+}
