@@ -3,10 +3,12 @@
 // _crtl->LoadControl()): it fetches the XML data files as text into the text
 // store (JEmbedClassPbjData), loads the art libraries and finds symbol classes
 // in them.
+#include <map>
 #include <memory>
 #include <string>
 
 #include "framework/JAbsControl.h"
+#include "framework/loading/ILibraryLoader.h"
 #include "rt/core/Function.h"
 
 namespace marbek {
@@ -29,9 +31,29 @@ public:
     void loadXML(const std::string& xmlName, const rt::FunctionPtr& t_complete = nullptr,
                  const rt::FunctionPtr& t_processes = nullptr, const std::string& t_url = "");
 
+    // Loads the art library t_type ("1_UI.swf", ...; "2_Model.swf" comes from
+    // its scrambled package): t_complete is called with no argument when it is
+    // ready, t_processes with the loader's progress. A library that still
+    // cannot be loaded after the loader's retries calls nothing and is
+    // reported on standard error. A later load of the same name replaces the
+    // loader kept for it.
+    void load(const std::string& t_type, const rt::FunctionPtr& t_complete = nullptr,
+              const rt::FunctionPtr& t_processes = nullptr);
+    // What the loader kept for t_type answers for t_className: the symbol's
+    // class of an ordinary library (an error naming the symbol when it is
+    // missing), the model clip for the model library. Only for a library whose
+    // completion has fired; any other t_type is an error naming it.
+    rt::Value getClassByName(const std::string& t_type, const std::string& t_className);
+
     // The URL loadXML requests: the folder, the name, ".xml?" and a fresh random
     // number, so that no cache answers for the file.
     static std::string dataFileURL(const std::string& xmlName, const std::string& t_url);
+
+private:
+    void onError();
+
+    // Every loader for the run, by library name, so that its classes stay reachable.
+    std::map<std::string, ILibraryLoaderPtr> _loadList;
 };
 
 }  // namespace marbek

@@ -1,0 +1,65 @@
+// Art libraries through the loader control: which loader, failures, lookups.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FrameworkFixture.h"
+#include "framework/JLoadControl.h"
+#include "rt/core/Trace.h"
+#include "rt/io/File.h"
+
+using namespace marbek;
+using marbek::testing::FrameworkTest;
+
+namespace {
+
+struct LibraryLoadTest : FrameworkTest {
+    std::filesystem::path folder;
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("marbek-libload-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        rt::File::setApplicationDirectory(folder.string());  // holds no library at all
+    }
+    void TearDown() override {
+        rt::File::resetDirectories();
+        std::filesystem::remove_all(folder);
+        FrameworkTest::TearDown();
+    }
+};
+
+TEST_F(LibraryLoadTest, AMissingLibraryCallsNothingAndIsReported) {
+    std::vector<std::string> lines;
+    auto previous = rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    int completed = 0;
+    ctrl->LoadControl()->load("3_Icon.swf", rt::fn([&] { ++completed; }));
+    rt::Loop::instance().advance(5000);  // every retry has had its turn
+    rt::setTraceSink(previous);
+    EXPECT_EQ(completed, 0);
+    bool reported = false;
+    for (const auto& l : lines) reported = reported || l.find("Could not load the art library 3_Icon.swf") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(LibraryLoadTest, LookupsGoToTheLoaderKeptForTheName) {
+    auto previous = rt::setTraceSink([](const std::string&) {});
+    auto load = ctrl->LoadControl();
+    load->load("2_Model.swf");
+    load->load("1_UI.swf");
+    // The model package hands out its clip (none before it has loaded) whatever
+    // name is asked; an ordinary library refuses a symbol it does not hold.
+    EXPECT_TRUE(load->getClassByName("2_Model.swf", "anything").isNullish());
+    EXPECT_THROW(load->getClassByName("1_UI.swf", "NoSuchSymbol"), rt::Error);
+    try {
+        load->getClassByName("9_None.swf", "Logo");
+        FAIL() << "a library that was never loaded answered";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("9_None.swf"), std::string::npos);
+    }
+    rt::Loop::instance().advance(5000);
+    rt::setTraceSink(previous);
+}
+
+}  // namespace
