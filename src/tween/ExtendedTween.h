@@ -20,6 +20,10 @@
 #include "tween/Tween.h"
 #include "tween/TweenEvent.h"
 
+namespace rt {
+class DisplayObjectContainer;
+}
+
 namespace tween {
 
 class ExtendedTween : public Tween {
@@ -38,6 +42,43 @@ public:
                              const rt::Value& vars = rt::Value::null());
     static void killDelayedCallsTo(const rt::Value& target, bool complete = false,
                                    const rt::Value& vars = rt::Value::null());
+
+    // ------------------------------------------------------------ batches, queries, global controls
+    // (ExtendedTweenControls.cpp)
+    // One tween per target, each starting `stagger` seconds (or frames) after
+    // the one before; onCompleteAll runs after the last one's own onComplete.
+    static std::vector<std::shared_ptr<ExtendedTween>> allTo(const std::vector<rt::Value>& targets, double duration,
+                                                             const rt::Value& vars, double stagger = 0,
+                                                             const rt::Value& onCompleteAll = rt::Value::null(),
+                                                             const rt::Value& onCompleteAllParams = rt::Value::null());
+    static std::vector<std::shared_ptr<ExtendedTween>> allFrom(const std::vector<rt::Value>& targets, double duration,
+                                                               const rt::Value& vars, double stagger = 0,
+                                                               const rt::Value& onCompleteAll = rt::Value::null(),
+                                                               const rt::Value& onCompleteAllParams = rt::Value::null());
+    // All the tweens share the one fromVars object as their "startAt".
+    static std::vector<std::shared_ptr<ExtendedTween>> allFromTo(
+        const std::vector<rt::Value>& targets, double duration, const rt::Value& fromVars, const rt::Value& toVars,
+        double stagger = 0, const rt::Value& onCompleteAll = rt::Value::null(),
+        const rt::Value& onCompleteAllParams = rt::Value::null());
+    // The target's live tweens, newest first.
+    static std::vector<TweenPtr> getTweensOf(const rt::Value& target);
+    // Whether a live tween of the target is running or starts now.
+    static bool isTweening(const rt::Value& target);
+    // Every live tween: target by target in order of first registration, each
+    // target's tweens newest first.
+    static std::vector<TweenPtr> getAllTweens();
+    // Kills (or first completes) the live tweens selected by kind: tweens,
+    // delayed calls, or (both flags false) both. A completed tween is disabled
+    // too, so that a reversed one cannot run on.
+    static void killAll(bool complete = false, bool tweens = true, bool delayedCalls = true);
+    // Kills (or first completes) the live tweens of display objects inside parent.
+    static void killChildTweensOf(const std::shared_ptr<rt::DisplayObjectContainer>& parent, bool complete = false);
+    static void pauseAll(bool tweens = true, bool delayedCalls = true);
+    static void resumeAll(bool tweens = true, bool delayedCalls = true);
+    // The speed of all time (both root timelines); 0 counts as 0.0001. The
+    // change applies from now on: no running tween jumps.
+    static double globalTimeScale();
+    static void setGlobalTimeScale(double n);
 
     // Sets the class up once: overwrite manager, plug-ins. The factories call it.
     static void initClass();
@@ -99,6 +140,8 @@ protected:
     bool hasBuiltin(std::string_view name) const override;
 
 private:
+    // The common work of pauseAll and resumeAll.
+    static void changePause(bool pause, bool tweens = true, bool delayedCalls = false);
     // Counts "complete" dispatches, so that complete() without skipRender
     // does not dispatch again what its own render already did.
     uint64_t completeDispatches_ = 0;
