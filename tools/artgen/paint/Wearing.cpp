@@ -40,12 +40,17 @@ uint32_t cardTint(int type) {
 
 void drawLook(cairo_t* cr, const Look& look) {
     if (look.type == kHair) {
-        paintItem(cr, look, 1);
+        // a hairstyle reads best around the face: long ends are cut at the chest
         Saved s(cr);
-        cairo_rectangle(cr, 0, 0, 400, 300);
+        cairo_rectangle(cr, 0, 0, 400, 330);
         cairo_clip(cr);
-        paintBust(cr, 0.95);
-        cairo_reset_clip(cr);
+        paintItem(cr, look, 1);
+        {
+            Saved b(cr);
+            cairo_rectangle(cr, 0, 0, 400, 300);
+            cairo_clip(cr);
+            paintBust(cr, 0.95);
+        }
         paintItem(cr, look, 2);
         return;
     }

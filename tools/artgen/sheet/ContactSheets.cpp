@@ -42,7 +42,7 @@ void drawModel(cairo_t* cr, LibraryRenderer& model, const std::vector<int>& outf
 
 // The main screen as a player sees it on a tall screen.
 void mainScreen(cairo_t* cr, Renderers& r, const std::vector<int>& outfit, int bgFrame, bool optionsOpen,
-                double modelShift = 0) {
+                double modelShift = 0, int effectFrame = 1) {
     at(cr, r.bg, "BgView", 0, 0, bgFrame);
     drawModel(cr, r.model, outfit, 120 - modelShift, 45);
     at(cr, r.ui0, "Banner", 0, 960);
@@ -53,6 +53,7 @@ void mainScreen(cairo_t* cr, Renderers& r, const std::vector<int>& outfit, int b
     r.ui1.setVisible("rolePoint", false);
     r.ui1.setVisible("btn_freeMoneyEff", false);
     for (const char* n : {"btn_camera", "btn_music", "btn_share", "btn_reset"}) r.ui1.setVisible(n, optionsOpen);
+    r.ui1.setNestedFrame("effect", effectFrame);
     at(cr, r.ui1, "GameView", 0, 0);
     r.ui1.clearOverrides();
 }
@@ -125,6 +126,12 @@ void writeScreens(Renderers& r, const std::string& dir) {
         Ctx cr(s);
         mainScreen(cr, r, party, 7, true);
         sheet.add(s, "main screen, options open");
+    }
+    {
+        Surface s = screen();
+        Ctx cr(s);
+        mainScreen(cr, r, winter, 2, false, 0, 7);
+        sheet.add(s, "an item put on: the sparkle (frame 7)");
     }
     {
         Surface s = screen();
@@ -326,6 +333,19 @@ void writeIcons(Renderers& r, const std::string& dir) {
     SheetWriter sheet("3_Icon: all 320 icons", 132, 132, 20);
     for (const SymbolSpec* spec : symbolsIn(kLibIcon)) sheet.add(r.icon.picture(spec->name, 1, 0), spec->name);
     sheet.save(dir + "/06_icons.png");
+    // and one group a sheet, at a size where details show
+    std::filesystem::create_directories(dir + "/icons");
+    for (int g = 1; g <= kIconGroups; ++g) {
+        SheetWriter group("3_Icon group " + std::to_string(g) + " (" + clothingTypeName(g) + ")", 132, 132, 10);
+        for (int i = 1; i <= iconGroupSize(g); ++i) {
+            std::string name = iconName(g, i);
+            const ClothingItem* item = nullptr;
+            for (const ClothingItem& it : clothingItems())
+                if (it.icon == name) item = &it;
+            group.add(r.icon.picture(name, 1, 0), name + (item ? " " + item->name : ""));
+        }
+        group.save(dir + "/icons/group_" + std::to_string(g) + ".png");
+    }
 }
 
 void writeModel(Renderers& r, const std::string& dir) {

@@ -225,7 +225,7 @@ std::string modelSparkleClip(Builder& b) {
             double phase = (i % 7) / 7.0;
             double life = std::fmod(t * 1.6 + phase, 1.0);
             double py = py0 - life * 120;
-            double size = 14 * std::sin(M_PI * life) * std::sin(M_PI * t) + 2;
+            double size = 20 * std::sin(M_PI * life) * std::sin(M_PI * t) + 3;
             uint32_t c = i % 3 == 0 ? 0xfff07a : i % 3 == 1 ? 0xffb3d9 : 0xffffff;
             sparkle(cr, px, py, size, c, 0.95);
         }
