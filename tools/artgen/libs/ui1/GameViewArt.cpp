@@ -198,8 +198,9 @@ std::vector<Surface> glowFrames(int w, int h, uint32_t colour, int count) {
 }  // namespace
 
 std::string modelSparkleClip(Builder& b) {
-    // Frame 1 and the last frame are empty: the clip rests on them.
-    const int frames = 16, w = 460, h = 800;
+    // Frame 1 and the last frame are empty: the clip rests on them. The
+    // pictures cover the figure only, clear of the buttons around it.
+    const int frames = 16, w = 400, h = 720;
     std::vector<Surface> pics(frames);
     for (int k = 1; k < frames - 1; ++k) {
         double t = double(k) / (frames - 2);
@@ -211,7 +212,7 @@ std::string modelSparkleClip(Builder& b) {
             Saved sv(cr);
             cairo_translate(cr, w / 2.0, y);
             cairo_scale(cr, 1, 0.22);
-            cairo_arc(cr, 0, 0, 170, 0, 2 * M_PI);
+            cairo_arc(cr, 0, 0, 160, 0, 2 * M_PI);
             setColour(cr, 0xffffff, 0.55 * std::sin(M_PI * t));
             cairo_set_line_width(cr, 16);
             cairo_stroke(cr);
