@@ -62,7 +62,14 @@ void JSystemManager::gameConfigLoaded() {
 }
 
 void JSystemManager::languageLoaded() {
-    JGameConfig::initData();
+    try {
+        JGameConfig::initData();
+    } catch (const std::exception& e) {
+        // A damaged settings file stops start-up here, as a missing one does;
+        // the log says which file and why.
+        rt::logError(std::string("The game settings file gameconfig.xml cannot be read: ") + e.what());
+        return;
+    }
     // The game flow takes over from here once it is built; until then the
     // frame loop keeps running with the fitted layers on screen.
     rt::trace("Game settings and texts loaded: game " + std::to_string(JGameConfig::GAME_ID()) + " \"" +

@@ -146,6 +146,16 @@ TEST_F(StartupTest, MissingSettingsFileStopsAfterTheLayersAndSaysWhich) {
     EXPECT_TRUE(JSystemManager::systemManager->ctrlManager()->CtnControl()->mainLayer()->stage());
 }
 
+TEST_F(StartupTest, DamagedSettingsFileIsReportedAndStopsStartUp) {
+    startGame(stage);
+    net.answer(0, "<gameconfig><config>");
+    net.answer(1, kTexts);
+    EXPECT_EQ(loadedLines(), 0);
+    bool named = false;
+    for (const auto& l : lines) named = named || l.find("gameconfig.xml cannot be read") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
 TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
     try {
         JSystemManager stray(nullptr);
