@@ -237,6 +237,7 @@ TEST(Amf3, DamagedDataIsAClearErrorNamingTheFault) {
         {"sparse index bomb", {0x09, 0x01, 0x13, '4', '0', '0', '0', '0', '0', '0', '0', '0', 0x04, 0x01, 0x01},
          "sparse array index"},
         {"nesting bomb", deep, "nested more than 256 deep"},
+        {"array length member", {0x09, 0x01, 0x0D, 'l', 'e', 'n', 'g', 't', 'h', 0x04, 0xBF, 0xFF, 0xFF, 0xFF, 0x01}, "named \"length\""},
     };
     for (const auto& c : cases) {
         auto b = ByteArray::make(c.bytes);

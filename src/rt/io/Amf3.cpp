@@ -352,6 +352,7 @@ private:
             Value v = value();
             uint32_t index;
             if (isIndexName(name, &index) && index >= dense) setIndexChecked(*arr, index, std::move(v), at);
+            else if (name == "length") fail("an array member named \"length\"", at);  // not a property an array can carry
             else arr->set(name, std::move(v));
         }
         if (arr->length() < dense) spendSlots(dense - arr->length(), p_);
@@ -453,7 +454,10 @@ private:
         objects_.push_back(Value(obj));
         for (uint32_t i = 0; i < count; ++i) {
             Value key = value();
-            obj->set(key.toString(), value());
+            // An object key is named by its class only: its text could be
+            // endless (a cyclic array) and means nothing as a name anyway.
+            std::string name = key.isObject() ? "[object " + key.object()->className() + "]" : key.toString();
+            obj->set(name, value());
         }
         return Value(obj);
     }
