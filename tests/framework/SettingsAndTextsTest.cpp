@@ -2,6 +2,7 @@
 // texts table and alert messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -199,6 +200,14 @@ TEST_F(SettingsAndTexts, ShippedDataFilesHoldEverySettingAndText) {
         EXPECT_TRUE(r->child(field)) << "gameconfig.xml lacks " << field;
     EXPECT_EQ(JGameConfig::GAME_LANGUAGE(), "zh-CN");
     EXPECT_FALSE(JGameConfig::FULLEDITION());
+    // The model starts wearing these, so the bag must own them from the start.
+    JEmbedClassPbjData::store("OBJ_INITCLOTHING", read("initclothing.xml"));
+    auto initial = JEmbedClassPbjData::getEmbedData("INITCLOTHING");
+    std::vector<std::string> owned;
+    for (size_t i = 0; i < DataFileFields::recordCount(initial); ++i)
+        for (const auto& id : DataFileFields::list(DataFileFields::record(initial, i), "clothesId")) owned.push_back(id);
+    for (const auto& id : JGameConfig::INITCLOTHES())
+        EXPECT_NE(std::find(owned.begin(), owned.end(), id), owned.end()) << "initial clothes " << id << " are not owned";
     EXPECT_GT(JGameConfig::INITMONEY(), 0);
     for (const auto* link : {&JGameConfig::WEICHAT_LINK(), &JGameConfig::WEIBO_LINK(), &JGameConfig::FACKBOOK_LINK(),
                              &JGameConfig::TWITTER_LINK(), &JGameConfig::MORE_GAMES()})
