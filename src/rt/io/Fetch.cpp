@@ -69,6 +69,15 @@ public:
     }
 
     FetchId start(FetchRequest request, std::shared_ptr<FetchListener> listener) {
+        if (!resetHooked_) {
+            // A loop reset drops the queued answers: drop the fetches waiting for them.
+            resetHooked_ = true;
+            Loop::instance().addResetHandler([this] {
+                std::vector<FetchId> ids;
+                for (auto& [id, st] : states_) ids.push_back(id);
+                for (FetchId id : ids) cancel(id);
+            });
+        }
         auto st = std::make_shared<FetchState>();
         st->id = ++lastId_;
         st->request = std::move(request);
@@ -225,11 +234,6 @@ private:
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         Loop::instance().addFrameHook(FramePhase::Poll, [this] { poll(); }, true);
-        Loop::instance().addResetHandler([this] {
-            std::vector<FetchId> ids;
-            for (auto& [id, st] : states_) ids.push_back(id);
-            for (FetchId id : ids) cancel(id);
-        });
     }
 
     void startRemote(const StatePtr& st) {
@@ -313,6 +317,7 @@ private:
     }
 
     CURLM* multi_ = nullptr;
+    bool resetHooked_ = false;
     int running_ = 0;
     FetchId lastId_ = 0;
     std::map<FetchId, StatePtr> states_;
