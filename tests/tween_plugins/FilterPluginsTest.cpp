@@ -149,6 +149,8 @@ TEST_F(FilterPluginsTest, FindsItsKindByClassOrIndexAndAddsWhenAsked) {
         {"by index", {{"index", 1}}, {"GlowFilter", "BlurFilter", "BlurFilter"}, 1},
         {"added", {{"addFilter", true}}, {"GlowFilter", "BlurFilter", "BlurFilter", "BlurFilter"}, 3},
         {"index past the end appends", {{"index", 9}}, {"GlowFilter", "BlurFilter", "BlurFilter", "BlurFilter"}, 3},
+        // The glow at index 0 is tweened (it has a blurX) and never takes a blur's place.
+        {"index of another kind", {{"index", 0}}, {"GlowFilter", "BlurFilter", "BlurFilter"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +162,8 @@ TEST_F(FilterPluginsTest, FindsItsKindByClassOrIndexAndAddsWhenAsked) {
         linearTween(sprite, 2, "blurFilter", rt::Value(value));
         frames(2);
         EXPECT_EQ(kinds(*sprite), c.kindsAfter);
-        const double untouched[] = {0, 4, 8, 0};
-        for (size_t i = 1; i < c.kindsAfter.size(); ++i) {
+        const double untouched[] = {6, 4, 8, 0};  // the glow's default blur is 6
+        for (size_t i = 0; i < c.kindsAfter.size(); ++i) {
             const double blurX = filterAt(*sprite, i).get("blurX").toNumber();
             if (i == c.tweened) EXPECT_EQ(blurX, 20) << i;
             else EXPECT_EQ(blurX, untouched[i]) << i;

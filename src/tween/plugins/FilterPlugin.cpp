@@ -81,6 +81,14 @@ void FilterPlugin::initFilter(const rt::Value& props, const rt::BitmapFilterPtr&
     }
 }
 
+bool FilterPlugin::isOurKind(const rt::Value& entry) const {
+    if (_type(rt::Value(_filter))) return _type(entry);
+    // A filter of another kind, taken by "index": look for that kind, so
+    // that it never takes the place of a filter of ours.
+    auto f = entry.as<rt::BitmapFilter>();
+    return f && f->className() == _filter->className();
+}
+
 void FilterPlugin::setChangeFactor(double n) {
     std::shared_ptr<rt::Array> filters = _target->filters();
     // A colour record's target is a colour plug-in, which takes n as its factor.
@@ -89,11 +97,11 @@ void FilterPlugin::setChangeFactor(double n) {
         pt.target->set(pt.property, rt::Value(pt.start + pt.change * n));
     }
     const auto length = static_cast<int>(filters->length());
-    if (_index < 0 || _index >= length || !_type(filters->getIndex(static_cast<size_t>(_index)))) {
+    if (_index < 0 || _index >= length || !isOurKind(filters->getIndex(static_cast<size_t>(_index)))) {
         // The list changed since the tween began: find the filter again by its kind.
         _index = length;
         for (int i = length; i-- > 0;) {
-            if (_type(filters->getIndex(static_cast<size_t>(i)))) {
+            if (isOurKind(filters->getIndex(static_cast<size_t>(i)))) {
                 _index = i;
                 break;
             }
@@ -107,11 +115,11 @@ void FilterPlugin::onCompleteTween() {
     if (!_remove) return;
     std::shared_ptr<rt::Array> filters = _target->filters();
     const auto length = static_cast<int>(filters->length());
-    if (_index >= 0 && _index < length && _type(filters->getIndex(static_cast<size_t>(_index)))) {
+    if (_index >= 0 && _index < length && isOurKind(filters->getIndex(static_cast<size_t>(_index)))) {
         filters->splice(_index, 1);
     } else {
         for (int i = length; i-- > 0;) {
-            if (_type(filters->getIndex(static_cast<size_t>(i)))) {
+            if (isOurKind(filters->getIndex(static_cast<size_t>(i)))) {
                 filters->splice(i, 1);
                 break;
             }

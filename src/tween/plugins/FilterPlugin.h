@@ -53,6 +53,8 @@ protected:
                     const std::vector<std::string>& propNames);
     // The completion hook with "remove": the filter leaves the list.
     void onCompleteTween();
+    // Whether a list entry is of the kind of the filter being tweened.
+    bool isOurKind(const rt::Value& entry) const;
 
     rt::DisplayObjectPtr _target;
     FilterType _type = nullptr;
