@@ -15,11 +15,14 @@ function(marbek_tests name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The test environment is set through a launcher (env), because a list of
+  # variables handed to the ENVIRONMENT property is split apart on its way to CTest.
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    CROSSCOMPILING_EMULATOR "env;TZ=CST-8;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;MARBEK_ASSETS=${MARBEK_ASSET_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "TZ=CST-8;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;MARBEK_ASSETS=${MARBEK_ASSET_DIR}")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
 # marbek_bench(NAME SOURCES... LIBS ...): a Google Benchmark program.

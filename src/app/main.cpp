@@ -1,6 +1,13 @@
-// The program: the command line, then a window or headless run of the scene
-// that the start function builds on the stage.
-#include "Demo.h"
+// The program: the command line, then a window or headless run of the game.
+#include "framework/JURLDatas.h"
+#include "framework/StartGame.h"
+#include "rt/media/Options.h"
 #include "rt/media/Runtime.h"
 
-int main(int argc, char** argv) { return rt::runProgram(argc, argv, marbek::app::startDemo); }
+int main(int argc, char** argv) {
+    return rt::runProgram(argc, argv, [](std::shared_ptr<rt::Stage> stage) {
+        // The maker's servers live under --remote when one is given.
+        marbek::JURLDatas::useRemote(rt::Options::current().remote);
+        marbek::startGame(std::move(stage));
+    });
+}

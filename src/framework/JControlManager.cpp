@@ -3,6 +3,7 @@
 #include "framework/JCtnControl.h"
 #include "framework/JDataManager.h"
 #include "framework/JLoadControl.h"
+#include "framework/JLocalControl.h"
 #include "framework/JSystemContorl.h"
 #include "framework/JViewManager.h"
 
@@ -18,5 +19,7 @@ std::shared_ptr<JSystemContorl> JControlManager::SystemContorl() { return getObj
 std::shared_ptr<JCtnControl> JControlManager::CtnControl() { return getObject<JCtnControl>(); }
 
 std::shared_ptr<JLoadControl> JControlManager::LoadControl() { return getObject<JLoadControl>(); }
+
+std::shared_ptr<JLocalControl> JControlManager::LocalControl() { return getObject<JLocalControl>(); }
 
 }  // namespace marbek

@@ -17,6 +17,7 @@ namespace marbek {
 class JCtnControl;
 class JDataManager;
 class JLoadControl;
+class JLocalControl;
 class JSystemContorl;
 class JViewManager;
 
@@ -29,6 +30,7 @@ public:
     std::shared_ptr<JSystemContorl> SystemContorl();
     std::shared_ptr<JCtnControl> CtnControl();
     std::shared_ptr<JLoadControl> LoadControl();
+    std::shared_ptr<JLocalControl> LocalControl();
 
 protected:
     template <class T>
