@@ -75,6 +75,9 @@ TEST(ValueConversions, ValueToText) {
     EXPECT_EQ(Value().toString(), "undefined");
     EXPECT_EQ(Value(true).toString(), "true");
     EXPECT_EQ(Value(rt::Object::make()).toString(), "[object Object]");
+    auto cyclic = rt::Array::make({1});
+    cyclic->push(Value(rt::Array::make({Value(cyclic), 2})));
+    EXPECT_EQ(Value(cyclic).toString(), "1,,2");
 }
 
 TEST(ValueConversions, LooseEquality) {

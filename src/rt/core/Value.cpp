@@ -1,5 +1,6 @@
 #include "Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -541,6 +542,14 @@ long Array::indexOf(const Value& v, long from) const {
 }
 
 std::string Array::join(std::string_view sep) const {
+    // An array that contains itself (directly or deeper) joins as empty text
+    // at the inner occurrence, instead of recursing without end.
+    thread_local std::vector<const Array*> joining;
+    if (std::find(joining.begin(), joining.end(), this) != joining.end()) return "";
+    joining.push_back(this);
+    struct Pop {
+        ~Pop() { joining.pop_back(); }
+    } pop;
     std::string out;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (i) out += sep;

@@ -63,9 +63,11 @@ using StatePtr = std::shared_ptr<FetchState>;
 
 class Fetcher {
 public:
+    // Never destroyed: loaders still pending at exit cancel their fetch from
+    // their destructors, which may run after static destruction has begun.
     static Fetcher& instance() {
-        static Fetcher f;
-        return f;
+        static Fetcher* f = new Fetcher;
+        return *f;
     }
 
     FetchId start(FetchRequest request, std::shared_ptr<FetchListener> listener) {
