@@ -167,17 +167,24 @@ Pixels decode(const uint8_t* data, size_t size, uint32_t maxSide) {
     fail("neither a PNG nor a JPEG picture");
 }
 
-std::vector<uint8_t> encodePng(const Pixels& px) {
+// Straight (not premultiplied) red, green, blue and alpha of a premultiplied pixel.
+static void straight(uint32_t c, uint8_t* rgba) {
+    const uint32_t a = c >> 24;
+    auto un = [a](uint32_t v) { return a == 0 ? 0u : std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+    rgba[0] = static_cast<uint8_t>(un((c >> 16) & 0xFF));
+    rgba[1] = static_cast<uint8_t>(un((c >> 8) & 0xFF));
+    rgba[2] = static_cast<uint8_t>(un(c & 0xFF));
+    rgba[3] = static_cast<uint8_t>(a);
+}
+
+std::vector<uint8_t> encodePng(const PixelView& px) {
+    if (!px.data || px.width == 0 || px.height == 0) throw IOError("PNG encoding failed: no pixels");
     std::vector<uint8_t> out;
     std::vector<uint8_t> rgba(size_t(px.width) * px.height * 4);
-    for (size_t i = 0; i < px.argb.size() && i * 4 < rgba.size(); ++i) {
-        const uint32_t c = px.argb[i];
-        const uint32_t a = c >> 24;
-        auto un = [a](uint32_t v) { return a == 0 ? 0u : std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
-        rgba[i * 4 + 0] = static_cast<uint8_t>(un((c >> 16) & 0xFF));
-        rgba[i * 4 + 1] = static_cast<uint8_t>(un((c >> 8) & 0xFF));
-        rgba[i * 4 + 2] = static_cast<uint8_t>(un(c & 0xFF));
-        rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+    for (uint32_t y = 0; y < px.height; ++y) {
+        const uint32_t* src = px.row(y);
+        uint8_t* dst = rgba.data() + size_t(y) * px.width * 4;
+        for (uint32_t x = 0; x < px.width; ++x) straight(src[x], dst + x * 4);
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -197,7 +204,8 @@ std::vector<uint8_t> encodePng(const Pixels& px) {
     return out;
 }
 
-std::vector<uint8_t> encodeJpeg(const Pixels& px, int quality) {
+std::vector<uint8_t> encodeJpeg(const PixelView& px, int quality) {
+    if (!px.data || px.width == 0 || px.height == 0) throw IOError("JPEG encoding failed: no pixels");
     jpeg_compress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -221,14 +229,11 @@ std::vector<uint8_t> encodeJpeg(const Pixels& px, int quality) {
     jpeg_set_quality(&cinfo, std::clamp(quality, 0, 100), TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const size_t y = cinfo.next_scanline;
+        const uint32_t* src = px.row(cinfo.next_scanline);
+        uint8_t rgba[4];
         for (uint32_t x = 0; x < px.width; ++x) {
-            const uint32_t c = px.argb[y * px.width + x];
-            const uint32_t a = c >> 24;
-            auto un = [a](uint32_t v) { return a == 0 ? 0u : std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
-            row[x * 3 + 0] = static_cast<uint8_t>(un((c >> 16) & 0xFF));
-            row[x * 3 + 1] = static_cast<uint8_t>(un((c >> 8) & 0xFF));
-            row[x * 3 + 2] = static_cast<uint8_t>(un(c & 0xFF));
+            straight(src[x], rgba);
+            std::memcpy(&row[x * 3], rgba, 3);
         }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);

@@ -1,46 +1,28 @@
 #include "PngCodec.h"
 
-#include <png.h>
-
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "rt/io/ImageCodec.h"
 
 namespace rt {
 
 namespace {
 
-std::vector<uint8_t> toStraightRgba(const PixelsRef& px) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(px.width) * px.height * 4);
-    uint8_t* out = rgba.data();
-    for (int y = 0; y < px.height; ++y) {
-        const uint32_t* row = px.row(y);
-        for (int x = 0; x < px.width; ++x) {
-            unpremultiply(row[x], out[3], out[0], out[1], out[2]);
-            out += 4;
-        }
-    }
-    return rgba;
+image::PixelView viewOf(const PixelsRef& px) {
+    return {px.data, static_cast<uint32_t>(px.width), static_cast<uint32_t>(px.height), static_cast<size_t>(px.strideBytes)};
 }
 
 }  // namespace
 
 std::vector<uint8_t> encodePng(const PixelsRef& px) {
     if (px.width <= 0 || px.height <= 0 || !px.data) return {};
-    std::vector<uint8_t> rgba = toStraightRgba(px);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(px.width);
-    image.height = static_cast<png_uint_32>(px.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
-    std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
+    try {
+        return image::encodePng(viewOf(px));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool writePngFile(const std::string& path, const PixelsRef& pixels, std::string* error) {
@@ -49,7 +31,6 @@ bool writePngFile(const std::string& path, const PixelsRef& pixels, std::string*
         if (error) *error = "cannot encode a PNG of " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + " pixels";
         return false;
     }
-    // Written beside the target and renamed, so a reader never sees half a file.
     const std::string tmp = path + ".part";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
@@ -72,38 +53,27 @@ bool writePngFile(const std::string& path, const PixelsRef& pixels, std::string*
     return true;
 }
 
+std::optional<ArgbImage> decodePicture(const std::vector<uint8_t>& bytes, std::string* error) {
+    try {
+        image::Pixels px = image::decode(bytes.data(), bytes.size(), 16384);
+        ArgbImage out;
+        out.width = static_cast<int>(px.width);
+        out.height = static_cast<int>(px.height);
+        out.pixels = std::move(px.argb);
+        return out;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
 std::optional<ArgbImage> decodePng(const std::vector<uint8_t>& bytes, std::string* error) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        if (error) *error = std::string("not a readable PNG: ") + (bytes.empty() ? "no bytes" : image.message);
-        png_image_free(&image);
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < 8 || !std::equal(sig, sig + 8, bytes.begin())) {
+        if (error) *error = "not a readable PNG: no PNG signature";
         return std::nullopt;
     }
-    // Image sizes beyond this are damage, not art.
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        if (error) *error = "PNG size out of range: " + std::to_string(image.width) + " x " + std::to_string(image.height);
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        if (error) *error = std::string("damaged PNG: ") + image.message;
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    ArgbImage out;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    const uint8_t* in = rgba.data();
-    for (uint32_t& p : out.pixels) {
-        p = premultiply(in[3], in[0], in[1], in[2]);
-        in += 4;
-    }
-    return out;
+    return decodePicture(bytes, error);
 }
 
 std::optional<ArgbImage> readPngFile(const std::string& path, std::string* error) {

@@ -18,5 +18,7 @@ bool writePngFile(const std::string& path, const PixelsRef& pixels, std::string*
 // nothing with a message in `error` when the bytes are not a readable PNG.
 std::optional<ArgbImage> decodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 std::optional<ArgbImage> readPngFile(const std::string& path, std::string* error = nullptr);
+// Decodes a PNG or a JPEG, told apart by their first bytes.
+std::optional<ArgbImage> decodePicture(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 
 }  // namespace rt
