@@ -15,6 +15,9 @@ function(marbek_tests name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
+  # GoogleTest's assertion macros expand to if/else: an assertion as the body
+  # of a plain if is fine, and not worth a warning.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   # The test environment is set through a launcher (env), because a list of
   # variables handed to the ENVIRONMENT property is split apart on its way to CTest.
   set_target_properties(${name} PROPERTIES

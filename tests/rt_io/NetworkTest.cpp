@@ -285,7 +285,7 @@ TEST_F(Network, LocalStreamChunksAndEndianReads) {
 
 TEST_F(Network, ClosingStopsEveryFurtherEvent) {
     LoopbackServer server;
-    for (const std::string url : {server.url("/big"), std::string("assets/xml/gameconfig.xml")}) {
+    for (const std::string& url : {server.url("/big"), std::string("assets/xml/gameconfig.xml")}) {
         auto loader = URLLoader::make();
         Recorder rec;
         rec.attach(*loader);

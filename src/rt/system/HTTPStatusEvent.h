@@ -15,7 +15,7 @@ public:
 
     explicit HTTPStatusEvent(std::string type, bool bubbles = false, bool cancelable = false, int status = 0,
                              bool redirected = false)
-        : Event(std::move(type), bubbles, cancelable), status_(status), redirected(redirected) {}
+        : Event(std::move(type), bubbles, cancelable), redirected(redirected), status_(status) {}
 
     std::string className() const override { return "HTTPStatusEvent"; }
     std::string toString() const override {
