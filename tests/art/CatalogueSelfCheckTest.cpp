@@ -46,34 +46,34 @@ const std::vector<std::string_view> kLibraries = {kLibUI0, kLibUI, kLibModel, kL
 }  // namespace
 
 TEST(CatalogueSelfCheck, EverySymbolHasItsKindSizeAndFrames) {
-    for (const SymbolSpec& spec : catalogue()) {
-        SCOPED_TRACE(spec.name);
-        const rt::lib::Library& lib = libraryFor(spec.library);
-        const rt::lib::Symbol* sym = lib.find(spec.name);
-        ASSERT_NE(sym, nullptr) << spec.name << " missing from " << spec.library;
+    for (const SymbolSpec& want : catalogue()) {
+        SCOPED_TRACE(want.name);
+        const rt::lib::Library& lib = libraryFor(want.library);
+        const rt::lib::Symbol* sym = lib.find(want.name);
+        ASSERT_NE(sym, nullptr) << want.name << " missing from " << want.library;
         EXPECT_TRUE(sym->exported);
-        EXPECT_EQ(sym->kind, libraryKind(spec.kind));
-        if (spec.kind == Kind::Bitmap) {
-            EXPECT_EQ(int(sym->width), spec.width);
-            EXPECT_EQ(int(sym->height), spec.height);
+        EXPECT_EQ(sym->kind, libraryKind(want.kind));
+        if (want.kind == Kind::Bitmap) {
+            EXPECT_EQ(int(sym->width), want.width);
+            EXPECT_EQ(int(sym->height), want.height);
         }
-        if (spec.kind == Kind::Clip) EXPECT_GE(int(sym->frames.size()), spec.minFrames);
-        if (spec.kind == Kind::Button && spec.width > 0) {
-            Box b = symbolBox(lib, spec.name);
-            EXPECT_NEAR(b.width(), spec.width, 1);
-            EXPECT_NEAR(b.height(), spec.height, 1);
+        if (want.kind == Kind::Clip) EXPECT_GE(int(sym->frames.size()), want.minFrames);
+        if (want.kind == Kind::Button && want.width > 0) {
+            Box b = symbolBox(lib, want.name);
+            EXPECT_NEAR(b.width(), want.width, 1);
+            EXPECT_NEAR(b.height(), want.height, 1);
         }
-        if (spec.kind == Kind::Sound) EXPECT_GE(sym->sound, 0);
+        if (want.kind == Kind::Sound) EXPECT_GE(sym->sound, 0);
     }
 }
 
 TEST(CatalogueSelfCheck, NamedChildrenExistWithTheirKindsAndFrames) {
-    for (const SymbolSpec& spec : catalogue()) {
-        const rt::lib::Library& lib = libraryFor(spec.library);
-        for (const ChildSpec& c : spec.children) {
-            SCOPED_TRACE(spec.name + "." + c.path);
-            const rt::lib::Placement* p = childAtPath(lib, spec.name, c.path);
-            ASSERT_NE(p, nullptr) << "no child " << c.path << " in " << spec.name;
+    for (const SymbolSpec& want : catalogue()) {
+        const rt::lib::Library& lib = libraryFor(want.library);
+        for (const ChildSpec& c : want.children) {
+            SCOPED_TRACE(want.name + "." + c.path);
+            const rt::lib::Placement* p = childAtPath(lib, want.name, c.path);
+            ASSERT_NE(p, nullptr) << "no child " << c.path << " in " << want.name;
             int frames = 0;
             EXPECT_EQ(childKind(lib, *p, frames), kindName(c.kind));
             EXPECT_GE(frames, c.minFrames);

@@ -61,9 +61,9 @@ TEST(ArtLayout, ShopCellsAndCategoriesAreCentredOnTheirGridPoints) {
 
 TEST(ArtLayout, SharePanelsShowAllTheirButtonsInTheirTop290Pixels) {
     for (const char* view : {"ShareGameView", "SharePhotoView"}) {
-        const SymbolSpec* spec = findSymbol(view);
-        ASSERT_NE(spec, nullptr);
-        for (const ChildSpec* c : directChildren(*spec)) {
+        const SymbolSpec* want = findSymbol(view);
+        ASSERT_NE(want, nullptr);
+        for (const ChildSpec* c : directChildren(*want)) {
             SCOPED_TRACE(std::string(view) + "." + c->path);
             const rt::lib::Placement* p = child(ui(), view, c->path);
             ASSERT_NE(p, nullptr);

@@ -82,30 +82,30 @@ uint32_t argbAt(const rt::BitmapData& b, int x, int y) { return b.getPixel32(x, 
 }  // namespace
 
 TEST_F(LoadedArt, EveryCatalogueSymbolBuildsWithItsSizeFramesAndNamedChildren) {
-    for (const SymbolSpec& spec : catalogue()) {
-        if (spec.library == kLibModel) continue;  // handed out by the package, below
-        SCOPED_TRACE(spec.name);
-        rt::Value v = make(spec.name);
-        switch (spec.kind) {
+    for (const SymbolSpec& want : catalogue()) {
+        if (want.library == kLibModel) continue;  // handed out by the package, below
+        SCOPED_TRACE(want.name);
+        rt::Value v = make(want.name);
+        switch (want.kind) {
             case Kind::Bitmap: {
                 auto bmp = v.as<rt::BitmapData>();
                 ASSERT_TRUE(bmp);
-                EXPECT_EQ(bmp->width(), spec.width);
-                EXPECT_EQ(bmp->height(), spec.height);
+                EXPECT_EQ(bmp->width(), want.width);
+                EXPECT_EQ(bmp->height(), want.height);
                 break;
             }
             case Kind::Button: {
                 auto button = v.as<rt::SimpleButton>();
                 ASSERT_TRUE(button);
-                EXPECT_NEAR(button->width(), spec.width, 1);
-                EXPECT_NEAR(button->height(), spec.height, 1);
+                EXPECT_NEAR(button->width(), want.width, 1);
+                EXPECT_NEAR(button->height(), want.height, 1);
                 break;
             }
             case Kind::Clip: {
                 auto clip = v.as<rt::MovieClip>();
                 ASSERT_TRUE(clip);
-                EXPECT_GE(clip->totalFrames(), spec.minFrames);
-                for (const ChildSpec& c : spec.children) {
+                EXPECT_GE(clip->totalFrames(), want.minFrames);
+                for (const ChildSpec& c : want.children) {
                     SCOPED_TRACE(c.path);
                     rt::Value child = v;
                     size_t start = 0;
@@ -118,9 +118,9 @@ TEST_F(LoadedArt, EveryCatalogueSymbolBuildsWithItsSizeFramesAndNamedChildren) {
                     EXPECT_EQ(kindOf(child), kindName(c.kind));
                     if (auto mc = child.as<rt::MovieClip>()) EXPECT_GE(mc->totalFrames(), c.minFrames);
                 }
-                if (spec.width > 0) {
-                    EXPECT_NEAR(clip->width(), spec.width, 1);
-                    EXPECT_GE(clip->height(), spec.height);
+                if (want.width > 0) {
+                    EXPECT_NEAR(clip->width(), want.width, 1);
+                    EXPECT_GE(clip->height(), want.height);
                 }
                 break;
             }

@@ -30,23 +30,23 @@ bool ExtensionContext::disposed() const {
     return impl_->disposed;
 }
 
-Value ExtensionContext::actionScriptData() const { return impl_->actionScriptData; }
-void ExtensionContext::setActionScriptData(const Value& v) { impl_->actionScriptData = v; }
+Value ExtensionContext::scriptData() const { return impl_->scriptData; }
+void ExtensionContext::setScriptData(const Value& v) { impl_->scriptData = v; }
 
 bool ExtensionContext::getBuiltin(std::string_view name, Value& out) const {
-    if (name == "actionScriptData") out = actionScriptData();
+    if (name == "scriptData") out = scriptData();
     else return EventDispatcher::getBuiltin(name, out);
     return true;
 }
 
 bool ExtensionContext::setBuiltin(std::string_view name, const Value& v) {
-    if (name == "actionScriptData") setActionScriptData(v);
+    if (name == "scriptData") setScriptData(v);
     else return EventDispatcher::setBuiltin(name, v);
     return true;
 }
 
 bool ExtensionContext::hasBuiltin(std::string_view name) const {
-    return name == "actionScriptData" || EventDispatcher::hasBuiltin(name);
+    return name == "scriptData" || EventDispatcher::hasBuiltin(name);
 }
 
 }  // namespace rt

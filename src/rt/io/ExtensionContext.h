@@ -44,9 +44,9 @@ public:
     void dispose();
     bool disposed() const;
 
-    // Data the script side keeps for the native side (FREGet/SetContextActionScriptData).
-    Value actionScriptData() const;
-    void setActionScriptData(const Value& v);
+    // Data the script side keeps for the native side (FREGet/SetContextScriptData).
+    Value scriptData() const;
+    void setScriptData(const Value& v);
 
     struct Token {};
     ExtensionContext(Token, std::shared_ptr<detail::ExtensionContextImpl> impl);

@@ -99,7 +99,7 @@ std::string text(const uint8_t* s) { return s ? std::string(reinterpret_cast<con
 
 FREResult caught(const std::exception& e, FREObject* thrownException) {
     if (thrownException && tScope) *thrownException = tScope->hold(Value(std::string(e.what())));
-    return FRE_ACTIONSCRIPT_ERROR;
+    return FRE_SCRIPT_ERROR;
 }
 
 void deliverOne(const std::weak_ptr<rt::detail::ExtensionContextImpl>& weak) {
@@ -514,19 +514,19 @@ FREResult FRESetContextNativeData(FREContext ctx, void* nativeData) {
     return FRE_OK;
 }
 
-FREResult FREGetContextActionScriptData(FREContext ctx, FREObject* actionScriptData) {
+FREResult FREGetContextScriptData(FREContext ctx, FREObject* scriptData) {
     if (!tScope) return FRE_WRONG_THREAD;
     auto impl = fromHandle(ctx);
-    if (!impl || !actionScriptData) return FRE_INVALID_ARGUMENT;
-    return make(impl->actionScriptData, actionScriptData);
+    if (!impl || !scriptData) return FRE_INVALID_ARGUMENT;
+    return make(impl->scriptData, scriptData);
 }
 
-FREResult FRESetContextActionScriptData(FREContext ctx, FREObject actionScriptData) {
+FREResult FRESetContextScriptData(FREContext ctx, FREObject scriptData) {
     const Value* v;
-    if (FREResult r = valueOf(actionScriptData, &v); r != FRE_OK) return r;
+    if (FREResult r = valueOf(scriptData, &v); r != FRE_OK) return r;
     auto impl = fromHandle(ctx);
     if (!impl) return FRE_INVALID_ARGUMENT;
-    impl->actionScriptData = *v;
+    impl->scriptData = *v;
     return FRE_OK;
 }
 

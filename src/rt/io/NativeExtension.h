@@ -33,7 +33,7 @@ enum FREResult {
     FRE_NO_SUCH_NAME = 1,
     FRE_INVALID_OBJECT = 2,
     FRE_TYPE_MISMATCH = 3,
-    FRE_ACTIONSCRIPT_ERROR = 4,
+    FRE_SCRIPT_ERROR = 4,
     FRE_INVALID_ARGUMENT = 5,
     FRE_READ_ONLY = 6,
     FRE_WRONG_THREAD = 7,
@@ -124,8 +124,8 @@ FREResult FREInvalidateBitmapDataRect(FREObject object, uint32_t x, uint32_t y, 
 // ---- contexts
 FREResult FREGetContextNativeData(FREContext ctx, void** nativeData);
 FREResult FRESetContextNativeData(FREContext ctx, void* nativeData);
-FREResult FREGetContextActionScriptData(FREContext ctx, FREObject* actionScriptData);
-FREResult FRESetContextActionScriptData(FREContext ctx, FREObject actionScriptData);
+FREResult FREGetContextScriptData(FREContext ctx, FREObject* scriptData);
+FREResult FRESetContextScriptData(FREContext ctx, FREObject scriptData);
 // Queues StatusEvent("status", code, level) on the context; any thread.
 // FRE_INVALID_ARGUMENT for a disposed or unknown context or a null text.
 FREResult FREDispatchStatusEventAsync(FREContext ctx, const uint8_t* code, const uint8_t* level);

@@ -24,7 +24,7 @@ struct ExtensionContextImpl {
     std::map<std::string, std::pair<FREFunction, void*>> functions;
     FREContextFinalizer finalizer = nullptr;
     void* nativeData = nullptr;
-    Value actionScriptData;
+    Value scriptData;
 
     std::mutex mutex;  // guards what follows (status events come from any thread)
     std::deque<std::pair<std::string, std::string>> queue;

@@ -40,7 +40,7 @@ DeviceProfile DeviceProfile::named(const std::string& device) {
     p.name = n;
     if (n == "ios") {
         p.kind = DeviceKind::IOS;
-        p.manufacturer = "Adobe iOS";
+        p.manufacturer = "Marbek iOS";
         p.os = "iPhone OS 8.1 iPhone7,2";
         p.version = "IOS 17,0,0,134";
         p.cpuArchitecture = "ARM";
@@ -58,7 +58,7 @@ DeviceProfile DeviceProfile::named(const std::string& device) {
         p.screenDPI = 320;
     } else if (n == "desktop") {
         p.kind = DeviceKind::Desktop;
-        p.manufacturer = "Adobe Linux";
+        p.manufacturer = "Marbek Linux";
         p.os = "Linux";
         p.version = "LNX 17,0,0,134";
         p.cpuArchitecture = "x86";

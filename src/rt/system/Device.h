@@ -3,11 +3,11 @@
 // desktop, and reads which one it is on from Capabilities (manufacturer, os,
 // screen, language). A profile is chosen on the command line:
 //
-//   --device ios       (default) manufacturer "Adobe iOS", os "iPhone OS 8.1 iPhone7,2",
+//   --device ios       (default) manufacturer "Marbek iOS", os "iPhone OS 8.1 iPhone7,2",
 //                      screen 640 x 1136, touch input
 //   --device android   manufacturer "Android Linux", os "Linux 3.4.67", screen 720 x 1280,
 //                      touch input, a back key (16777238)
-//   --device desktop   manufacturer "Adobe Linux", os "Linux", screen 640 x 960, mouse input
+//   --device desktop   manufacturer "Marbek Linux", os "Linux", screen 640 x 960, mouse input
 //   --screen WxH       overrides the profile's screen (each side 1 .. 10000)
 //   --language CODE    Capabilities.language (default "zh-CN"): "en", "zh-CN", "pt-BR"...
 //

@@ -300,12 +300,12 @@ void writePictures(Renderers& r, const std::string& dir) {
 
 void writeViews(Renderers& r, const ArtSet& art, const std::string& dir) {
     SheetWriter sheet("1_UI views, frame by frame (dashed boxes: text fields the game fills)", 320, 568, 5);
-    for (const SymbolSpec* spec : symbolsIn(kLibUI)) {
-        const rt::lib::Symbol* sym = art.ui1.find(spec->name);
+    for (const SymbolSpec* want : symbolsIn(kLibUI)) {
+        const rt::lib::Symbol* sym = art.ui1.find(want->name);
         if (!sym) continue;
         for (size_t f = 1; f <= sym->frames.size(); ++f)
-            sheet.add(r.ui1.picture(spec->name, static_cast<int>(f)),
-                      spec->name + (sym->frames.size() > 1 ? " #" + std::to_string(f) : ""));
+            sheet.add(r.ui1.picture(want->name, static_cast<int>(f)),
+                      want->name + (sym->frames.size() > 1 ? " #" + std::to_string(f) : ""));
     }
     sheet.save(dir + "/03_views.png");
 
@@ -322,16 +322,16 @@ void writeViews(Renderers& r, const ArtSet& art, const std::string& dir) {
 
 void writeButtons(Renderers& r, const std::string& dir) {
     SheetWriter sheet("0_UI buttons: up and pressed states", 150, 210, 8);
-    for (const SymbolSpec* spec : symbolsIn(kLibUI0)) {
-        if (spec->kind != Kind::Button) continue;
-        sheet.add(r.ui0.picture(spec->name), spec->name);
+    for (const SymbolSpec* want : symbolsIn(kLibUI0)) {
+        if (want->kind != Kind::Button) continue;
+        sheet.add(r.ui0.picture(want->name), want->name);
     }
     sheet.save(dir + "/05_buttons.png");
 }
 
 void writeIcons(Renderers& r, const std::string& dir) {
     SheetWriter sheet("3_Icon: all 320 icons", 132, 132, 20);
-    for (const SymbolSpec* spec : symbolsIn(kLibIcon)) sheet.add(r.icon.picture(spec->name, 1, 0), spec->name);
+    for (const SymbolSpec* want : symbolsIn(kLibIcon)) sheet.add(r.icon.picture(want->name, 1, 0), want->name);
     sheet.save(dir + "/06_icons.png");
     // and one group a sheet, at a size where details show
     std::filesystem::create_directories(dir + "/icons");
