@@ -106,8 +106,11 @@ void ExtendedTween::constructExtended(const rt::Value& target, double duration, 
     for (const auto& l : listenerKeys) anyListener = anyListener || vars->get(l.key).toBoolean();
     if (anyListener) {
         initDispatcher();
-        // A zero-duration tween has already finished inside the Tween part.
-        if (duration == 0 && _delay == 0) {
+        // A zero-duration tween that rendered inside the Tween part (at once,
+        // or by "immediateRender" before its delay) has already finished there,
+        // before its listeners were registered: they hear it now. One that has
+        // not rendered yet dispatches when it does, and only then.
+        if (duration == 0 && initted) {
             dispatchTweenEvent(TweenEvent::UPDATE);
             dispatchTweenEvent(TweenEvent::COMPLETE);
         }

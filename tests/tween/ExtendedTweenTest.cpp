@@ -247,6 +247,41 @@ TEST_F(ExtendedTweenTest, ZeroDurationTweenWithListenersDispatchesChangeThenComp
     EXPECT_EQ(num(target, "x"), 5);
 }
 
+// "change" and "complete" are dispatched at construction only for a
+// zero-duration tween that really finished there; otherwise its listeners
+// hear them once, when it renders its end.
+TEST_F(ExtendedTweenTest, ZeroDurationListenersHearCompleteOnceWhenTheTweenEnds) {
+    struct Case {
+        const char* name;
+        double delay;
+        rt::Value immediateRender;
+        std::vector<std::string> atConstruction;
+        std::vector<std::string> afterFrames;
+    } cases[] = {
+        {"immediate", 0, rt::Value(), {"change", "complete"}, {"change", "complete"}},
+        {"not immediate", 0, rt::Value(false), {}, {"change", "complete"}},
+        {"delayed, immediate", 2, rt::Value(true), {"change", "complete"}, {"change", "complete"}},
+        {"delayed", 2, rt::Value(), {}, {"change", "complete"}},
+    };
+    for (const auto& c : cases) {
+        rt::Loop::instance().resetForTests();
+        resetEngineForTests();
+        auto target = obj({{"x", 0}});
+        CallLog log;
+        auto vars = obj({{"x", 5},
+                         {"useFrames", true},
+                         {"onUpdateListener", log.recorder("change")},
+                         {"onCompleteListener", log.recorder("complete")}});
+        if (c.delay) vars->set("delay", c.delay);
+        if (!c.immediateRender.isUndefined()) vars->set("immediateRender", c.immediateRender);
+        ExtendedTween::to(target, 0, rt::Value(vars));
+        EXPECT_EQ(log.calls, c.atConstruction) << c.name;
+        frames(4);
+        EXPECT_EQ(log.calls, c.afterFrames) << c.name;
+        EXPECT_EQ(num(target, "x"), 5) << c.name;
+    }
+}
+
 TEST_F(ExtendedTweenTest, EventForwardersAnswerFalseWithoutADispatcher) {
     auto tw = ExtendedTween::to(obj({{"x", 0}}), 10, frameVars({{"x", 1}}));
     EXPECT_FALSE(tw->_dispatcher);
