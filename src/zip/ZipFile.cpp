@@ -114,7 +114,9 @@ void ZipFile::setContent(std::span<const uint8_t> data, bool doCompress) {
     content_ = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
     isCompressed_ = false;
     crc32_ = content_->length() == 0 ? 0 : ChecksumUtil::CRC32(content_->bytes());
-    if (content_->length() > 0) hasAdler32_ = false;
+    // The Adler-32 read with the old data no longer describes the new ones,
+    // empty data included: it is taken again when an archive is written.
+    hasAdler32_ = false;
     if (doCompress) compress();
     else sizeCompressed_ = sizeUncompressed_ = content_->length();
 }

@@ -358,3 +358,31 @@ TEST(ZipFile, ToStringListsTheFields) {
     EXPECT_EQ(s.rfind("[ZipFile]\n  name:n\n  date:", 0), 0u) << s;
     EXPECT_NE(s.find("\n  crc32:352441c2\n  adler32:0"), std::string::npos) << s;
 }
+
+TEST(ZipFile, NewContentRenewsTheAdlerWrittenForIt) {
+    // An entry read with our Adler-32 field, then given new content: the
+    // field written afterwards must describe the new content.
+    Bytes extra;
+    u16(extra, 0xdada);
+    u16(extra, 4);
+    u32(extra, 0x12345678);
+    struct Case {
+        const char* what;
+        Bytes content;
+    };
+    const Case cases[] = {
+        {"other bytes", bytesOf("new content")},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        auto f = parseEntry(Entry{.name = "x", .data = bytesOf("hello"), .method = 0, .extra = extra});
+        ASSERT_TRUE(f->hasAdler32()) << c.what;
+        f->setContent(std::span<const uint8_t>(c.content), false);
+        rt::ByteArray out;
+        f->serialize(&out, true);
+        const Bytes& o = out.bytes();
+        // The Adler-32 field closes the extra area, right before the data.
+        EXPECT_EQ(le32(o, o.size() - c.content.size() - 4), zip::ChecksumUtil::Adler32(c.content)) << c.what;
+        EXPECT_EQ(f->adler32(), zip::ChecksumUtil::Adler32(c.content)) << c.what;
+    }
+}
