@@ -289,6 +289,9 @@ void ExtendedTween::invalidate() {
     if (!vars->get("onCompleteListener").isNullish() || !vars->get("onUpdateListener").isNullish() ||
         !vars->get("onStartListener").isNullish())
         initDispatcher();
+    // Listeners added with addEventListener stay registered: they keep hearing
+    // the renders.
+    if (_dispatcher && rt::EventDispatcher::hasEventListener(TweenEvent::UPDATE)) _hasUpdateListener = true;
     setDirtyCache(true);
     Tween::invalidate();
 }

@@ -312,3 +312,27 @@ TEST_F(ExtendedTweenTest, EaseParamsSurviveInvalidate) {
     EXPECT_DOUBLE_EQ(plain->ratio, Tween::easeOut(6, 0, 1, 10));
     EXPECT_DOUBLE_EQ(back->ratio, Back::easeOut(6, 0, 1, 10, 0));
 }
+
+// Initialising again keeps every "change" listener hearing the renders: the
+// ones given in the options and the ones added by addEventListener.
+TEST_F(ExtendedTweenTest, ChangeListenersStillHearRendersAfterInvalidate) {
+    struct Case {
+        const char* name;
+        bool inOptions;
+    } cases[] = {{"added by addEventListener", false}, {"given in the options", true}};
+    for (const auto& c : cases) {
+        rt::Loop::instance().resetForTests();
+        resetEngineForTests();
+        int changes = 0;
+        auto listener = rt::fn([&] { ++changes; });
+        auto vars = frameVars({{"x", 100}});
+        if (c.inOptions) vars->set("onUpdateListener", rt::Value(listener));
+        auto tw = ExtendedTween::to(obj({{"x", 0}}), 10, rt::Value(vars));
+        if (!c.inOptions) tw->addEventListener(TweenEvent::UPDATE, listener);
+        frames(3);
+        EXPECT_EQ(changes, 3) << c.name;
+        tw->invalidate();
+        frames(2);
+        EXPECT_EQ(changes, 5) << c.name;
+    }
+}
