@@ -255,3 +255,38 @@ TEST(LibraryFile, ListProgressByDeclaredParameters) {
     } cases[] = {{0, 0, 0}, {500, 0, 0}, {0, 100, 0}, {50, 100, 50}, {99.9, 100, 99}, {100, 100, 100}, {150, 100, 100}};
     for (const auto& c : cases) EXPECT_EQ(File::listPercent(c.loaded, c.total), c.percent) << c.loaded << "/" << c.total;
 }
+
+TEST(LibraryFile, AFinishedListLetsItsFilesGo) {
+    AppFolder app;
+    writeLibrary(app, "g1.mbkl", loadtest::uiLibrary("lg1_"));
+    writeLibrary(app, "g2.mbkl", loadtest::uiLibrary("lg2_"));
+    struct Case {
+        const char* what;
+        std::vector<std::string> urls;
+        bool stop;
+        int ends;
+    };
+    const Case cases[] = {
+        {"completed", {"g1.mbkl", "g2.mbkl"}, false, 1},
+        {"second fails", {"g1.mbkl", "missing.mbkl"}, false, 1},
+        {"stopped", {"g1.mbkl", "g2.mbkl"}, true, 0},
+    };
+    for (const auto& c : cases) {
+        // Nobody keeps the result array: once the list has ended, its Files
+        // and the callbacks they hold must be released.
+        std::vector<std::weak_ptr<File>> files;
+        int ends = 0;
+        auto onComplete = rt::fn([&](std::shared_ptr<rt::Array> list) {
+            for (size_t i = 0; i < list->length(); ++i) files.push_back(list->getIndex(i).as<File>());
+            ++ends;
+        });
+        std::weak_ptr<rt::Function> weakComplete = onComplete;
+        const int id = File::loadList(c.urls, std::move(onComplete), nullptr, nullptr, rt::fn([&](int) { ++ends; }));
+        if (c.stop) File::stopLoadList(id);
+        rt::Loop::instance().advance(2000);
+        EXPECT_EQ(ends, c.ends) << c.what;
+        EXPECT_EQ(File::loadingCount(), 0u) << c.what;
+        EXPECT_TRUE(weakComplete.expired()) << c.what;
+        for (const auto& f : files) EXPECT_TRUE(f.expired()) << c.what;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "rt/core/Errors.h"
 #include "rt/io/LoaderContext.h"
@@ -218,7 +219,14 @@ void File::loadOne(std::shared_ptr<rt::Array> s_urllist, int s_index, std::share
     auto file = File::make();
     s_temp->push(rt::Value(file));
 
+    // The result array holds the list's Files and each File holds its
+    // handlers; the handlers reach the array through a box that is emptied
+    // when the item ends, so a finished list leaves no cycle that would keep
+    // its Files (and what they loaded) for the rest of the run.
+    auto held = std::make_shared<std::shared_ptr<rt::Array>>(s_temp);
     file->onComplete = rt::fn([=] {
+        const auto temp = std::exchange(*held, nullptr);
+        if (!temp) return;
         auto it = _processes.find(s_id);
         if (it == _processes.end() || !it->second) {
             // Stopped: the list ends with the file in flight, silently.
@@ -227,10 +235,10 @@ void File::loadOne(std::shared_ptr<rt::Array> s_urllist, int s_index, std::share
         }
         if (s_index + 1 < count) {
             if (s_onecompleted) s_onecompleted->call({s_index});
-            loadOne(s_urllist, s_index + 1, s_temp, s_oncomplete, s_onprogress, s_onecompleted, s_error, s_id);
+            loadOne(s_urllist, s_index + 1, temp, s_oncomplete, s_onprogress, s_onecompleted, s_error, s_id);
         } else {
             _processes.erase(it);
-            if (s_oncomplete) s_oncomplete->call({rt::Value(s_temp)});
+            if (s_oncomplete) s_oncomplete->call({rt::Value(temp)});
         }
     });
     file->onProgress = rt::fn([=](double total, double loaded, std::string speed) {
@@ -243,6 +251,7 @@ void File::loadOne(std::shared_ptr<rt::Array> s_urllist, int s_index, std::share
         }
     });
     file->onError = rt::fn([=] {
+        held->reset();
         if (s_error) s_error->call({s_index});
     });
     file->load(s_urllist->getIndex(static_cast<size_t>(s_index)).toString());
