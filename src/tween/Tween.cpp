@@ -362,12 +362,19 @@ bool Tween::killVarsImpl(const NameList& names, bool permanent, bool namesAreOve
             }
             if (pt->name != "_MULTIPLE_") {
                 auto prev = pt->prevNode.lock();
-                if (pt->nextNode) pt->nextNode->prevNode = prev;
-                if (prev) prev->nextNode = pt->nextNode;
-                else if (cachedPT1 == pt) cachedPT1 = pt->nextNode;
-                if (pt->isPlugin && pt->plugin()->onDisable) {
-                    pt->plugin()->onDisable();
-                    if (pt->plugin()->activeDisable) changed = true;
+                // A plug-in record emptied by this kill is still listed under
+                // its other names. It was unlinked at the first of them: a
+                // second unlink would relink its old neighbours, bringing back
+                // a record this kill has just taken out in between.
+                const bool linked = prev ? prev->nextNode == pt : cachedPT1 == pt;
+                if (linked) {
+                    if (pt->nextNode) pt->nextNode->prevNode = prev;
+                    if (prev) prev->nextNode = pt->nextNode;
+                    else cachedPT1 = pt->nextNode;
+                    if (pt->isPlugin && pt->plugin()->onDisable) {
+                        pt->plugin()->onDisable();
+                        if (pt->plugin()->activeDisable) changed = true;
+                    }
                 }
                 propTweenLookup.erase(p);
             }

@@ -187,3 +187,35 @@ TEST_F(PluginTest, PluginHooksHearEnableDisableAndCompletion) {
     EXPECT_FALSE(again->propTweenLookup.has("hooked"));
     EXPECT_FALSE(again->gc);
 }
+
+// One kill can name a plug-in's properties around an ordinary property that
+// sits next to the plug-in's record: the ordinary record, once taken out,
+// stays out, whatever order the names come in.
+TEST_F(PluginTest, KilledRecordsStayOutWhenOneKillEmptiesAPluginAroundThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> killed;
+    } cases[] = {{"path, then a, then path", {"x", "a", "y"}},
+                 {"a first", {"a", "x", "y"}},
+                 {"a last", {"x", "y", "a"}}};
+    for (const auto& c : cases) {
+        rt::Loop::instance().resetForTests();
+        resetEngineForTests();
+        auto target = obj({{"a", 0}, {"x", 0}, {"y", 0}, {"z", 0}});
+        auto path = rt::Value(rt::Array::make({rt::Value(obj({{"x", 100}, {"y", 100}}))}));
+        // Records run newest first: z, the path, a.
+        auto tw = ExtendedTween::to(target, 10,
+                                    obj({{"a", 100}, {"bezier", path}, {"z", 100}, {"ease", linear()}, {"useFrames", true}}));
+        frames(3);
+        tw->killProperties(c.killed);
+        const double a = num(target, "a"), x = num(target, "x"), y = num(target, "y");
+        frames(3);
+        EXPECT_EQ(num(target, "a"), a) << c.name;
+        EXPECT_EQ(num(target, "x"), x) << c.name;
+        EXPECT_EQ(num(target, "y"), y) << c.name;
+        EXPECT_EQ(num(target, "z"), 60) << c.name;
+        int records = 0;
+        for (PropTweenPtr pt = tw->cachedPT1; pt; pt = pt->nextNode) ++records;
+        EXPECT_EQ(records, 1) << c.name;
+    }
+}
