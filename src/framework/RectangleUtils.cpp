@@ -1,5 +1,6 @@
 #include "framework/RectangleUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/ScaleModes.h"
@@ -34,13 +35,19 @@ std::shared_ptr<rt::Rectangle> RectangleUtils::fit(const rt::Rectangle& rectangl
 }
 
 double RectangleUtils::nextSuitableScaleFactor(double factor, bool up) {
-    double divisor = 1.0;
-    if (up) {
-        if (factor >= 0.5) return std::ceil(factor);
-        while (1.0 / (divisor + 1) > factor) ++divisor;
-    } else {
-        if (factor >= 1.0) return std::floor(factor);
-        while (1.0 / divisor > factor) ++divisor;
+    if (up && factor >= 0.5) return std::ceil(factor);
+    if (!up && factor >= 1.0) return std::floor(factor);
+    // No 1/n lies at or below a factor that is not above 0 (an empty target, a
+    // mirrored rectangle): counting divisors would never end, so the factor
+    // stays as it is.
+    if (factor <= 0) return factor;
+    // Start just below the answer, about 1/factor, instead of counting up from
+    // 1: a tiny target would otherwise cost one step per divisor. Every
+    // divisor below the start still passes the test, so the result is the same.
+    double divisor = std::max(1.0, std::floor(1.0 / factor) - 1);
+    for (int step = 0; step < 4; ++step) {
+        if (!(up ? 1.0 / (divisor + 1) > factor : 1.0 / divisor > factor)) break;
+        ++divisor;
     }
     return 1.0 / divisor;
 }

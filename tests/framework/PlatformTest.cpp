@@ -122,6 +122,34 @@ TEST_F(PlatformTest, FitModesAndTheirRefusal) {
     }
 }
 
+TEST(PixelPerfectFit, FactorsStepToWholeNumbersOrUnitFractionsAndAlwaysEnd) {
+    struct Case {
+        const char* mode;
+        double into;  // side of the square target; the content is 100 x 100
+        double side;  // side of the result
+    };
+    const std::vector<Case> cases = {
+        {"showAll", 70, 50},           // 0.7 down to 1/2
+        {"showAll", 30, 25},           // 0.3 down to 1/4
+        {"showAll", 250, 200},         // 2.5 down to 2
+        {"noBorder", 30, 100.0 / 3},   // 0.3 up to 1/3
+        {"noBorder", 40, 50},          // 0.4 up to 1/2
+        {"noBorder", 70, 100},         // 0.7 up to 1
+        {"noBorder", 250, 300},        // 2.5 up to 3
+        {"showAll", 0, 0},             // an empty target: no 1/n fits below 0
+        {"noBorder", 0, 0},
+        {"showAll", 1e-9, 1e-9},       // 1/100000000000 without counting to it
+        {"noBorder", 1e-9, 100 / (1e11 - 1)},  // up: the first 1/n whose next one is not above 1e-11
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " into " + std::to_string(c.into));
+        auto r = RectangleUtils::fit(rt::Rectangle(0, 0, 100, 100), rt::Rectangle(0, 0, c.into, c.into), c.mode, true);
+        EXPECT_NEAR(r->width, c.side, c.side * 1e-12);
+        EXPECT_NEAR(r->height, c.side, c.side * 1e-12);
+        EXPECT_NEAR(r->x, (c.into - c.side) * 0.5, 1e-12);
+    }
+}
+
 TEST_F(PlatformTest, ActivationGivesOneBusEventEachAfterTheHook) {
     auto sys = ctrl->SystemContorl();
     std::string log;
