@@ -337,7 +337,13 @@ void ExtendedTween::updateTo(const rt::Value& newVars, bool resetDuration) {
     if (cachedTime / cachedDuration > 0.998) {
         // At (or within 0.2 % of) the end: jump to the new values for this time.
         const double prevTime = cachedTime;
+        // The render at 0 only puts the start values back for the new
+        // initialisation: a reversed tween must not complete (and be
+        // disabled) there.
+        const bool wasReversed = cachedReversed;
+        cachedReversed = false;
         renderTime(0, true, false);
+        cachedReversed = wasReversed;
         initted = false;
         renderTime(prevTime, true, false);
     } else if (cachedTime > 0) {

@@ -336,3 +336,29 @@ TEST_F(ExtendedTweenTest, ChangeListenersStillHearRendersAfterInvalidate) {
         EXPECT_EQ(changes, 5) << c.name;
     }
 }
+
+// A new destination given to a tween at (or within 0.2 % of) its end jumps
+// there; a tween that was just reversed from its end goes on running back.
+TEST_F(ExtendedTweenTest, UpdateToAtTheEndKeepsAReversedTweenRunning) {
+    struct Case {
+        const char* name;
+        bool reversed;
+        double xAfterUpdate;
+        double xFiveFramesLater;
+        bool gcThen;
+    } cases[] = {{"finished forwards", false, 200, 200, true}, {"reversed from its end", true, 200, 100, false}};
+    for (const auto& c : cases) {
+        rt::Loop::instance().resetForTests();
+        resetEngineForTests();
+        auto target = obj({{"x", 0}});
+        auto tw = ExtendedTween::to(target, 10, frameVars({{"x", 100}}));
+        frames(10);
+        ASSERT_TRUE(tw->gc);
+        if (c.reversed) tw->reverse();
+        tw->updateTo(rt::Value(obj({{"x", 200}})));
+        EXPECT_EQ(num(target, "x"), c.xAfterUpdate) << c.name;
+        frames(5);
+        EXPECT_DOUBLE_EQ(num(target, "x"), c.xFiveFramesLater) << c.name;
+        EXPECT_EQ(tw->gc, c.gcThen) << c.name;
+    }
+}
