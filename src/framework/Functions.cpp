@@ -99,14 +99,28 @@ std::shared_ptr<rt::Point> Functions::globalXYByPoint(const rt::Point& p, const 
     return rt::Point::make(parent->localToGlobal(p.data()));
 }
 
+namespace {
+
+// A missing target container is a null reference: an error the dispatch can
+// catch and log, not a dereference that ends the process.
+const std::shared_ptr<rt::DisplayObject>& target(const std::shared_ptr<rt::DisplayObject>& targetContainer) {
+    if (!targetContainer)
+        throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
+    return targetContainer;
+}
+
+}  // namespace
+
 std::shared_ptr<rt::Point> Functions::localXY(const std::shared_ptr<rt::DisplayObject>& who,
                                               const std::shared_ptr<rt::DisplayObject>& targetContainer) {
-    return rt::Point::make(targetContainer->globalToLocal(globalXY(who)->data()));
+    const auto global = globalXY(who);
+    return rt::Point::make(target(targetContainer)->globalToLocal(global->data()));
 }
 
 std::shared_ptr<rt::Point> Functions::localXYByPoint(const rt::Point& p, const std::shared_ptr<rt::DisplayObject>& who,
                                                      const std::shared_ptr<rt::DisplayObject>& targetContainer) {
-    return rt::Point::make(targetContainer->globalToLocal(globalXYByPoint(p, who)->data()));
+    const auto global = globalXYByPoint(p, who);
+    return rt::Point::make(target(targetContainer)->globalToLocal(global->data()));
 }
 
 double Functions::checkRadian(const std::vector<double>& p1, const std::vector<double>& p2) {

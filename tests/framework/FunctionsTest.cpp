@@ -91,6 +91,10 @@ TEST(Functions, StageCoordinatesNeedTheDisplayList) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+
+    // Converting into a container that is not there is a null reference.
+    EXPECT_THROW(Functions::localXY(who, nullptr), rt::TypeError);
+    EXPECT_THROW(Functions::localXYByPoint(rt::Point(1, 2), who, nullptr), rt::TypeError);
 }
 
 }  // namespace
