@@ -287,9 +287,11 @@ void addGameView(Builder& b) {
     placeButton(b, l, "btn_adMoney", coinButton(Picto::Tv, "看视频\n领金币", kCandyLavender), 14, 168);
     l.symbol(moreGamesClip(b, "btn_moregamesEff"), 532, 14, "btn_moregames");
     {
-        // where the model stands: its clip's origin (the figure is 400 wide)
+        // where the model stands: its clip's origin (the figure is 400 wide).
+        // The cross only gives the marker a place and a size; fully
+        // transparent, so the player never sees it over the coin panel.
         auto rp = b.layer();
-        rp.shape({rt::lib::ShapeCommand::lineStyle(2, 0xff00ff, 0.8), rt::lib::ShapeCommand::moveTo(-8, 0),
+        rp.shape({rt::lib::ShapeCommand::lineStyle(2, 0xff00ff, 0), rt::lib::ShapeCommand::moveTo(-8, 0),
                   rt::lib::ShapeCommand::lineTo(8, 0), rt::lib::ShapeCommand::moveTo(0, -8),
                   rt::lib::ShapeCommand::lineTo(0, 8)});
         l.symbol(b.clip(b.privateName("rolePoint"), {rp.take()}, false), 120, 45, "rolePoint");
