@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "art/Catalogue.h"
+#include "art/Wardrobe.h"
 #include "framework/loading/JEncryptFile.h"
 #include "rt/core/Function.h"
 #include "rt/display/Bitmap.h"
@@ -530,6 +531,18 @@ TEST_F(RenderedViews, TheMainScreenComposesBackgroundModelBannerAndControls) {
     model->setX(120);
     model->setY(45);
     stage_->addChild(model);
+    Picture undressed = render();
+    // dressed in the starting outfit, as a new player first sees her
+    for (int id : initialOutfit()) {
+        const ClothingItem* item = findClothing(id);
+        ASSERT_TRUE(item) << id;
+        for (const std::string& layer : modelLayerNames(item->type)) {
+            auto clip = std::dynamic_pointer_cast<rt::MovieClip>(model->getChildByName(layer));
+            ASSERT_TRUE(clip) << layer;
+            clip->gotoAndStop(item->frame);
+        }
+    }
+    Picture dressed = render();
     auto banner = make("Banner").as<rt::BitmapData>();
     ASSERT_TRUE(banner);
     auto bannerBitmap = rt::Bitmap::make(banner);
@@ -548,7 +561,9 @@ TEST_F(RenderedViews, TheMainScreenComposesBackgroundModelBannerAndControls) {
     EXPECT_LE(backdrop, kW * (kH - layout::kBannerY)) << "the background leaves the stage showing";
     // the model stands where it was put: its box shows it, changed from the bare background
     PixelBox modelBox = onStage(*model);
-    EXPECT_GE(changed(bare, p, modelBox, 24), modelBox.area() / 5);
+    EXPECT_GE(changed(bare, undressed, modelBox, 24), modelBox.area() / 5);
+    // the clothes show on the model: much of its box changes once dressed
+    EXPECT_GE(changed(undressed, dressed, modelBox, 24), modelBox.area() / 10);
     // the banner covers the strip below the game area
     PixelBox strip{0, layout::kBannerY, kW, kH};
     EXPECT_GE(changed(bare, p, strip, 24), strip.area() / 2);
