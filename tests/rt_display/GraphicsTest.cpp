@@ -76,3 +76,25 @@ TEST(Graphics, ShapeAndSpriteReadTheirGraphics) {
     EXPECT_EQ(r.height, 20);
     EXPECT_THROW(sprite->graphics()->beginBitmapFill(nullptr), TypeError);
 }
+
+TEST(Graphics, GradientFillsKeepTheirStopsAndFillLikeAnyFill) {
+    Graphics g;
+    const MatrixData box{0.1, 0, 0, 0.1, 50, 50};
+    // the shortest list decides the stops; alphas and ratios are clamped
+    g.beginGradientFill("radial", {0x11FF0000, 0x0000FF, 0x00FF00}, {1.5, 0.5}, {0, 300, 128}, &box);
+    g.drawRect(0, 0, 100, 100);
+    g.endFill();
+    ASSERT_EQ(g.commands().size(), 3u);
+    const GraphicsCommand& c = g.commands()[0];
+    ASSERT_EQ(c.op, GraphicsCommand::Op::BeginGradientFill);
+    ASSERT_TRUE(c.gradient);
+    EXPECT_TRUE(c.gradient->radial);
+    ASSERT_EQ(c.gradient->stops.size(), 2u);
+    EXPECT_EQ(c.gradient->stops[0].color, 0xFF0000u);
+    EXPECT_EQ(c.gradient->stops[0].alpha, 1.0);
+    EXPECT_EQ(c.gradient->stops[1].ratio, 255.0);
+    EXPECT_EQ(c.matrix.tx, 50);
+    EXPECT_TRUE(g.hitFill(50, 50));
+    EXPECT_FALSE(g.hitFill(150, 50));
+    EXPECT_THROW(g.beginGradientFill("conic", {0}, {1}, {0}), ArgumentError);
+}

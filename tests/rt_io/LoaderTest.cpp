@@ -141,6 +141,23 @@ TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {
     auto button = domain->getDefinition("BtnItem_1")->construct().as<SimpleButton>();
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->downState() && button->hitTestState());
+    // a gradient fill of the library stays a gradient, with its stops and box
+    auto panel = domain->getDefinition("Panel")->construct().as<DisplayObjectContainer>();
+    ASSERT_TRUE(panel);
+    auto bg = std::dynamic_pointer_cast<Shape>(panel->getChildByName("bg"));
+    ASSERT_TRUE(bg);
+    const GraphicsCommand* gradient = nullptr;
+    for (const GraphicsCommand& c : bg->graphics()->commands())
+        if (c.op == GraphicsCommand::Op::BeginGradientFill) gradient = &c;
+    ASSERT_TRUE(gradient && gradient->gradient);
+    EXPECT_FALSE(gradient->gradient->radial);
+    ASSERT_EQ(gradient->gradient->stops.size(), 2u);
+    EXPECT_EQ(gradient->gradient->stops[0].color, 0xFF0000u);
+    EXPECT_EQ(gradient->gradient->stops[1].color, 0x0000FFu);
+    EXPECT_EQ(gradient->gradient->stops[1].alpha, 0.5);
+    EXPECT_EQ(gradient->gradient->stops[1].ratio, 255);
+    EXPECT_EQ(gradient->matrix.a, 0.1);
+    EXPECT_EQ(gradient->matrix.tx, 50);
     auto a = domain->getDefinition("GameView")->construct().as<MovieClip>();
     auto b = getDefinitionByName("GameView")->construct().as<MovieClip>();
     ASSERT_TRUE(a && b);

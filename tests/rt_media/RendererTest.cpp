@@ -234,3 +234,45 @@ TEST(Renderer, StaticShapesAreCachedAndStillRedrawnWhenTheyChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle of `w` x `h` filled with a gradient laid over exactly that rectangle.
+std::shared_ptr<rt::Shape> gradientRect(const std::string& type, double w, double h, std::vector<uint32_t> colors,
+                                        std::vector<double> alphas) {
+    auto s = rt::Shape::make();
+    const rt::MatrixData box{w / 1638.4, 0, 0, h / 1638.4, w / 2, h / 2};
+    s->graphics()->beginGradientFill(type, colors, alphas, {0, 255}, &box);
+    s->graphics()->drawRect(0, 0, w, h);
+    s->graphics()->endFill();
+    return s;
+}
+
+}  // namespace
+
+TEST(Renderer, LinearGradientRunsAcrossItsBox) {
+    SmallStage s(200, 20);
+    s.stage->addChild(gradientRect("linear", 200, 20, {0xFF0000, 0x0000FF}, {1, 1}));
+    s.render();
+    EXPECT_GE(red(s.at(1, 10)), 250);
+    EXPECT_LE(blue(s.at(1, 10)), 5);
+    EXPECT_GE(blue(s.at(198, 10)), 250);
+    EXPECT_LE(red(s.at(198, 10)), 5);
+    EXPECT_NEAR(red(s.at(100, 10)), 128, 4);
+    EXPECT_NEAR(blue(s.at(100, 10)), 128, 4);
+    EXPECT_EQ(s.at(50, 2), s.at(50, 17)) << "a horizontal gradient is the same down a column";
+}
+
+TEST(Renderer, RadialGradientFadesFromTheCentreWithItsAlphas) {
+    SmallStage s(100, 100);
+    s.stage->addChild(gradientRect("radial", 100, 100, {0x00FF00, 0x00FF00}, {1, 0}));
+    s.render();
+    // opaque green in the middle, the white stage at the rim of the circle and beyond
+    EXPECT_GE(green(s.at(50, 50)), 250);
+    EXPECT_LE(red(s.at(50, 50)), 8);
+    EXPECT_GE(red(s.at(50, 99)), 245);
+    EXPECT_GE(red(s.at(1, 1)), 250);
+    const int halfway = red(s.at(50, 75));
+    EXPECT_GT(halfway, 100);
+    EXPECT_LT(halfway, 160);
+}

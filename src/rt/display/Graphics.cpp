@@ -138,6 +138,21 @@ void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const MatrixD
     push(std::move(c));
 }
 
+void Graphics::beginGradientFill(const std::string& type, const std::vector<uint32_t>& colors,
+                                 const std::vector<double>& alphas, const std::vector<double>& ratios,
+                                 const MatrixData* matrix) {
+    if (type != "linear" && type != "radial") throw ArgumentError("Parameter type must be one of the accepted values.", 2008);
+    auto g = std::make_shared<GradientData>();
+    g->radial = type == "radial";
+    const size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
+    for (size_t i = 0; i < n; ++i)
+        g->stops.push_back({colors[i] & 0xFFFFFF, std::clamp(alphas[i], 0.0, 1.0), std::clamp(ratios[i], 0.0, 255.0)});
+    auto c = command(GraphicsCommand::Op::BeginGradientFill);
+    c.gradient = std::move(g);
+    if (matrix) c.matrix = *matrix;
+    push(std::move(c));
+}
+
 void Graphics::endFill() { push(command(GraphicsCommand::Op::EndFill)); }
 void Graphics::moveTo(double x, double y) { push(command(GraphicsCommand::Op::MoveTo, {x, y})); }
 void Graphics::lineTo(double x, double y) { push(command(GraphicsCommand::Op::LineTo, {x, y})); }
@@ -248,6 +263,7 @@ bool Graphics::hitFill(double px, double py) const {
         switch (c.op) {
             case GraphicsCommand::Op::BeginFill:
             case GraphicsCommand::Op::BeginBitmapFill:
+            case GraphicsCommand::Op::BeginGradientFill:
                 if (endGroup()) return true;
                 filling = true;
                 break;

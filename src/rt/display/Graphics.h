@@ -17,11 +17,27 @@ namespace rt {
 
 class BitmapData;
 
+// A gradient fill's colours. The gradient lives in a box of its own, from
+// -819.2 to 819.2 on both axes (Matrix.createGradientBox maps it onto a
+// rectangle): a linear one runs along x from ratio 0 at the left edge to 255
+// at the right, a radial one from the centre (0) to the circle of radius
+// 819.2 (255). Beyond its ends the end colours carry on.
+struct GradientData {
+    bool radial = false;
+    struct Stop {
+        uint32_t color;  // 0xRRGGBB
+        double alpha;    // 0..1
+        double ratio;    // 0..255
+    };
+    std::vector<Stop> stops;
+};
+
 struct GraphicsCommand {
     enum class Op : uint8_t {
         LineStyle,        // v[0] thickness (NaN: no line), v[1] miter limit; color, alpha, caps, joints, scaleMode, pixelHinting
         BeginFill,        // color, alpha
         BeginBitmapFill,  // bitmap, matrix, repeat, smooth
+        BeginGradientFill,  // gradient, matrix (gradient box to drawing)
         EndFill,
         MoveTo,           // v[0], v[1]
         LineTo,           // v[0], v[1]
@@ -44,6 +60,7 @@ struct GraphicsCommand {
     LineScale lineScale = LineScale::Normal;
     bool pixelHinting = false;
     std::shared_ptr<BitmapData> bitmap;
+    std::shared_ptr<const GradientData> gradient;
     MatrixData matrix;
     bool repeat = true;
     bool smooth = false;
@@ -61,6 +78,12 @@ public:
     void beginFill(uint32_t color, double alpha = 1);
     void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const MatrixData* matrix = nullptr, bool repeat = true,
                          bool smooth = false);
+    // type "linear" or "radial"; colours, alphas and ratios pair up (the
+    // shortest list decides how many stops); ratios are 0..255 and must not
+    // decrease. Without a matrix the gradient box is used as it stands.
+    void beginGradientFill(const std::string& type, const std::vector<uint32_t>& colors,
+                           const std::vector<double>& alphas, const std::vector<double>& ratios,
+                           const MatrixData* matrix = nullptr);
     void endFill();
     void moveTo(double x, double y);
     void lineTo(double x, double y);

@@ -149,8 +149,18 @@ void SymbolLibrary::drawShape(Graphics& g, const std::vector<lib::ShapeCommand>&
         case lib::ShapeOp::Clear: g.clear(); break;
         case lib::ShapeOp::BeginFill: g.beginFill(colour(a[0]), a[1]); break;
         case lib::ShapeOp::BeginGradientFill: {
+            // type, n, n colours, n alphas, n ratios, the gradient box matrix
             const size_t n = static_cast<size_t>(a[1]);
-            g.beginFill(colour(a[2]), a[2 + n]);
+            std::vector<uint32_t> colors;
+            std::vector<double> alphas, ratios;
+            for (size_t i = 0; i < n; ++i) {
+                colors.push_back(colour(a[2 + i]));
+                alphas.push_back(a[2 + n + i]);
+                ratios.push_back(a[2 + 2 * n + i]);
+            }
+            const size_t m0 = 2 + 3 * n;
+            const MatrixData box{a[m0], a[m0 + 1], a[m0 + 2], a[m0 + 3], a[m0 + 4], a[m0 + 5]};
+            g.beginGradientFill(a[0] != 0 ? "radial" : "linear", colors, alphas, ratios, &box);
             break;
         }
         case lib::ShapeOp::BeginBitmapFill: {

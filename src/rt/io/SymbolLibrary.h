@@ -16,8 +16,7 @@
 // Placed children get their instance name, matrix, alpha and visibility
 // (following the frame for clip children), and when they are built their
 // colour transform, filters and smoothing. Drawing commands are replayed into
-// a Shape's graphics; a gradient fill is drawn in its first colour, as the
-// drawing API has no gradients yet.
+// a Shape's graphics, gradient fills included.
 #include <functional>
 #include <map>
 #include <memory>

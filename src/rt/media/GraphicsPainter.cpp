@@ -113,6 +113,7 @@ public:
                     break;
                 case Op::BeginFill:
                 case Op::BeginBitmapFill:
+                case Op::BeginGradientFill:
                     flush();
                     fill_ = c;
                     filling_ = true;
@@ -182,6 +183,10 @@ private:
             cairo_fill(cr_);
             return;
         }
+        if (fill_.op == Op::BeginGradientFill) {
+            paintGradient();
+            return;
+        }
         SurfacePtr surface = fill_.bitmap ? wrapBitmapData(*fill_.bitmap) : nullptr;
         if (!surface) {
             cairo_new_path(cr_);
@@ -198,6 +203,31 @@ private:
         cairo_set_source(cr_, pattern.get());
         cairo_fill(cr_);
     }
+
+    // Fills the current path with the gradient, laid out in its box (see
+    // GradientData) and carried into the drawing by the fill's matrix.
+    void paintGradient() {
+        const GradientData* g = fill_.gradient.get();
+        if (!g || g->stops.empty() || singularMatrix(fill_.matrix)) {
+            cairo_new_path(cr_);
+            return;
+        }
+        constexpr double kHalf = 819.2;
+        PatternPtr pattern(g->radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kHalf)
+                                     : cairo_pattern_create_linear(-kHalf, 0, kHalf, 0));
+        for (const GradientData::Stop& st : g->stops)
+            cairo_pattern_add_color_stop_rgba(pattern.get(), st.ratio / 255.0, ((st.color >> 16) & 0xFF) / 255.0,
+                                              ((st.color >> 8) & 0xFF) / 255.0, (st.color & 0xFF) / 255.0, st.alpha);
+        // The matrix maps the gradient box into the drawing; cairo wants the other direction.
+        MatrixData inv = fill_.matrix.inverted();
+        cairo_matrix_t m{inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty};
+        cairo_pattern_set_matrix(pattern.get(), &m);
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+        cairo_set_source(cr_, pattern.get());
+        cairo_fill(cr_);
+    }
+
+    static bool singularMatrix(const MatrixData& m) { return m.a * m.d - m.b * m.c == 0; }
 
     void paintStroke(const Stroke& s) {
         if (s.path.size() <= 1) return;
