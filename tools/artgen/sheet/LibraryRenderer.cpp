@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace artgen {
 
@@ -140,9 +141,13 @@ void LibraryRenderer::drawShape(cairo_t* cr, const std::vector<ShapeCommand>& cm
     uint32_t fill = 0, line = 0;
     double fillA = 1, lineA = 1, lineW = 1;
     double cx = 0, cy = 0;
+    // A gradient fill, as the runtime paints it: laid out in its box of
+    // -819.2..819.2 and placed by the box matrix.
+    std::shared_ptr<cairo_pattern_t> gradient;
     auto flush = [&]() {
         if (filling) {
-            setColour(cr, fill, fillA);
+            if (gradient) cairo_set_source(cr, gradient.get());
+            else setColour(cr, fill, fillA);
             cairo_fill_preserve(cr);
         }
         if (stroking) {
@@ -159,9 +164,30 @@ void LibraryRenderer::drawShape(cairo_t* cr, const std::vector<ShapeCommand>& cm
             case ShapeOp::BeginFill:
                 flush();
                 filling = true;
+                gradient.reset();
                 fill = static_cast<uint32_t>(a[0]);
                 fillA = a[1];
                 break;
+            case ShapeOp::BeginGradientFill: {
+                flush();
+                filling = true;
+                const size_t n = static_cast<size_t>(a[1]);
+                constexpr double kHalf = 819.2;
+                gradient.reset(a[0] != 0 ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kHalf)
+                                         : cairo_pattern_create_linear(-kHalf, 0, kHalf, 0),
+                               cairo_pattern_destroy);
+                for (size_t i = 0; i < n; ++i) {
+                    const uint32_t c = static_cast<uint32_t>(a[2 + i]);
+                    cairo_pattern_add_color_stop_rgba(gradient.get(), a[2 + 2 * n + i] / 255.0, ((c >> 16) & 0xFF) / 255.0,
+                                                      ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, a[2 + n + i]);
+                }
+                const size_t m = 2 + 3 * n;
+                cairo_matrix_t box;
+                cairo_matrix_init(&box, a[m], a[m + 1], a[m + 2], a[m + 3], a[m + 4], a[m + 5]);
+                if (cairo_matrix_invert(&box) == CAIRO_STATUS_SUCCESS) cairo_pattern_set_matrix(gradient.get(), &box);
+                cairo_pattern_set_extend(gradient.get(), CAIRO_EXTEND_PAD);
+                break;
+            }
             case ShapeOp::LineStyle:
                 stroking = !std::isnan(a[0]);
                 lineW = stroking ? std::max(a[0], 1.0) : 0;
