@@ -519,6 +519,44 @@ TEST_F(RenderedViews, AShopPageShowsIconsPricesAndOwnedTabs) {
     EXPECT_GE(differ, 1000);
 }
 
+// The task list: bars on the list's rows, each with its name, its stars (one
+// frame per star count) and, for the finished ones, the stamp.
+TEST_F(RenderedViews, TheTaskListShowsNamesStarsAndStamps) {
+    auto list = make("TaskView").as<rt::MovieClip>();
+    ASSERT_TRUE(list);
+    if (auto t = childAt(rt::Value(list), "taskPageText").as<rt::TextField>()) t->setText("1/2");
+    stage_->addChild(list);
+    std::vector<std::shared_ptr<rt::MovieClip>> bars;
+    for (int i = 0; i < layout::kListPageSize; ++i) {
+        const TaskRecord& task = tasks()[size_t(i)];
+        auto bar = make("TaskDescribeView").as<rt::MovieClip>();
+        ASSERT_TRUE(bar);
+        bar->setX(layout::kListX);
+        bar->setY(layout::kListY + i * 140);
+        childAt(rt::Value(bar), "taskName").as<rt::TextField>()->setText(task.taskName);
+        childAt(rt::Value(bar), "star").as<rt::MovieClip>()->gotoAndStop(i + 1);
+        childAt(rt::Value(bar), "complete").as<rt::MovieClip>()->setVisible(i < 2);
+        childAt(rt::Value(bar), "notactivate").as<rt::MovieClip>()->setVisible(i > 2);
+        stage_->addChild(bar);
+        bars.push_back(bar);
+    }
+    Picture p = render();
+    save(p, "TaskList");
+    // rows do not run into each other, and every star count looks different
+    for (size_t i = 1; i < bars.size(); ++i) EXPECT_FALSE(overlaps(onStage(*bars[i - 1]), onStage(*bars[i]))) << i;
+    for (size_t i = 1; i < bars.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PixelBox a = onStage(*childAt(rt::Value(bars[i - 1]), "star").as<rt::DisplayObject>());
+        const PixelBox b = onStage(*childAt(rt::Value(bars[i]), "star").as<rt::DisplayObject>());
+        ASSERT_EQ(a.x1 - a.x0, b.x1 - b.x0);
+        int differ = 0;
+        for (int y = 0; y < std::min(a.y1 - a.y0, b.y1 - b.y0); ++y)
+            for (int x = 0; x < a.x1 - a.x0; ++x)
+                if (channelDistance(p.at(a.x0 + x, a.y0 + y), p.at(b.x0 + x, b.y0 + y)) > 40) ++differ;
+        EXPECT_GE(differ, 100);
+    }
+}
+
 // The main screen put together as the game shows it on a tall screen:
 // background, the model, the banner and the game view.
 TEST_F(RenderedViews, TheMainScreenComposesBackgroundModelBannerAndControls) {
