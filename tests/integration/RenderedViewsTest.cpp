@@ -557,6 +557,30 @@ TEST_F(RenderedViews, TheTaskListShowsNamesStarsAndStamps) {
     }
 }
 
+// The buy effect plays on its own once on the stage: each timeline step of
+// the frame moves it on, and the picture changes with it.
+TEST_F(RenderedViews, TheBuyEffectAnimatesFrameByFrame) {
+    auto effect = make("Effect_Buy").as<rt::MovieClip>();
+    ASSERT_TRUE(effect);
+    effect->setX(kW / 2.0);
+    effect->setY(kH / 2.0);
+    stage_->addChild(effect);
+    const PixelBox box = onStage(*effect);
+    // The frame it joins shows its first picture.
+    stage_->advanceTimelines();  // what the frame's timeline phase does
+    EXPECT_EQ(effect->currentFrame(), 1);
+    Picture previous = render();
+    int changes = 0;
+    for (int frame = 2; frame <= 6; ++frame) {
+        stage_->advanceTimelines();
+        EXPECT_EQ(effect->currentFrame(), frame);
+        Picture now = render();
+        if (changed(previous, now, box, 24) > 50) ++changes;
+        previous = now;
+    }
+    EXPECT_EQ(changes, 5);
+}
+
 // The main screen put together as the game shows it on a tall screen:
 // background, the model, the banner and the game view.
 TEST_F(RenderedViews, TheMainScreenComposesBackgroundModelBannerAndControls) {
