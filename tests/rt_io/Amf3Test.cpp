@@ -266,3 +266,128 @@ TEST(Amf3, WritingRefusesNestingDeeperThanItCanRead) {
     EXPECT_THROW(b.writeObject(root), rt::RangeError);
     EXPECT_EQ(b.length(), 0u);
 }
+
+namespace {
+
+// Bytes written down by hand from the format, never produced by our writer.
+std::vector<uint8_t> unhex(const std::string& text) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0;;) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size()) break;
+        out.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+        i += 2;
+    }
+    return out;
+}
+
+std::string repeated(char c, size_t n) {
+    static const char* digits = "0123456789ABCDEF";
+    const unsigned char u = static_cast<unsigned char>(c);
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += std::string{digits[u >> 4], digits[u & 15], ' '};
+    return s;
+}
+
+}  // namespace
+
+TEST(Amf3, ReadsHandEncodedIntsInEveryLengthWithTheirSign) {
+    struct Case { const char* bytes; int32_t value; };
+    const Case cases[] = {
+        {"04 00", 0}, {"04 7F", 127}, {"04 81 00", 128}, {"04 FF 7F", 16383}, {"04 81 80 00", 16384},
+        {"04 FF FF 7F", 2097151}, {"04 80 C0 80 00", 2097152},
+        // The fourth byte carries eight bits, its top bit included.
+        {"04 80 80 80 FF", 255}, {"04 81 80 80 80", 4194432},
+        {"04 BF FF FF FF", 268435455}, {"04 FF FF FF FF", -1}, {"04 FF FF FF FE", -2}, {"04 C0 80 80 00", -268435456},
+    };
+    for (const auto& c : cases) {
+        auto b = ByteArray::make(unhex(c.bytes));
+        Value v = b->readObject();
+        EXPECT_EQ(v.type(), Value::Type::Int) << c.bytes;
+        EXPECT_EQ(v.toInt32(), c.value) << c.bytes;
+        EXPECT_EQ(b->bytesAvailable(), 0u) << c.bytes;
+    }
+}
+
+TEST(Amf3, ReadsHandEncodedValuesOfEveryForm) {
+    auto sparse = Array::make();
+    sparse->setIndex(0, Value(1));
+    sparse->setIndex(2, Value(3));
+
+    auto mixed = Array::make({7});
+    mixed->set("k1", Value("v"));
+
+    auto when = rt::Date::make(1000.0);
+    auto bytes = ByteArray::fromString("hi");
+    auto shared = Array::make({when, bytes, when, Object::make({{"d", when}}), bytes});
+    shared->push(Value(shared));
+
+    auto cyclic = Object::make();
+    cyclic->set("self", cyclic);
+
+    const std::string long200 = "06 83 11 " + repeated('a', 200);
+
+    struct Case { const char* name; std::string bytes; Value expected; };
+    const Case cases[] = {
+        {"double", "05 40 09 21 FB 54 44 2D 18", Value(M_PI)},
+        {"NaN", "05 7F F8 00 00 00 00 00 00", Value(NAN)},
+        {"string with a two-byte length", long200, Value(std::string(200, 'a'))},
+        // The empty string is never entered in the table: reference 1 is "cd".
+        {"string references", "09 0B 01 06 05 61 62 06 01 06 00 06 05 63 64 06 02",
+         Array::make({"ab", "", "ab", "cd", "cd"})},
+        // Member names share the string table with values.
+        {"name then value by reference", "0A 0B 01 03 61 06 00 01", Object::make({{"a", "a"}})},
+        // Dates, byte arrays, objects and arrays share one reference table.
+        {"one object table",
+         "09 0D 01 08 01 40 8F 40 00 00 00 00 00 0C 05 68 69 08 02 0A 0B 01 03 64 08 02 01 0C 04 09 00", shared},
+        {"object holding itself", "0A 0B 01 09 73 65 6C 66 0A 00 01", cyclic},
+        // A sparse array as the standard encoder writes it: no dense part,
+        // every element by index name.
+        {"sparse, all by index name", "09 01 03 30 04 01 03 32 04 03 01", sparse},
+        {"sparse, dense head", "09 03 03 32 04 03 01 04 01", sparse},
+        {"dense part and a named member", "09 03 05 6B 31 06 03 76 01 04 07", mixed},
+        {"empty byte array", "0C 01", ByteArray::make()},
+        {"sealed object without dynamic part", "0A 03 01", Object::make()},
+    };
+    for (const auto& c : cases) {
+        auto b = ByteArray::make(unhex(c.bytes));
+        Value v = b->readObject();
+        EXPECT_EQ(testutil::valueDiff(c.expected, v), "") << c.name;
+        EXPECT_EQ(b->bytesAvailable(), 0u) << c.name;
+    }
+    cyclic->deleteProperty("self");
+    shared->setLength(0);
+}
+
+TEST(Amf3, ReadsTypedObjectsWithSealedAndDynamicMembersAndTraitsByReference) {
+    // class "Item", dynamic, sealed "id" and "name"; then a second Item by
+    // traits reference whose name is the string reference 3 ("red").
+    const auto data = unhex(
+        "09 05 01 "
+        "0A 2B 09 49 74 65 6D 05 69 64 09 6E 61 6D 65 04 05 06 07 72 65 64 03 78 03 01 "
+        "0A 01 04 06 06 06 01");
+    auto b = ByteArray::make(data);
+    Value v = b->readObject();
+    auto expected = Array::make({Object::make({{"id", 5}, {"name", "red"}, {"x", true}}),
+                                 Object::make({{"id", 6}, {"name", "red"}})});
+    EXPECT_EQ(testutil::valueDiff(expected, v), "");
+    EXPECT_EQ(b->bytesAvailable(), 0u);
+}
+
+TEST(Amf3, EncodesTheSharedTableAndLongStringsInTheStandardForm) {
+    auto when = rt::Date::make(1000.0);
+    auto bytes = ByteArray::fromString("hi");
+    struct Case { const char* name; Value v; std::string bytes; };
+    const Case cases[] = {
+        {"dates and byte arrays count in the object table", Array::make({when, bytes, when, bytes}),
+         "09 09 01 08 01 40 8F 40 00 00 00 00 00 0C 05 68 69 08 02 0C 04"},
+        {"names and values share the string table", Object::make({{"a", "a"}, {"b", ""}, {"c", ""}}),
+         "0A 0B 01 03 61 06 00 03 62 06 01 03 63 06 01 01"},
+        {"two-byte string length", Value(std::string(200, 'a')), "06 83 11 " + repeated('a', 200)},
+    };
+    for (const auto& c : cases) {
+        std::string want = c.bytes;
+        while (!want.empty() && want.back() == ' ') want.pop_back();
+        EXPECT_EQ(hex(encode(c.v)), want) << c.name;
+    }
+}
