@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
 #include <thread>
 
@@ -50,6 +52,12 @@ public:
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
+        // Answers nothing until the server is shut down: for the request time limit.
+        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(stallMutex_);
+            stallCv_.wait(lock, [this] { return released_; });
+            res.set_content("late", "text/plain");
+        });
         server_.Get("/vars", [](const httplib::Request&, httplib::Response& res) { res.set_content("a=1&b=two%20words", "text/plain"); });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -73,6 +81,11 @@ public:
         for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
     }
     ~LoopbackServer() {
+        {
+            std::lock_guard<std::mutex> lock(stallMutex_);
+            released_ = true;
+        }
+        stallCv_.notify_all();
         server_.stop();
         thread_.join();
     }
@@ -84,6 +97,9 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::atomic<int> served_{0};
+    std::mutex stallMutex_;
+    std::condition_variable stallCv_;
+    bool released_ = false;
 };
 
 // A port nobody listens on: bound without listening, and released again.
@@ -233,6 +249,19 @@ TEST_F(Network, RequestDataTravelsInTheQueryOrTheBody) {
     EXPECT_EQ(v->data.get("b").toString(), "two words");
 }
 
+TEST_F(Network, RequestsAreBoundedInTime) {
+    const auto defaults = rt::net::timeouts();
+    EXPECT_EQ(defaults.connectMs, 10000);
+    EXPECT_EQ(defaults.totalMs, 60000);
+    LoopbackServer server;
+    // A server that never answers: the whole-request limit ends the fetch.
+    rt::net::setTimeouts({defaults.connectMs, 200});
+    auto [loader, rec] = start(server.url("/stall"));
+    rt::net::setTimeouts(defaults);
+    EXPECT_EQ(rec->events, (Events{"open", "ioError"}));
+    EXPECT_TRUE(loader->data.isUndefined());
+}
+
 TEST_F(Network, StreamGivesProgressForEveryChunkBeforeComplete) {
     LoopbackServer server;
     auto stream = rt::URLStream::make();
@@ -340,6 +369,7 @@ TEST(Fetch, ClassifiesUrls) {
         {"0_UI.swf", K::Local, "/opt/game/0_UI.swf"},
         {"assets/xml/task.xml?0.5", K::Local, "/opt/game/assets/xml/task.xml"},
         {"app:/2_Model.zip", K::Local, "/opt/game/2_Model.zip"},
+        {"/etc/passwd?x", K::Local, "/opt/game/etc/passwd"},
         {"file:///tmp/a%20b.png", K::Local, "/tmp/a b.png"},
         {"file://otherhost/x", K::Forbidden, ""},
         {"HTTPS://example.com/x", K::Remote, ""},

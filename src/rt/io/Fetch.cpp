@@ -112,6 +112,8 @@ public:
     }
 
     size_t active() const { return states_.size(); }
+    Timeouts timeouts() const { return timeouts_; }
+    void setTimeouts(Timeouts t) { timeouts_ = t; }
 
     void wait(int maxMs) {
         if (!multi_ || running_ == 0) return;
@@ -254,8 +256,8 @@ private:
         curl_easy_setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 60000L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Marbek");
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
@@ -319,6 +321,7 @@ private:
     }
 
     CURLM* multi_ = nullptr;
+    Timeouts timeouts_;
     bool resetHooked_ = false;
     int running_ = 0;
     FetchId lastId_ = 0;
@@ -361,6 +364,8 @@ FetchId fetch(FetchRequest request, std::shared_ptr<FetchListener> listener) {
 void cancel(FetchId id) { Fetcher::instance().cancel(id); }
 size_t activeFetches() { return Fetcher::instance().active(); }
 void waitForNetwork(int maxMs) { Fetcher::instance().wait(maxMs); }
+Timeouts timeouts() { return Fetcher::instance().timeouts(); }
+void setTimeouts(Timeouts t) { Fetcher::instance().setTimeouts(t); }
 
 UrlKind classifyUrl(const std::string& url, std::string* localPath) {
     size_t i = 0;
@@ -371,18 +376,20 @@ UrlKind classifyUrl(const std::string& url, std::string* localPath) {
         if (cut != std::string::npos) p.resize(cut);
         return p;
     };
-    if (!hasScheme) {
-        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), stripQuery(url));
-        return UrlKind::Local;
-    }
-    const std::string scheme = asciiLower(url.substr(0, i));
-    std::string rest = url.substr(i + 1);
-    if (scheme == "http" || scheme == "https") return UrlKind::Remote;
     auto dropSlashes = [](std::string p) {
         size_t k = 0;
         while (k < p.size() && p[k] == '/') ++k;
         return p.substr(k);
     };
+    if (!hasScheme) {
+        // A leading slash still means the application folder's root, as for
+        // "app:/": a bare URL never reaches the rest of the file system.
+        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), dropSlashes(stripQuery(url)));
+        return UrlKind::Local;
+    }
+    const std::string scheme = asciiLower(url.substr(0, i));
+    std::string rest = url.substr(i + 1);
+    if (scheme == "http" || scheme == "https") return UrlKind::Remote;
     if (scheme == "app") {
         if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), dropSlashes(stripQuery(rest)));
         return UrlKind::Local;

@@ -3,8 +3,8 @@
 // Loader. Every answer arrives later, as tasks of the frame loop, never inside
 // the call that started the fetch.
 //
-//  - No scheme: a path relative to the application folder, with any "?query"
-//    or "#fragment" dropped. "app:/p" is the same; "app-storage:/p" is relative
+//  - No scheme: a path relative to the application folder (a leading "/"
+//    included), with any "?query" or "#fragment" dropped. "app:/p" is the same; "app-storage:/p" is relative
 //    to the storage folder; "file:///abs" is an absolute path.
 //  - http and https: libcurl's multi interface, driven by a Poll hook of the
 //    loop (connect timeout 10 s, whole request 60 s, at most 5 redirects and
@@ -62,6 +62,16 @@ size_t activeFetches();
 // (returns at once when nothing is in flight). For headless runs and tests
 // that pump the loop until an answer arrives.
 void waitForNetwork(int maxMs);
+
+// The limits of an http(s) transfer: reaching the server, and the whole
+// request from start to last byte. Past either, the fetch ends in onIOError.
+struct Timeouts {
+    long connectMs = 10000;
+    long totalMs = 60000;
+};
+Timeouts timeouts();
+// Changes the limits of fetches started afterwards (tests shorten them).
+void setTimeouts(Timeouts t);
 
 enum class UrlKind { Local, Remote, Forbidden };
 // What a URL is; for a local one, its file path.
