@@ -185,3 +185,108 @@ TEST(ByteArray, DamagedOrOversizedCompressedDataIsAClearErrorAndLosesNothing) {
         EXPECT_EQ(b->bytes(), keep);
     }
 }
+
+TEST(ByteArray, MultiByteCharacterSets) {
+    struct Case { const char* charSet; std::vector<uint8_t> bytes; const char* text; };
+    const Case cases[] = {
+        {"iso-8859-1", {0x63, 0x61, 0x66, 0xE9}, "café"},
+        {"us-ascii", {0x6F, 0x6B}, "ok"},
+        {"gb2312", {0xD6, 0xD0, 0xCE, 0xC4}, "中文"},
+        {"big5", {0xA4, 0xA4, 0xA4, 0xE5}, "中文"},
+        {"shift_jis", {0x93, 0xFA, 0x96, 0x7B}, "日本"},
+        {"unicode", {0x2D, 0x4E, 0x41, 0x00}, "中A"},
+        {"unicodeFFFE", {0x4E, 0x2D, 0x00, 0x41}, "中A"},
+        {"UTF-8", {0xE4, 0xB8, 0xAD, 0x00, 0x41}, "中"},  // cut at NUL
+    };
+    for (const auto& c : cases) {
+        auto b = ByteArray::make(c.bytes);
+        EXPECT_EQ(b->readMultiByte(static_cast<uint32_t>(c.bytes.size()), c.charSet), c.text) << c.charSet;
+        EXPECT_EQ(b->position(), c.bytes.size()) << c.charSet;
+        if (std::string(c.charSet) == "UTF-8") continue;
+        ByteArray w;
+        w.writeMultiByte(c.text, c.charSet);
+        EXPECT_EQ(w.bytes(), c.bytes) << c.charSet;
+    }
+    auto cut = ByteArray::make({0x41, 0x42});
+    EXPECT_THROW(cut->readMultiByte(3, "iso-8859-1"), rt::EOFError);
+    EXPECT_EQ(cut->position(), 0u);
+}
+
+TEST(ByteArray, SignedShortsAndFloatsInBothOrders) {
+    struct Case { const char* endian; std::vector<uint8_t> bytes; int32_t s; uint32_t us; double f; };
+    const Case cases[] = {
+        {rt::Endian::BIG, {0xFF, 0xFE, 0xC0, 0x20, 0x00, 0x00}, -2, 0xFFFEu, -2.5},
+        {rt::Endian::LITTLE, {0xFE, 0xFF, 0x00, 0x00, 0x20, 0xC0}, -2, 0xFFFEu, -2.5},
+    };
+    for (const auto& c : cases) {
+        auto b = ByteArray::make(c.bytes);
+        b->setEndian(c.endian);
+        EXPECT_EQ(b->readShort(), c.s) << c.endian;
+        b->setPosition(0);
+        EXPECT_EQ(b->readUnsignedShort(), c.us) << c.endian;
+        EXPECT_EQ(b->readFloat(), c.f) << c.endian;
+        EXPECT_THROW(b->readByte(), rt::EOFError);
+    }
+}
+
+TEST(ByteArray, UtfLengthPrefixLimitAndByteOrder) {
+    struct Case { size_t size; bool fits; };
+    for (const Case c : {Case{65535, true}, Case{65536, false}}) {
+        ByteArray b;
+        b.writeByte(7);
+        if (c.fits) {
+            b.writeUTF(std::string(c.size, 'x'));
+            EXPECT_EQ(b.length(), 1 + 2 + c.size);
+            EXPECT_EQ(b.at(1), 0xFF);
+            EXPECT_EQ(b.at(2), 0xFF);
+            b.setPosition(1);
+            EXPECT_EQ(b.readUTF().size(), c.size);
+        } else {
+            EXPECT_THROW(b.writeUTF(std::string(c.size, 'x')), rt::RangeError);
+            EXPECT_EQ(b.length(), 1u);  // nothing half-written
+        }
+    }
+    // The prefix follows the byte order.
+    ByteArray le;
+    le.setEndian(rt::Endian::LITTLE);
+    le.writeUTF("abc");
+    EXPECT_EQ(bytesOf(le), (std::vector<uint8_t>{0x03, 0x00, 'a', 'b', 'c'}));
+}
+
+TEST(ByteArray, UncompressesStandardStreamsAndKeepsTheFormatsApart) {
+    // "abc" as any zlib writes it: a zlib header and Adler-32 trailer around
+    // the raw deflate block.
+    const std::vector<uint8_t> zlib = {0x78, 0x9C, 0x4B, 0x4C, 0x4A, 0x06, 0x00, 0x02, 0x4D, 0x01, 0x27};
+    const std::vector<uint8_t> raw = {0x4B, 0x4C, 0x4A, 0x06, 0x00};
+    struct Case { const char* algorithm; std::vector<uint8_t> bytes; bool ok; };
+    const Case cases[] = {
+        {rt::CompressionAlgorithm::ZLIB, zlib, true},
+        {rt::CompressionAlgorithm::DEFLATE, raw, true},
+        {rt::CompressionAlgorithm::ZLIB, raw, false},
+        {rt::CompressionAlgorithm::DEFLATE, zlib, false},
+    };
+    for (const auto& c : cases) {
+        auto b = ByteArray::make(c.bytes);
+        if (c.ok) {
+            b->uncompress(c.algorithm);
+            EXPECT_EQ(b->toString(), "abc") << c.algorithm;
+            b->compress(c.algorithm);
+            b->uncompress(c.algorithm);
+            EXPECT_EQ(b->toString(), "abc") << c.algorithm;
+        } else {
+            EXPECT_THROW(b->uncompress(c.algorithm), rt::IOError) << c.algorithm;
+        }
+    }
+    // The zlib trailer is the Adler-32 of the data.
+    auto ours = ByteArray::fromString("abc");
+    ours->compress();
+    const auto& out = ours->bytes();
+    ASSERT_GE(out.size(), 6u);
+    EXPECT_EQ(std::vector<uint8_t>(out.end() - 4, out.end()), (std::vector<uint8_t>{0x02, 0x4D, 0x01, 0x27}));
+    // An empty buffer compresses to a valid stream and back to nothing.
+    ByteArray empty;
+    empty.compress();
+    EXPECT_GT(empty.length(), 0u);
+    empty.uncompress();
+    EXPECT_EQ(empty.length(), 0u);
+}
