@@ -101,8 +101,8 @@ std::vector<SymbolSpec> build() {
                                   {"btn_share", K::Button},
                                   {"btn_adMoney", K::Button},
                                   {"btn_moregames", K::Clip},
-                                  {"btn_moregames.mc", K::Clip},
-                                  {"btn_moregames.btn_moregamesEff", K::Clip},
+                                  {"btn_moregames.mc", K::Clip, 2},
+                                  {"btn_moregames.btn_moregamesEff", K::Clip, 2},
                                   {"btn_freeMoneyEff", K::Clip},
                                   {"rolePoint", K::Clip}}));
     t.push_back(view("ItemBuyView", {{"notMoney", K::Clip}, {"btn_no", K::Button}, {"btn_yes", K::Button}}));
@@ -125,8 +125,8 @@ std::vector<SymbolSpec> build() {
     t.push_back(view("StartGameView",
                      {{"btn_startGame", K::Button},
                       {"btn_moreGame", K::Clip},
-                      {"btn_moreGame.mc", K::Clip},
-                      {"btn_moreGame.btn_moreGameEff", K::Clip},
+                      {"btn_moreGame.mc", K::Clip, 2},
+                      {"btn_moreGame.btn_moreGameEff", K::Clip, 2},
                       {"versionText", K::Text}},
                      2));
     t.push_back(view("TaskDescribeView", {{"star", K::Clip, 5},

@@ -15,7 +15,8 @@
 
 namespace marbek::art {
 
-// Library file names, in the order the game loads them.
+// Library file names. The game loads 1_UI first, then 0_UI and the others in
+// the order of their numbers.
 inline constexpr std::string_view kLibUI0 = "0_UI.swf";
 inline constexpr std::string_view kLibUI = "1_UI.swf";
 inline constexpr std::string_view kLibModel = "2_Model.swf";
@@ -40,7 +41,7 @@ const char* kindName(Kind k);
 struct ChildSpec {
     std::string path;   // "btn_back", or "parent.child" for a nested child
     Kind kind;
-    int minFrames = 1;  // clips: frames the screens send it to (1 when unused)
+    int minFrames = 1;  // clips: frames the screens send it to or play (1 when unused)
 };
 
 struct SymbolSpec {

@@ -81,6 +81,29 @@ TEST(CatalogueSelfCheck, NamedChildrenExistWithTheirKindsAndFrames) {
     }
 }
 
+TEST(CatalogueSelfCheck, ClipsNameExactlyTheirCatalogueChildrenOnEveryFrameTheScreensUse) {
+    // A name is a routing key ("event_" + name) and the main screen shows and
+    // hides children by "btn_" in their names, so a stray named child is as
+    // wrong as a missing one. The start screen reads its children after it has
+    // gone to its second frame, so they must stand on every frame in use.
+    for (const SymbolSpec& want : catalogue()) {
+        if (want.kind != Kind::Clip) continue;
+        SCOPED_TRACE(want.name);
+        const rt::lib::Library& lib = libraryFor(want.library);
+        const rt::lib::Symbol* sym = lib.find(want.name);
+        ASSERT_NE(sym, nullptr);
+        std::set<std::string> expected;
+        for (const ChildSpec* c : directChildren(want)) expected.insert(c->path);
+        for (int f = 1; f <= want.minFrames && f <= int(sym->frames.size()); ++f) {
+            SCOPED_TRACE(f);
+            std::set<std::string> named;
+            for (const rt::lib::Placement& p : sym->frames[f - 1].children)
+                if (!p.name.empty()) EXPECT_TRUE(named.insert(p.name).second) << p.name << " placed twice";
+            EXPECT_EQ(named, expected);
+        }
+    }
+}
+
 TEST(CatalogueSelfCheck, LibrariesExportOnlyTheirCatalogueSymbolsUnderDistinctNames) {
     std::set<std::string> seen;
     for (std::string_view libName : kLibraries) {
