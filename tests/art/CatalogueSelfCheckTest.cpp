@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "ArtFiles.h"
 #include "art/Catalogue.h"
@@ -119,17 +120,45 @@ TEST(CatalogueSelfCheck, LibrariesExportOnlyTheirCatalogueSymbolsUnderDistinctNa
 }
 
 TEST(CatalogueSelfCheck, IconGroupsAreCountedWithoutGaps) {
+    // The groups' sizes are fixed by the clothing data's icon names; the
+    // wardrobe derives its items from them, so only this table catches a slip.
+    const int groupSizes[kIconGroups] = {26, 48, 55, 25, 40, 30, 25, 30, 25, 16};
     int total = 0;
     for (int g = 1; g <= kIconGroups; ++g) {
+        EXPECT_EQ(iconGroupSize(g), groupSizes[g - 1]) << "group " << g;
         total += iconGroupSize(g);
         EXPECT_NE(findSymbol(iconName(g, iconGroupSize(g))), nullptr);
         EXPECT_EQ(findSymbol(iconName(g, iconGroupSize(g) + 1)), nullptr);
     }
     EXPECT_EQ(total, 320);
     EXPECT_EQ(iconName(10, 16), "icon_10_0016");
+    EXPECT_EQ(iconName(1, 1), "icon_1_0001");
+    EXPECT_EQ(iconGroupSize(0), 0);
+    EXPECT_EQ(iconGroupSize(kIconGroups + 1), 0);
     EXPECT_EQ(symbolsIn(kLibIcon).size(), 320u);
     EXPECT_EQ(symbolsIn(kLibUI).size(), 17u);
     EXPECT_EQ(symbolsIn(kLibUI0).size(), 27u);
+}
+
+TEST(CatalogueSelfCheck, EachViewHasAsManyNamedChildrenAsTheScreensUse) {
+    // Direct children only; nested names (such as "mc" in "btn_moregames") come on top.
+    const std::pair<const char*, int> views[] = {
+        {"ADView", 2},          {"AchievementDescribeView", 6}, {"AchievementView", 2}, {"ClothingTypeCtn", 0},
+        {"Effect_Buy", 0},      {"Effect_Photo", 0},            {"GameView", 18},       {"ItemBuyView", 3},
+        {"ItemDescribeView", 2}, {"ShareGameView", 6},          {"SharePhotoView", 7},  {"ShopItemView", 2},
+        {"ShopView", 3},        {"StartGameView", 3},           {"TaskDescribeView", 4}, {"TaskInfoView", 8},
+        {"TaskView", 2}};
+    std::set<std::string> listed;
+    for (auto [name, count] : views) {
+        SCOPED_TRACE(name);
+        const SymbolSpec* s = findSymbol(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->library, kLibUI);
+        EXPECT_EQ(s->kind, Kind::Clip);
+        EXPECT_EQ(int(directChildren(*s).size()), count);
+        listed.insert(name);
+    }
+    for (const SymbolSpec* s : symbolsIn(kLibUI)) EXPECT_TRUE(listed.count(s->name)) << s->name;
 }
 
 TEST(CatalogueSelfCheck, TheModelLibraryHandsOutItsModelAsTheRootsFirstChild) {
