@@ -370,6 +370,8 @@ TEST(Fetch, ClassifiesUrls) {
         {"assets/xml/task.xml?0.5", K::Local, "/opt/game/assets/xml/task.xml"},
         {"app:/2_Model.zip", K::Local, "/opt/game/2_Model.zip"},
         {"/etc/passwd?x", K::Local, "/opt/game/etc/passwd"},
+        {"assets/a%20b%3F.png?v=1", K::Local, "/opt/game/assets/a b?.png"},
+        {"app:/x%2Ey%00", K::Local, "/opt/game/x.y%00"},
         {"file:///tmp/a%20b.png", K::Local, "/tmp/a b.png"},
         {"file://otherhost/x", K::Forbidden, ""},
         {"HTTPS://example.com/x", K::Remote, ""},

@@ -24,12 +24,13 @@ namespace {
 constexpr size_t kMaxResponse = 256u << 20;
 constexpr size_t kLocalChunk = 64u << 10;
 
-// %XX escapes only ('+' stays '+' in a path).
+// %XX escapes only ('+' stays '+' in a path). "%00" stays as it is: a NUL
+// would cut the path short when it reaches the file system.
 std::string percentDecode(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            std::isxdigit(static_cast<unsigned char>(s[i + 2])) && !(s[i + 1] == '0' && s[i + 2] == '0')) {
             out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
             i += 2;
         } else {
@@ -384,18 +385,18 @@ UrlKind classifyUrl(const std::string& url, std::string* localPath) {
     if (!hasScheme) {
         // A leading slash still means the application folder's root, as for
         // "app:/": a bare URL never reaches the rest of the file system.
-        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), dropSlashes(stripQuery(url)));
+        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(url))));
         return UrlKind::Local;
     }
     const std::string scheme = asciiLower(url.substr(0, i));
     std::string rest = url.substr(i + 1);
     if (scheme == "http" || scheme == "https") return UrlKind::Remote;
     if (scheme == "app") {
-        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), dropSlashes(stripQuery(rest)));
+        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(rest))));
         return UrlKind::Local;
     }
     if (scheme == "app-storage") {
-        if (localPath) *localPath = joinPath(File::applicationStorageDirectory()->nativePath(), dropSlashes(stripQuery(rest)));
+        if (localPath) *localPath = joinPath(File::applicationStorageDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(rest))));
         return UrlKind::Local;
     }
     if (scheme == "file") {

@@ -4,7 +4,8 @@
 // the call that started the fetch.
 //
 //  - No scheme: a path relative to the application folder (a leading "/"
-//    included), with any "?query" or "#fragment" dropped. "app:/p" is the same; "app-storage:/p" is relative
+//    included), with any "?query" or "#fragment" dropped and %XX escapes
+//    decoded (as for every local URL). "app:/p" is the same; "app-storage:/p" is relative
 //    to the storage folder; "file:///abs" is an absolute path.
 //  - http and https: libcurl's multi interface, driven by a Poll hook of the
 //    loop (connect timeout 10 s, whole request 60 s, at most 5 redirects and
