@@ -56,6 +56,21 @@ TEST(ValueConversions, PrefixReaders) {
     EXPECT_TRUE(std::isnan(rt::parseFloat("e5")));
 }
 
+TEST(ValueConversions, ParseIntReadsLongDecimalsToTheNearestNumber) {
+    // Beyond 2^53 a digit-by-digit sum rounds at every step; the answer must
+    // be the Number nearest to the whole decimal, as parseFloat reads it.
+    struct Case { const char* in; double out; };
+    const Case cases[] = {
+        {"9007199254740993", 9007199254740992.0},
+        {"98479699021827475", 98479699021827470.0},
+        {"754291926294263971", 754291926294263971.0},
+        {"33787749700357864419", 33787749700357864419.0},
+        {"-98479699021827475px", -98479699021827470.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::parseInt(c.in), c.out) << c.in;
+}
+
 TEST(ValueConversions, NumberToText) {
     struct Case { double in; const char* out; };
     const Case cases[] = {

@@ -126,6 +126,9 @@ double parseInt(std::string_view text, int radix) {
         ++used;
     }
     if (used == 0) return NAN;
+    // Summing digit by digit rounds at every step once the value passes 2^53;
+    // decimal digits are read in one go instead, rounded once to the nearest.
+    if (radix == 10 && v >= 9007199254740992.0) v = strToDouble(s.substr(0, used));
     return neg ? -v : v;
 }
 
