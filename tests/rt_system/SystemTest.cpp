@@ -48,7 +48,16 @@ TEST_F(SystemTest, ResetRestoresTheDefaultSource) {
 TEST_F(SystemTest, MathRulesOfTheRuntime) {
     struct Case {
         double in, rounded;
-    } cases[] = {{2.5, 3}, {-2.5, -2}, {-2.6, -3}, {0.4, 0}, {1e20, 1e20}};
+    } cases[] = {{2.5, 3},
+                 {-2.5, -2},
+                 {-2.6, -3},
+                 {0.4, 0},
+                 {1e20, 1e20},
+                 {0.49999999999999994, 0},  // the largest Number below 0.5
+                 {-0.5000000000000001, -1},
+                 {4503599627370497.0, 4503599627370497.0},  // 2^52 + 1: already whole
+                 {-4503599627370497.0, -4503599627370497.0},
+                 {INFINITY, INFINITY}};
     for (auto& c : cases) EXPECT_EQ(c.rounded, rt::Math::round(c.in)) << c.in;
     EXPECT_TRUE(std::isnan(rt::Math::max(1, std::nan(""))));
     EXPECT_TRUE(std::isnan(rt::Math::min(std::nan(""), 1)));

@@ -40,7 +40,12 @@ double Math::random() {
     return v;
 }
 
-double Math::round(double x) { return std::floor(x + 0.5); }
+double Math::round(double x) {
+    // floor(x + 0.5) itself would round the sum: 0.49999999999999994 would
+    // give 1, and 2^52 + 1 would give 2^52 + 2. Compare the fraction instead.
+    const double f = std::floor(x);
+    return x - f >= 0.5 ? f + 1 : f;
+}
 
 double Math::max(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return std::nan("");
