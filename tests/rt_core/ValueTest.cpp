@@ -126,6 +126,9 @@ TEST(ValueObjects, ReferenceSemanticsAndOrderedKeys) {
     o->deleteProperty("b");
     EXPECT_EQ(o->keys(), (std::vector<std::string>{"a", "c"}));
     EXPECT_TRUE(v1["missing"].isUndefined());
+    EXPECT_EQ(Value("Coins").get("length").toInt32(), 5);
+    EXPECT_EQ(Value("金币").get("length").toInt32(), 2);
+    EXPECT_EQ(Value("a\xF0\x9F\x98\x80").get("length").toInt32(), 3);  // one character beyond U+FFFF
     EXPECT_THROW(Value(nullptr).get("x"), rt::TypeError);
 }
 

@@ -123,7 +123,7 @@ TEST_F(InputTest, DispatchGoesThroughCaptureTargetAndBubbleToTheStage) {
     stage->pointerDown(40, 12);
     EXPECT_TRUE(order.empty());  // queued until the frame's input step
     stage->processInput();
-    EXPECT_EQ(order, (std::vector<std::string>{"stage/capture", "layer/capture", "btn/capture", "btn/bubble",
+    EXPECT_EQ(order, (std::vector<std::string>{"stage/capture", "layer/capture", "btn/bubble",
                                                "layer/bubble", "stage/bubble"}));
     EXPECT_EQ(localX, 10);  // 40 - 20 - 10
     EXPECT_EQ(stageX, 40);

@@ -122,10 +122,11 @@ bool EventDispatcher::dispatchEvent(EventPtr event) {
     event->phase_ = EventPhase::Capturing;
     for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event->stopped_; ++it) (*it)->deliver(event, true);
 
+    // Capture listeners hear an event only on the way down to the target, never
+    // at the target itself: there only the non-capture listeners are called.
     if (!event->stopped_) {
         event->phase_ = EventPhase::AtTarget;
-        deliver(event, true);
-        if (!event->stoppedImmediate_) deliver(event, false);
+        deliver(event, false);
     }
 
     if (event->bubbles_) {

@@ -12,6 +12,8 @@
 //    in this one if it was in the snapshot and has not yet been reached. (A
 //    listener that removes itself is therefore never called twice; one that
 //    removes a later one does not prevent that later one's call this time.)
+//  - Capture listeners hear the event on the target's ancestors only; at the
+//    target itself the non-capture listeners are called.
 //  - A listener that throws is logged on standard error with the event type,
 //    and delivery goes on.
 //  - A weakly held listener (useWeakReference) is kept by a weak reference to

@@ -192,6 +192,17 @@ std::string asciiUpper(std::string_view s) {
     return r;
 }
 
+size_t utf16Length(std::string_view utf8) {
+    // Texts are kept as UTF-8; their length counts 16-bit units as the game's
+    // texts do: one per character, two for a character beyond U+FFFF.
+    size_t n = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) ++n;  // a lead byte starts a character
+        if (c >= 0xF0) ++n;          // four-byte characters take two units
+    }
+    return n;
+}
+
 bool isIndexName(std::string_view name, uint32_t* index) {
     if (name.empty() || name.size() > 10) return false;
     if (name.size() > 1 && name[0] == '0') return false;
@@ -315,7 +326,7 @@ std::string Value::typeOf() const {
 Value Value::get(std::string_view name) const {
     if (auto p = std::get_if<ObjectPtr>(&v_)) return (*p)->get(name);
     if (auto s = std::get_if<std::string>(&v_)) {
-        if (name == "length") return static_cast<int>(s->size());
+        if (name == "length") return static_cast<int>(utf16Length(*s));
         return Value();
     }
     if (isNullish()) throw TypeError("Cannot access a property or method of a null object reference.", 1009);

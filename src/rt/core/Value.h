@@ -125,6 +125,8 @@ std::string asciiUpper(std::string_view s);
 // Rounding as the game's arithmetic does it: int(v + 0.5) for v > 0, else int(v - 0.5).
 int32_t roundHalfAway(double v);
 bool isIndexName(std::string_view name, uint32_t* index = nullptr);
+// Length of a UTF-8 text in 16-bit units (a character beyond U+FFFF counts two).
+size_t utf16Length(std::string_view utf8);
 
 // An insertion-ordered property table.
 class PropertyMap {
