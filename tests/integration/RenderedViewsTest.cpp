@@ -115,10 +115,10 @@ bool isAncestorOrSelf(const rt::DisplayObject& maybe, const rt::DisplayObject& o
 // accept, a timer or the claim picture): to see one, the game hides the
 // others. Hides every other named child of the view over `target`'s box and
 // gives back what it hid.
-std::vector<rt::DisplayObjectPtr> clearAround(const rt::Value& view, const SymbolSpec& spec, const rt::DisplayObject& target) {
+std::vector<rt::DisplayObjectPtr> clearAround(const rt::Value& view, const SymbolSpec& want, const rt::DisplayObject& target) {
     std::vector<rt::DisplayObjectPtr> hidden;
     const PixelBox box = onStage(target);
-    for (const ChildSpec& c : spec.children) {
+    for (const ChildSpec& c : want.children) {
         auto o = childAt(view, c.path).as<rt::DisplayObject>();
         if (!o || isAncestorOrSelf(*o, target) || !o->visible() || !overlaps(onStage(*o), box)) continue;
         o->setVisible(false);
@@ -185,11 +185,11 @@ protected:
     }
 
     // A view of the UI library on the stage, shifted so its whole box shows.
-    std::shared_ptr<rt::MovieClip> putOnStage(const SymbolSpec& spec) {
-        auto clip = make(spec.name).as<rt::MovieClip>();
+    std::shared_ptr<rt::MovieClip> putOnStage(const SymbolSpec& want) {
+        auto clip = make(want.name).as<rt::MovieClip>();
         if (!clip) return nullptr;
         // The tall layout of the start screen is its second frame.
-        if (spec.name == "StartGameView") clip->gotoAndStop(2);
+        if (want.name == "StartGameView") clip->gotoAndStop(2);
         stage_->addChild(clip);
         rt::BoundsBox b;
         clip->addContentBounds(b, clip->concatenatedMatrix(), true);
@@ -231,15 +231,15 @@ std::string sampleText(const std::string& path) {
 }
 
 TEST_F(RenderedViews, EveryViewDrawsAPictureOfManyColours) {
-    for (const SymbolSpec* spec : views()) {
-        SCOPED_TRACE(spec->name);
-        auto clip = putOnStage(*spec);
+    for (const SymbolSpec* want : views()) {
+        SCOPED_TRACE(want->name);
+        auto clip = putOnStage(*want);
         ASSERT_TRUE(clip);
-        for (const ChildSpec& c : spec->children)
+        for (const ChildSpec& c : want->children)
             if (c.kind == Kind::Text)
                 if (auto tf = childAt(rt::Value(clip), c.path).as<rt::TextField>()) tf->setText(sampleText(c.path));
         Picture p = render();
-        save(p, spec->name);
+        save(p, want->name);
         std::set<uint32_t> colours;
         int drawn = 0;
         for (uint32_t px : p.px) {
@@ -252,7 +252,7 @@ TEST_F(RenderedViews, EveryViewDrawsAPictureOfManyColours) {
         EXPECT_GE(colours.size(), 16u);
         // and a screen or panel covers a good part of its own box (an
         // effect's first frame is only the start of its burst)
-        if (!spec->children.empty())
+        if (!want->children.empty())
             EXPECT_GE(drawn, box.area() / 4) << "drawn " << drawn << " of a box of " << box.area();
         else
             EXPECT_GE(drawn, 500);
@@ -261,11 +261,11 @@ TEST_F(RenderedViews, EveryViewDrawsAPictureOfManyColours) {
 }
 
 TEST_F(RenderedViews, NamedChildrenAreReachableAndButtonsAndTextsSitOnTheStage) {
-    for (const SymbolSpec* spec : views()) {
-        SCOPED_TRACE(spec->name);
-        auto clip = putOnStage(*spec);
+    for (const SymbolSpec* want : views()) {
+        SCOPED_TRACE(want->name);
+        auto clip = putOnStage(*want);
         ASSERT_TRUE(clip);
-        for (const ChildSpec& c : spec->children) {
+        for (const ChildSpec& c : want->children) {
             SCOPED_TRACE(c.path);
             rt::Value v = childAt(rt::Value(clip), c.path);
             auto obj = v.as<rt::DisplayObject>();
@@ -284,16 +284,16 @@ TEST_F(RenderedViews, NamedChildrenAreReachableAndButtonsAndTextsSitOnTheStage) 
 }
 
 TEST_F(RenderedViews, TextFieldsShowReadableGlyphs) {
-    for (const SymbolSpec* spec : views()) {
-        auto clip = putOnStage(*spec);
+    for (const SymbolSpec* want : views()) {
+        auto clip = putOnStage(*want);
         ASSERT_TRUE(clip);
-        for (const ChildSpec& c : spec->children) {
+        for (const ChildSpec& c : want->children) {
             if (c.kind != Kind::Text) continue;
-            SCOPED_TRACE(spec->name + "." + c.path);
+            SCOPED_TRACE(want->name + "." + c.path);
             auto tf = childAt(rt::Value(clip), c.path).as<rt::TextField>();
             ASSERT_TRUE(tf);
             if (!shown(*tf)) continue;  // hidden until the game shows it
-            auto hidden = clearAround(rt::Value(clip), *spec, *tf);
+            auto hidden = clearAround(rt::Value(clip), *want, *tf);
             tf->setText("");
             Picture empty = render();
             tf->setText(sampleText(c.path));
@@ -311,18 +311,18 @@ TEST_F(RenderedViews, TextFieldsShowReadableGlyphs) {
 }
 
 TEST_F(RenderedViews, ButtonsShowTheirUpState) {
-    for (const SymbolSpec* spec : views()) {
-        auto clip = putOnStage(*spec);
+    for (const SymbolSpec* want : views()) {
+        auto clip = putOnStage(*want);
         ASSERT_TRUE(clip);
-        for (const ChildSpec& c : spec->children) {
+        for (const ChildSpec& c : want->children) {
             if (c.kind != Kind::Button) continue;
-            SCOPED_TRACE(spec->name + "." + c.path);
+            SCOPED_TRACE(want->name + "." + c.path);
             auto button = childAt(rt::Value(clip), c.path).as<rt::SimpleButton>();
             ASSERT_TRUE(button);
             ASSERT_TRUE(button->upState());
             EXPECT_EQ(button->currentState(), button->upState());
             if (!shown(*button)) continue;
-            auto hidden = clearAround(rt::Value(clip), *spec, *button);
+            auto hidden = clearAround(rt::Value(clip), *want, *button);
             Picture with = render();
             button->setVisible(false);
             Picture without = render();
@@ -336,10 +336,10 @@ TEST_F(RenderedViews, ButtonsShowTheirUpState) {
         stage_->removeChild(clip);
     }
     // The first library's buttons (categories and clothing types) likewise.
-    for (const SymbolSpec* spec : symbolsIn(kLibUI0)) {
-        if (spec->kind != Kind::Button) continue;
-        SCOPED_TRACE(spec->name);
-        auto button = make(spec->name).as<rt::SimpleButton>();
+    for (const SymbolSpec* want : symbolsIn(kLibUI0)) {
+        if (want->kind != Kind::Button) continue;
+        SCOPED_TRACE(want->name);
+        auto button = make(want->name).as<rt::SimpleButton>();
         ASSERT_TRUE(button);
         EXPECT_EQ(button->currentState(), button->upState());
         stage_->addChild(button);
