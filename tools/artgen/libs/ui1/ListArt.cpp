@@ -107,28 +107,6 @@ Surface rewardRow() {
     return s;
 }
 
-Surface pagePill() {
-    Surface s = newSurface(160, 52);
-    Ctx cr(s);
-    roundRect(cr, 2, 2, 156, 46, 23);
-    setColour(cr, 0xffffff, 0.85);
-    cairo_fill_preserve(cr);
-    setColour(cr, kLavender);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    for (double d : {-1.0, 1.0}) {
-        double x = d < 0 ? 20 : 140;
-        cairo_move_to(cr, x - d * 6, 15);
-        cairo_line_to(cr, x + d * 4, 25);
-        cairo_line_to(cr, x - d * 6, 35);
-        setColour(cr, kLavenderDeep);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
-    return s;
-}
-
 Surface progressTrack() {
     Surface s = newSurface(264, 24);
     Ctx cr(s);
@@ -199,7 +177,7 @@ Surface rewardFace(bool coins) {
 void listScreen(Builder& b, const std::string& symbol, const std::string& title, uint32_t tint) {
     auto l = b.layer();
     l.image(screenBackdrop(title, tint), 0, 0, "", symbol + ".backdrop");
-    l.image(pagePill(), 240, 826, "", symbol + ".pages");
+    l.image(pagePill(kLavender, kLavenderDeep), 240, 826, "", symbol + ".pages");
     placeButton(b, l, "btn_back", roundButton(Picto::Back, 56, kCandyLavender, ""), 8, 2);
     l.text("taskPageText", TextBox{262, 832, 116, 38, "1/1", 26, kLavenderDeep, true, "center"});
     b.clip(symbol, {l.take()}, true);

@@ -60,28 +60,6 @@ Surface warningBanner(const std::string& text, int w, int h) {
     return s;
 }
 
-Surface pagePill() {
-    Surface s = newSurface(160, 52);
-    Ctx cr(s);
-    roundRect(cr, 2, 2, 156, 46, 23);
-    setColour(cr, 0xffffff, 0.85);
-    cairo_fill_preserve(cr);
-    setColour(cr, kPink);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    for (double d : {-1.0, 1.0}) {  // swipe arrows
-        double x = d < 0 ? 20 : 140;
-        cairo_move_to(cr, x - d * 6, 15);
-        cairo_line_to(cr, x + d * 4, 25);
-        cairo_line_to(cr, x - d * 6, 35);
-        setColour(cr, kPinkDeep);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
-    return s;
-}
-
 Surface iconPlate() {
     Surface s = newSurface(190, 190);
     Ctx cr(s);
@@ -104,7 +82,7 @@ void addShopViews(Builder& b) {
         auto l = b.layer();
         l.image(screenBackdrop("时尚商店", 0xff8fb8), 0, 0, "", "shop.backdrop");
         l.image(coinPill(200, 52), 428, 8, "", "shop.coins");
-        l.image(pagePill(), 240, 756, "", "shop.pages");
+        l.image(pagePill(kPink, kPinkDeep), 240, 756, "", "shop.pages");
         l.text("moneyText", TextBox{478, 14, 144, 40, "0", 26, 0xffffff, true, "center"});
         l.text("pageText", TextBox{262, 762, 116, 38, "", 26, kPinkDeep, true, "center"});
         placeButton(b, l, "btn_back", roundButton(Picto::Back, 56, kCandyPink, ""), 8, 2);

@@ -75,6 +75,28 @@ Surface screenBackdrop(const std::string& title, uint32_t tint) {
     return s;
 }
 
+Surface pagePill(uint32_t rim, uint32_t arrows) {
+    Surface s = newSurface(160, 52);
+    Ctx cr(s);
+    roundRect(cr, 2, 2, 156, 46, 23);
+    setColour(cr, 0xffffff, 0.85);
+    cairo_fill_preserve(cr);
+    setColour(cr, rim);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (double d : {-1.0, 1.0}) {  // swipe arrows
+        double x = d < 0 ? 20 : 140;
+        cairo_move_to(cr, x - d * 6, 15);
+        cairo_line_to(cr, x + d * 4, 25);
+        cairo_line_to(cr, x - d * 6, 35);
+        setColour(cr, arrows);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    return s;
+}
+
 }  // namespace artgen::views
 
 namespace artgen {

@@ -16,6 +16,8 @@ std::string buttonSymbol(Builder& b, const std::string& hint, const Surface& up)
 void placeButton(Builder& b, Builder::Layer& l, const std::string& name, const Surface& up, double x, double y);
 // A full-screen backdrop for the shop and the lists: 640 x 1136 with a title band.
 Surface screenBackdrop(const std::string& title, uint32_t tint);
+// The page indicator under a paged list: a pill with swipe arrows.
+Surface pagePill(uint32_t rim, uint32_t arrows);
 // An empty private clip (a holder the game fills), returned by name.
 std::string emptyClip(Builder& b, const std::string& hint);
 // A private clip whose frames are single pictures at (x, y).
