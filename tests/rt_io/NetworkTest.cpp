@@ -377,6 +377,12 @@ TEST(Fetch, ClassifiesUrls) {
         {"HTTPS://example.com/x", K::Remote, ""},
         {"ftp://example.com/x", K::Forbidden, ""},
         {"data:text/plain,hi", K::Forbidden, ""},
+        {"assets/../0_UI.swf", K::Local, "/opt/game/0_UI.swf"},
+        {"../secret.txt", K::Forbidden, ""},
+        {"assets/../../etc/passwd", K::Forbidden, ""},
+        {"%2E%2E/etc/passwd", K::Forbidden, ""},
+        {"app:/a/../../b", K::Forbidden, ""},
+        {"app-storage:/../save4.txt", K::Forbidden, ""},
     };
     for (const auto& c : cases) {
         std::string path;

@@ -368,6 +368,29 @@ void waitForNetwork(int maxMs) { Fetcher::instance().wait(maxMs); }
 Timeouts timeouts() { return Fetcher::instance().timeouts(); }
 void setTimeouts(Timeouts t) { Fetcher::instance().setTimeouts(t); }
 
+namespace {
+
+// True when a relative path ("a/../b") never climbs above the folder it is
+// relative to: a URL from outside cannot reach files beside the game's folders.
+bool staysInside(const std::string& rel) {
+    int depth = 0;
+    size_t i = 0;
+    while (i <= rel.size()) {
+        size_t j = rel.find('/', i);
+        if (j == std::string::npos) j = rel.size();
+        const std::string_view part(rel.data() + i, j - i);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 UrlKind classifyUrl(const std::string& url, std::string* localPath) {
     size_t i = 0;
     while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-' || url[i] == '.')) ++i;
@@ -382,23 +405,23 @@ UrlKind classifyUrl(const std::string& url, std::string* localPath) {
         while (k < p.size() && p[k] == '/') ++k;
         return p.substr(k);
     };
+    // Inside one of the game's folders, or refused.
+    auto inside = [localPath](const std::string& folder, const std::string& rel) {
+        if (!staysInside(rel)) return UrlKind::Forbidden;
+        if (localPath) *localPath = joinPath(folder, rel);
+        return UrlKind::Local;
+    };
     if (!hasScheme) {
         // A leading slash still means the application folder's root, as for
         // "app:/": a bare URL never reaches the rest of the file system.
-        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(url))));
-        return UrlKind::Local;
+        return inside(File::applicationDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(url))));
     }
     const std::string scheme = asciiLower(url.substr(0, i));
     std::string rest = url.substr(i + 1);
     if (scheme == "http" || scheme == "https") return UrlKind::Remote;
-    if (scheme == "app") {
-        if (localPath) *localPath = joinPath(File::applicationDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(rest))));
-        return UrlKind::Local;
-    }
-    if (scheme == "app-storage") {
-        if (localPath) *localPath = joinPath(File::applicationStorageDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(rest))));
-        return UrlKind::Local;
-    }
+    if (scheme == "app") return inside(File::applicationDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(rest))));
+    if (scheme == "app-storage")
+        return inside(File::applicationStorageDirectory()->nativePath(), percentDecode(dropSlashes(stripQuery(rest))));
     if (scheme == "file") {
         // file:///abs/path or file://localhost/abs/path
         if (rest.rfind("//", 0) != 0) return UrlKind::Forbidden;
