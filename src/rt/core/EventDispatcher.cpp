@@ -143,11 +143,19 @@ bool EventDispatcher::dispatchEvent(const std::string& type, bool bubbles, bool 
 }
 
 void EventDispatcher::broadcast(const std::string& type) {
-    // Walk a copy: listeners may register new dispatchers, which first hear the next broadcast.
-    auto members = broadcastList().members;
+    // Walk by index up to today's count: dispatchers registered by a listener
+    // are appended (the vector may grow, so no iterators) and first hear the
+    // next broadcast. Nothing is removed until the walk is over.
+    auto& members = broadcastList().members;
+    static int depth = 0;  // a broadcast from inside a listener must not shift the outer walk
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    const size_t count = members.size();
     bool sawDead = false;
-    for (auto& w : members) {
-        auto d = w.lock();
+    for (size_t i = 0; i < count && i < members.size(); ++i) {
+        auto d = members[i].lock();
         if (!d) {
             sawDead = true;
             continue;
@@ -159,7 +167,7 @@ void EventDispatcher::broadcast(const std::string& type) {
         e->phase_ = EventPhase::AtTarget;
         d->deliver(e, false);
     }
-    if (sawDead) std::erase_if(broadcastList().members, [](auto& w) { return w.expired(); });
+    if (sawDead && depth == 1) std::erase_if(members, [](auto& w) { return w.expired(); });
 }
 
 }  // namespace rt
