@@ -1,10 +1,19 @@
-# marbek_library(NAME DIR DEPS...): a static library of every .cpp under DIR.
+# marbek_library(NAME DIR DEPS...): a static library of every .cpp under DIR
+# (an interface library passing DEPS on while DIR has no source yet).
 function(marbek_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  if(ARGN)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    if(ARGN)
+      target_link_libraries(${name} PUBLIC ${ARGN})
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    if(ARGN)
+      target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
   endif()
 endfunction()
 

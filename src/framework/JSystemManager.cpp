@@ -5,6 +5,7 @@
 #include "framework/JCtnControl.h"
 #include "framework/JDataManager.h"
 #include "framework/JEmbedClassPbjData.h"
+#include "framework/GameEntry.h"
 #include "framework/JGameConfig.h"
 #include "framework/JLoadControl.h"
 #include "framework/JSystemContorl.h"
@@ -49,7 +50,7 @@ void JSystemManager::initMVC() {
     _ctrlManager->SystemContorl()->system(_ctn);
     _ctn->addEventListener(rt::Event::ENTER_FRAME, RT_METHOD(JSystemManager, frameUpdate));
     _ctrlManager->CtnControl()->initCtn(_ctn);
-    // The splash logo joins here with the game flow.
+    if (GameEntry::createLogo) GameEntry::createLogo(_ctrlManager);
     // File names are the types in ASCII lower case: a locale's own rules (a
     // Turkish dotless i, say) must not turn a type into a name no file has.
     _ctrlManager->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_GAMECONFIG),
@@ -70,10 +71,10 @@ void JSystemManager::languageLoaded() {
         rt::logError(std::string("The game settings file gameconfig.xml cannot be read: ") + e.what());
         return;
     }
-    // The game flow takes over from here once it is built; until then the
-    // frame loop keeps running with the fitted layers on screen.
     rt::trace("Game settings and texts loaded: game " + std::to_string(JGameConfig::GAME_ID()) + " \"" +
               JGameConfig::GAME_NAME() + "\", language " + JGameConfig::GAME_LANGUAGE());
+    // The game flow takes over from here.
+    if (GameEntry::initGame) GameEntry::initGame(_ctrlManager);
 }
 
 void JSystemManager::frameUpdate(rt::Event&) {
