@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rt/core/Function.h"
+#include "rt/core/GraphRelease.h"
 #include "rt/io/Amf3.h"
 #include "rt/io/ByteArray.h"
 #include "rt/system/Date.h"
@@ -389,5 +390,40 @@ TEST(Amf3, EncodesTheSharedTableAndLongStringsInTheStandardForm) {
         std::string want = c.bytes;
         while (!want.empty() && want.back() == ' ') want.pop_back();
         EXPECT_EQ(hex(encode(c.v)), want) << c.name;
+    }
+}
+
+// A decoded value may contain itself; dropping it through releaseGraph frees
+// every object of its cycles, and leaves alone what is still held outside.
+TEST(Amf3, CyclicValuesAreFreedWhenReleased) {
+    auto loop = Object::make();
+    auto list = Array::make();
+    loop->set("self", Value(loop));
+    loop->set("list", Value(list));
+    list->push(Value(loop));
+    list->push(Value(list));
+    const std::vector<uint8_t> bytes = encode(Value(loop));
+
+    {  // nothing kept: all freed
+        ByteArray b(bytes);
+        Value decoded = b.readObject();
+        std::weak_ptr<rt::ScriptObject> root = decoded.as<rt::ScriptObject>();
+        std::weak_ptr<rt::ScriptObject> inner = decoded.get("list").as<rt::ScriptObject>();
+        EXPECT_EQ(rt::releaseGraph(std::move(decoded)), 2u);
+        EXPECT_TRUE(root.expired());
+        EXPECT_TRUE(inner.expired());
+    }
+    {  // the inner list still held: it and what it reaches stay whole
+        ByteArray b(bytes);
+        Value decoded = b.readObject();
+        std::weak_ptr<rt::ScriptObject> root = decoded.as<rt::ScriptObject>();
+        auto kept = decoded.get("list").asArray();
+        EXPECT_EQ(rt::releaseGraph(std::move(decoded)), 0u);
+        ASSERT_FALSE(root.expired());
+        EXPECT_EQ(kept->length(), 2u);
+        EXPECT_EQ(kept->getIndex(0).get("list").asArray(), kept);
+        // Once the last outside holder lets go, the rest goes too.
+        EXPECT_EQ(rt::releaseGraph(Value(std::move(kept))), 2u);
+        EXPECT_TRUE(root.expired());
     }
 }

@@ -109,6 +109,12 @@ TEST(ByteArray, Texts) {
     nul.setPosition(0);
     EXPECT_EQ(nul.readUTFBytes(5), "ab");
     EXPECT_EQ(nul.position(), 5u);
+    // A buffer that never held a byte has no storage: its texts are empty
+    // (the sanitizer build checks that no null pointer is scanned).
+    ByteArray empty;
+    EXPECT_EQ(empty.toString(), "");
+    EXPECT_EQ(empty.readUTFBytes(0), "");
+    EXPECT_EQ(empty.readMultiByte(0, "utf-8"), "");
 }
 
 TEST(ByteArray, ReadAndWriteBytesWithOffsets) {

@@ -269,3 +269,30 @@ TEST_F(Loading, RemoteBytesAreNeverTakenAsALibrary) {
     server.stop();
     th.join();
 }
+
+// Classes and clip timelines build from their library, so they keep it
+// alive; the library must not keep itself alive through them. A library
+// whose classes, clips and loader are all gone is freed.
+TEST(LibraryLifetime, ADroppedLibraryIsFreedWithWhatItMade) {
+    Loop::instance().resetForTests();
+    std::weak_ptr<SymbolLibrary> weak;
+    {
+        auto library = SymbolLibrary::create(fixture::sampleLibrary(), "bytes");
+        weak = library;
+        auto classes = library->exportedClasses();
+        ASSERT_FALSE(classes.empty());
+        auto root = library->buildRoot();  // a clip with a timeline
+        ASSERT_TRUE(root);
+        auto view = library->construct("GameView").as<MovieClip>();
+        ASSERT_TRUE(view);
+        view->gotoAndStop(2);
+        library.reset();
+        // Still in use through its classes and clips: alive, and a class still builds.
+        EXPECT_FALSE(weak.expired());
+        for (const auto& cls : classes)
+            if (cls->qualifiedName() == "GameView") EXPECT_TRUE(cls->construct({}).as<MovieClip>());
+        // The same class object while it lives.
+        EXPECT_EQ(weak.lock()->exportedClasses().front(), classes.front());
+    }
+    EXPECT_TRUE(weak.expired());
+}

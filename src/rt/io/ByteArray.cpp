@@ -34,6 +34,7 @@ bool isUtf8(std::string_view charSet) {
 // Text up to the first NUL, with a leading byte-order mark dropped: how the
 // runtime reads UTF-8 out of a buffer.
 std::string utf8Text(const uint8_t* p, size_t n) {
+    if (n == 0) return {};  // an empty buffer may have no storage at all
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3, n -= 3;
     const void* nul = std::memchr(p, 0, n);
     if (nul) n = static_cast<const uint8_t*>(nul) - p;

@@ -53,10 +53,12 @@ std::vector<ClassPtr> SymbolLibrary::exportedClasses() {
     auto self = shared_from_this();
     for (size_t i = 0; i < lib_.symbols.size(); ++i) {
         if (!lib_.symbols[i].exported) continue;
-        auto& cls = classes_[static_cast<int>(i)];
+        auto& cached = classes_[static_cast<int>(i)];
+        ClassPtr cls = cached.lock();
         if (!cls) {
             const int index = static_cast<int>(i);
             cls = std::make_shared<Class>(lib_.symbols[i].name, [self, index](const Args& args) { return self->constructIndex(index, args); });
+            cached = cls;
         }
         out.push_back(cls);
     }
@@ -279,7 +281,8 @@ std::shared_ptr<DisplayObject> SymbolLibrary::buildState(const std::vector<lib::
 
 TimelinePtr SymbolLibrary::timelineOf(int index) {
     auto it = timelines_.find(index);
-    if (it != timelines_.end()) return it->second;
+    if (it != timelines_.end())
+        if (TimelinePtr alive = it->second.lock()) return alive;
     const lib::Symbol& s = lib_.symbols[static_cast<size_t>(index)];
     auto tl = std::make_shared<Timeline>();
     // One key per distinct child (depth, name and content): the same child on

@@ -70,11 +70,14 @@ private:
     lib::Library lib_;
     std::string origin_;
     std::map<std::string, int> byName_;
-    std::map<int, TimelinePtr> timelines_;
+    // The classes and timelines hold the library (their closures build from
+    // it); the library holds them only weakly, so a library nobody uses any
+    // more is freed with everything it made.
+    std::map<int, std::weak_ptr<Timeline>> timelines_;
     std::map<uint32_t, image::Pixels> pixels_;
     std::map<uint32_t, std::shared_ptr<BitmapData>> fills_;
     std::map<int, std::shared_ptr<const std::vector<uint8_t>>> sounds_;
-    std::map<int, ClassPtr> classes_;
+    std::map<int, std::weak_ptr<Class>> classes_;
 };
 
 using SymbolLibraryPtr = std::shared_ptr<SymbolLibrary>;
