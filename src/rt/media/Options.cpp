@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 
 namespace rt {
@@ -14,6 +15,27 @@ RunOptions& storage() {
 
 bool isDeviceOption(const std::string& name) {
     return name == "--device" || name == "--screen" || name == "--language";
+}
+
+// "--ads fail" or "--ads baidu=fail,gdt=slow,fill".
+std::map<std::string, std::string> parseAds(const std::string& text) {
+    std::map<std::string, std::string> ads;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        std::string item = text.substr(start, comma - start);
+        size_t eq = item.find('=');
+        std::string network = eq == std::string::npos ? "" : item.substr(0, eq);
+        std::string mode = eq == std::string::npos ? item : item.substr(eq + 1);
+        for (auto& c : network) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((mode != "fill" && mode != "fail" && mode != "slow") || (eq != std::string::npos && network.empty()))
+            throw std::invalid_argument("--ads wants fill, fail or slow, or NAME=MODE,..., not '" + text + "'");
+        ads[network] = mode;
+        start = comma + 1;
+    }
+    return ads;
 }
 
 }  // namespace
@@ -79,6 +101,8 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args) {
             o.screenshot = value();
         } else if (name == "--remote") {
             o.remote = value();
+        } else if (name == "--ads") {
+            o.ads = parseAds(value());
         } else if (name == "--no-browser") {
             flag();
             o.noBrowser = true;
@@ -113,6 +137,8 @@ std::string RunOptions::usage(const std::string& program) {
            "  --screenshot PATH   write a PNG of the stage when the run ends\n"
            "  --remote URL        base address of the game's servers\n"
            "  --no-browser        never open links in a browser (they are logged)\n"
+           "  --ads SETTING       how the simulated ad networks answer: fill (default), fail or slow,\n"
+           "                      or per network: baidu=fail,gdt=slow (a bare mode: the others)\n"
            "  --help              this text\n";
 }
 

@@ -12,7 +12,10 @@
 //   --screenshot PATH  write a PNG of the stage when the run ends
 //   --remote URL       base address of the game's servers
 //   --no-browser       never open links in a browser (they are still logged)
+//   --ads SETTING      how the simulated ad networks answer: fill|fail|slow for all,
+//                      or NAME=MODE,... per network (a bare mode: the others)
 //   --help             the usage text
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +35,9 @@ struct RunOptions {
     std::string screenshot;
     std::string remote;
     bool noBrowser = false;
+    // The simulated ad networks' answers: network name (lower case; "" for
+    // every other network) to "fill", "fail" or "slow".
+    std::map<std::string, std::string> ads;
     bool help = false;
 
     // Parses a command line (argv[0] skipped). std::invalid_argument with a
