@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
+#include "framework/MatrixUtils.h"
 #include "framework/ScaleModes.h"
 #include "rt/core/Errors.h"
 
@@ -32,6 +35,54 @@ std::shared_ptr<rt::Rectangle> RectangleUtils::fit(const rt::Rectangle& rectangl
     resultRect->width = width;
     resultRect->height = height;
     return resultRect;
+}
+
+std::shared_ptr<rt::Rectangle> RectangleUtils::getBounds(const rt::Rectangle& rectangle, const rt::Matrix& matrix,
+                                                         std::shared_ptr<rt::Rectangle> resultRect) {
+    if (!resultRect) resultRect = rt::Rectangle::make();
+    double minX = std::numeric_limits<double>::max(), maxX = -std::numeric_limits<double>::max();
+    double minY = minX, maxY = maxX;
+    auto corner = rt::Point::make();
+    for (const auto& [x, y] : {std::pair{rectangle.x, rectangle.y}, std::pair{rectangle.x, rectangle.bottom()},
+                               std::pair{rectangle.right(), rectangle.y}, std::pair{rectangle.right(), rectangle.bottom()}}) {
+        MatrixUtils::transformCoords(matrix, x, y, corner);
+        minX = std::min(minX, corner->x);
+        maxX = std::max(maxX, corner->x);
+        minY = std::min(minY, corner->y);
+        maxY = std::max(maxY, corner->y);
+    }
+    resultRect->x = minX;
+    resultRect->y = minY;
+    resultRect->width = maxX - minX;
+    resultRect->height = maxY - minY;
+    return resultRect;
+}
+
+std::shared_ptr<rt::Rectangle> RectangleUtils::intersect(const rt::Rectangle& rect1, const rt::Rectangle& rect2,
+                                                         std::shared_ptr<rt::Rectangle> resultRect) {
+    if (!resultRect) resultRect = rt::Rectangle::make();
+    const double left = std::max(rect1.x, rect2.x), right = std::min(rect1.right(), rect2.right());
+    const double top = std::max(rect1.y, rect2.y), bottom = std::min(rect1.bottom(), rect2.bottom());
+    if (left > right || top > bottom) {
+        resultRect->x = resultRect->y = resultRect->width = resultRect->height = 0;
+    } else {
+        resultRect->x = left;
+        resultRect->y = top;
+        resultRect->width = right - left;
+        resultRect->height = bottom - top;
+    }
+    return resultRect;
+}
+
+void RectangleUtils::normalize(rt::Rectangle& rect) {
+    if (rect.width < 0) {
+        rect.width = -rect.width;
+        rect.x -= rect.width;
+    }
+    if (rect.height < 0) {
+        rect.height = -rect.height;
+        rect.y -= rect.height;
+    }
 }
 
 double RectangleUtils::nextSuitableScaleFactor(double factor, bool up) {
