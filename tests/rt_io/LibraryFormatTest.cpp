@@ -114,6 +114,8 @@ TEST(LibraryFormat, HeaderFaultsAreNamed) {
         {"body size beyond limit", [](auto& b) { b[11] = 0x7F; }, "beyond the limit"},
         {"declared size too small", [](auto& b) { b[8] = 1; b[9] = 0; b[10] = 0; }, "does not inflate"},
         {"stored size", [](auto& b) { b[16] ^= 1; }, "the header says"},
+        // 384 MiB claimed for a body of a few kilobytes: refused before any inflating.
+        {"declared size beyond deflate's reach", [](auto& b) { b[8] = 0; b[9] = 0; b[10] = 0; b[11] = 0x18; }, "cannot inflate from"},
         {"checksum", [](auto& b) { b[12] ^= 1; }, "checksum mismatch"},
         {"compressed body", [](auto& b) { b[30] ^= 0xFF; b[31] ^= 0xFF; }, "Damaged or invalid library"},
         {"header cut", [](auto& b) { b.resize(10); }, "header cut short"},

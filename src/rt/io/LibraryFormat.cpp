@@ -701,6 +701,11 @@ Library read(const uint8_t* data, size_t size) {
     if (flags & ~1u) bad("unknown header flags");
     if (bodySize > kMaxBodySize) bad("body of " + std::to_string(bodySize) + " bytes is beyond the limit");
     if (storedSize != size - 20) bad("body is " + std::to_string(size - 20) + " bytes, the header says " + std::to_string(storedSize));
+    // Deflate never expands more than 1032 to 1: a larger declared body is a
+    // lie that would otherwise cost its whole size in memory before the
+    // checksum (taken over the inflated body) could refuse it.
+    if ((flags & 1) && uint64_t(bodySize) > uint64_t(storedSize) * 1032 + 64)
+        bad("body of " + std::to_string(bodySize) + " bytes cannot inflate from " + std::to_string(storedSize) + " stored bytes");
     std::vector<uint8_t> plain;
     if (flags & 1) {
         try {
