@@ -1,0 +1,29 @@
+#pragma once
+// Base of the three ad-network adapters: one interface over every network.
+// A network that fails to load an interstitial disables its adapter for the
+// rest of the run; the controller then sends that centre's requests to the
+// complement network.
+#include "framework/JAbsControl.h"
+
+namespace marbek {
+
+class JAbsAdControl : public JAbsControl {
+    MARBEK_CLASS("com.vornis.marbek.ctrl.ad", JAbsAdControl)
+
+public:
+    // The four operations every adapter overrides; the base throws "子类未重写".
+    virtual void showBanner();
+    virtual void showInterstitial();
+    virtual void cacheInterstitial();
+    virtual bool isInterstitialLoaded();
+
+    bool disablement() const { return _disablement; }
+    void indecencyMode(bool value) { _indecencyMode = value; }
+    bool indecencyMode() const { return _indecencyMode; }
+
+protected:
+    bool _disablement = false;
+    bool _indecencyMode = false;
+};
+
+}  // namespace marbek

@@ -1,0 +1,373 @@
+#include "services/admob/AdMobManager.h"
+
+#include <cmath>
+
+#include "rt/core/Trace.h"
+#include "rt/system/Capabilities.h"
+#include "rt/system/Math.h"
+#include "rt/system/StatusEvent.h"
+#include "services/admob/AdMobEvent.h"
+#include "services/admob/AdMobFunctions.h"
+
+namespace marbek {
+
+namespace {
+constexpr const char* ANE_NAME = "com.quarn.marbek.ANELib";
+constexpr const char* ID_IOS = "iOS";
+constexpr const char* ID_ANDROID = "Android";
+constexpr const char* INCORRECT = ", an incorrect value as been passet.";
+}  // namespace
+
+AdMobManager::AdMobManager() { mCtx = rt::ExtensionContext::createExtensionContext(ANE_NAME, rt::Value::null()); }
+
+AdMobManager::~AdMobManager() {
+    if (mCtx && mStatusHandler) mCtx->removeEventListener(rt::StatusEvent::STATUS, mStatusHandler);
+}
+
+std::shared_ptr<AdMobManager> AdMobManager::manager() {
+    if (!mManager) {
+        mManager = std::make_shared<AdMobManager>();
+        if (mManager->mCtx) {
+            // The handler holds the manager weakly: the context never keeps a
+            // disposed manager alive.
+            mManager->mStatusHandler = rt::method(mManager, &AdMobManager::onStatus);
+            mManager->mCtx->addEventListener(rt::StatusEvent::STATUS, mManager->mStatusHandler);
+        }
+    }
+    return mManager;
+}
+
+std::shared_ptr<rt::EventDispatcher> AdMobManager::dispatcher() {
+    if (!mDispatcher) mDispatcher = std::make_shared<rt::EventDispatcher>();
+    return mDispatcher;
+}
+
+void AdMobManager::log(const std::string& message) const {
+    if (mVerbose) rt::traceLine(std::string("[") + LOG_TAG + "] " + LOG_TAG + " " + message);
+    if (mtestFunction) mtestFunction->call({rt::Value(LOG_TAG), rt::Value(rt::Array::make({rt::Value(message)}))});
+}
+
+rt::Value AdMobManager::call(const char* name, const rt::Args& args) {
+    // A supported platform whose context could not be made has nobody to
+    // talk to: the call is dropped rather than failing the game.
+    if (!mCtx) return rt::Value();
+    return mCtx->call(name, args);
+}
+
+std::string AdMobManager::device() {
+    if (mDevice.empty()) {
+        const std::string maker = rt::Capabilities::manufacturer();
+        if (maker.find(ID_IOS) != std::string::npos) mDevice = IOS;
+        if (maker.find(ID_ANDROID) != std::string::npos) mDevice = ANDROID;
+    }
+    return mDevice;
+}
+
+bool AdMobManager::isSupported() { return !device().empty(); }
+
+std::vector<std::string> AdMobManager::bannersNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : mBannersDic) names.push_back(entry.first);
+    return names;
+}
+
+const AdMobBanner* AdMobManager::banner(const std::string& id) const {
+    auto it = mBannersDic.find(id);
+    return it == mBannersDic.end() ? nullptr : &it->second;
+}
+
+void AdMobManager::dispose() {
+    if (mCtx) {
+        if (mStatusHandler) mCtx->removeEventListener(rt::StatusEvent::STATUS, mStatusHandler);
+        mCtx->dispose();
+        mCtx = nullptr;
+    }
+    if (mManager.get() == this) mManager = nullptr;
+}
+
+// ---- setters
+
+void AdMobManager::operationMode(bool value) {
+    if (!isSupported()) return log("Cannot set the operatioon Mode, the extension is not supported or not initialized");
+    mOperationMode = value;
+    log("Native SetMode Call Performed!");
+    call(AdMobFunctions::SET_MODE, {value});
+}
+
+void AdMobManager::verbose(bool value) {
+    if (!isSupported()) return log("Cannot set the verbose Mode, the extension is not supported or not initialized.");
+    mVerbose = value;
+    log("Native SetVerbose Call Performed!");
+    call(AdMobFunctions::SET_VERBOSE, {value});
+}
+
+void AdMobManager::testDeviceID(const OptString& value) {
+    if (!isSupported()) return log("Cannot set the Test Device ID, the extension is not supported or not initialized");
+    if (!value || value->empty())
+        return log(std::string("Cannot set the Test Device ID") + INCORRECT +
+                   " Please use the public constant values available in AdMobManager");
+    mTestDeviceID = value;
+    log("Native setTestDeviceID Call Performed!");
+    call(AdMobFunctions::SET_TEST_DEVICE_ID, {*value});
+}
+
+void AdMobManager::gender(int value) {
+    if (!isSupported()) return log("Cannot set the Gender, the extension is not supported or not initialized");
+    if (value < 0 || value > 3)
+        return log(std::string("Cannot set the Gender") + INCORRECT +
+                   " Please use the public constant values available in AdMobManager");
+    mGender = value;
+    log("Native SetGender Call Performed!");
+    call(AdMobFunctions::SET_GENDER, {value});
+}
+
+void AdMobManager::birthYear(int value) {
+    if (!isSupported()) return log("Cannot set the Birth Year, the extension is not supported or not initialized");
+    if (value < 1910 || value > 2012)
+        return log(std::string("Cannot set the Birth Year") + INCORRECT + " The allow value are only Form: 1910 To: 2012");
+    mBirthYear = value;
+    log("Native SetBirthYear Call Performed!");
+    call(AdMobFunctions::SET_BIRTHYEAR, {value});
+}
+
+void AdMobManager::birthMonth(int value) {
+    if (!isSupported()) return log("Cannot set the Birth Month, the extension is not supported or not initialized");
+    if (value < 1 || value > 12)
+        return log(std::string("Cannot set the Birth Month") + INCORRECT + " The allow value are only Form: 1 To: 12");
+    mBirthMonth = value;
+    log("Native SetBirthMonth Call Performed!");
+    call(AdMobFunctions::SET_BIRTHMONTH, {value});
+}
+
+void AdMobManager::birthDay(int value) {
+    if (!isSupported()) return log("Cannot set the Birth Day, the extension is not supported or not initialized");
+    if (value < 1 || value > 31)
+        return log(std::string("Cannot set the Birth Day") + INCORRECT + " The allow value are only Form: 1 To: 31");
+    mBirthDay = value;
+    log("Native SetBirthDay Call Performed!");
+    call(AdMobFunctions::SET_BIRTHDAY, {value});
+}
+
+void AdMobManager::isCDT(bool value) {
+    if (!isSupported())
+        return log("Cannot set the tag For Child Directed Treatment, the extension is not supported or not initialized");
+    mIsCDT = value;
+    log("Native SetCDT Call Performed!");
+    call(AdMobFunctions::SET_CDT, {value});
+}
+
+// ---- banners
+
+void AdMobManager::validateTestMode() {
+    if (mOperationMode == PROD_MODE) return;
+    if (!mTestDeviceID || mTestDeviceID->empty()) {
+        log(!mTestDeviceID ? "IMPORTANT ALLER: You are using the Test mode, however a test device id was not given!"
+                           : "IMPORTANT ALLER: You are using the Test mode, however a test device id is blank!");
+        log("Please set the proprierty '.testDeviceID' correctly, in the current state google will register the "
+            "impression done by the device");
+        log("and you may risk to have your account banned!");
+        return;
+    }
+    log("Test Mode correctly running on device: " + *mTestDeviceID);
+}
+
+void AdMobManager::createBanner(int adSize, int adPosition, const OptString& bannerId, const OptString& adMobIdIn,
+                                bool autoShow) {
+    if (!isSupported()) return log("Cannot create the banner, the extension is not supported");
+    OptString adMobId = adMobIdIn ? adMobIdIn : mBannersAdMobId;  // an empty id counts as given here
+    if (!adMobId)
+        return log("Cannot create the banner, the AdMobId is not set. Please pass an Id during banner creation or set "
+                   "the common Id");
+    std::string id;
+    if (bannerId && !bannerId->empty()) {
+        if (mBannersDic.count(*bannerId))
+            return log("Cannot create the banner, the a banner with the same id already exist");
+        id = *bannerId;
+    } else {
+        id = getBannerId();
+    }
+    validateTestMode();
+    mBannersDic.insert_or_assign(
+        id, AdMobBanner(adSize, AdMobBanner::POS_RELATIVE, {double(adPosition)}, id, *adMobId, autoShow));
+    log("Native CreateBanner Call Performed!");
+    call(AdMobFunctions::BANNER_CREATE, {id, *adMobId, adSize, AdMobBanner::POS_RELATIVE, adPosition});
+}
+
+void AdMobManager::createBannerAbsolute(int adSize, double posX, double posY, const OptString& bannerId,
+                                        const OptString& adMobIdIn, bool autoShow) {
+    if (!isSupported()) return log("Cannot create the banner, the extension is not supported");
+    OptString adMobId = (adMobIdIn && !adMobIdIn->empty()) ? adMobIdIn : mBannersAdMobId;
+    if (!adMobId || adMobId->empty())
+        return log("Cannot create the banner, the AdMobId is not set. Please pass an Id during banner creation or set "
+                   "the common Id");
+    std::string id;
+    if (bannerId && !bannerId->empty()) {
+        if (mBannersDic.count(*bannerId))
+            return log("Cannot create the banner, the a banner with the same id already exist");
+        id = *bannerId;
+    } else {
+        id = getBannerId();
+    }
+    validateTestMode();
+    mBannersDic.insert_or_assign(id,
+                                 AdMobBanner(adSize, AdMobBanner::POS_ABSOLUTE, {posX, posY}, id, *adMobId, autoShow));
+    log("Native CreateBanner Call Performed!");
+    call(AdMobFunctions::BANNER_CREATE_ABSOLUTE, {id, *adMobId, adSize, AdMobBanner::POS_ABSOLUTE, posX, posY});
+}
+
+void AdMobManager::bannerOperation(BannerVerb verb, const OptString& bannerId) {
+    const char* v = verb == BannerVerb::Show ? "show" : verb == BannerVerb::Hide ? "hide" : "remove";
+    const std::string head = std::string("Cannot ") + v + " the banner, ";
+    if (!isSupported()) return log(head + "the extension is not supported");
+    if (!bannerId) return log(head + "the given banner id is invalid");
+    if (!mBannersDic.count(*bannerId)) return log(head + "there is no banner created for the given id");
+    if (verb == BannerVerb::Remove) mBannersDic.erase(*bannerId);
+    switch (verb) {
+        case BannerVerb::Show:
+            log("Native ShowBanner Call Performed!");
+            call(AdMobFunctions::BANNER_SHOW, {*bannerId});
+            break;
+        case BannerVerb::Hide:
+            log("Native HideBanner Call Performed!");
+            call(AdMobFunctions::BANNER_HIDE, {*bannerId});
+            break;
+        case BannerVerb::Remove:
+            log("Native RemoveBanner Call Performed!");
+            call(AdMobFunctions::BANNER_REMOVE, {*bannerId});
+            break;
+    }
+}
+
+void AdMobManager::showBanner(const OptString& bannerId) { bannerOperation(BannerVerb::Show, bannerId); }
+void AdMobManager::hideBanner(const OptString& bannerId) { bannerOperation(BannerVerb::Hide, bannerId); }
+void AdMobManager::removeBanner(const OptString& bannerId) { bannerOperation(BannerVerb::Remove, bannerId); }
+
+void AdMobManager::showAllBanner() {
+    if (!isSupported()) return log("Cannot show the banners, the extension is not supported");
+    for (const auto& id : bannersNames()) showBanner(id);
+}
+
+void AdMobManager::hideAllBanner() {
+    if (!isSupported()) return log("Cannot hide the banners, the extension is not supported");
+    for (const auto& id : bannersNames()) hideBanner(id);
+}
+
+void AdMobManager::removeAllBanner() {
+    if (!isSupported()) return log("Cannot remove the banners, the extension is not supported");
+    for (const auto& id : bannersNames()) removeBanner(id);  // walks a copy of the ids
+}
+
+// ---- the interstitial
+
+void AdMobManager::createInterstitial(const OptString& adMobIdIn, bool autoShow) {
+    if (!isSupported()) return log("Cannot create the Interstitial, the extension is not supported");
+    if (mIsInterstitialCreated)
+        return log("Cannot create the Interstitial, An Interstitial has already been created");
+    OptString adMobId = (adMobIdIn && !adMobIdIn->empty()) ? adMobIdIn : mInterstitialAdMobId;
+    if (!adMobId || adMobId->empty())
+        return log("Cannot create the Interstitial, the AdMobId is not set. Please pass an Id during Interstitial "
+                   "creation or set the common Id");
+    validateTestMode();
+    mIsInterstitialCreated = true;
+    mInterstitialAutoShow = autoShow;
+    log("Native CreateInterstitial Call Performed!");
+    call(AdMobFunctions::INTERSTITIAL_CREATE, {*adMobId});
+}
+
+void AdMobManager::cacheInterstitial(const OptString& adMobIdIn) {
+    if (!isSupported()) return log("Cannot cache the Interstitial, the extension is not supported");
+    OptString adMobId = (adMobIdIn && !adMobIdIn->empty()) ? adMobIdIn : mInterstitialAdMobId;
+    if (!adMobId || adMobId->empty())
+        return log("Cannot cache the Interstitial, the AdMobId is not set. Please pass an Id during Interstitial "
+                   "creation or set the common Id");
+    if (!mIsInterstitialCreated) {
+        log("The Interstitial was not available, an Interstitial will be created");
+        createInterstitial(adMobId, false);
+    }
+    log("Native CacheInterstitial Call Performed!");
+    call(AdMobFunctions::INTERSTITIAL_CACHE, {*adMobId});
+}
+
+bool AdMobManager::isInterstitialLoaded() {
+    if (!isSupported()) {
+        log("The Interstitial is not ready, and will not be ready, since the extension is not supported");
+        return false;
+    }
+    if (!mIsInterstitialCreated) {
+        log("The Interstitial is not ready, and will not be ready, since the Interstitial was never created");
+        return false;
+    }
+    log("Native isInterstitialLoaded Call Performed!");
+    const rt::Value answer = call(AdMobFunctions::INTERSTITIAL_IS_LOADED);
+    return answer.isBool() && answer.boolValue();
+}
+
+void AdMobManager::showInterstitial() {
+    if (!isSupported()) return log("Cannot show the Interstitial, the extension is not supported!");
+    if (!mIsInterstitialCreated) return log("Cannot show the Interstitial, the Interstitial has not yet been created!");
+    if (!isInterstitialLoaded()) return log("Cannot show the Interstitial, the Interstitial is not yet ready!");
+    log("Native ShowInterstitial Call Performed!");
+    call(AdMobFunctions::INTERSTITIAL_SHOW);
+}
+
+void AdMobManager::removeInterstitial() {
+    if (!isSupported()) return log("Cannot destroy the Interstitial, the extension is not supported");
+    if (!mIsInterstitialCreated) return log("Cannot destroy the Interstitial, The Interstitial has not been created yet");
+    log("Native removeInterstitial Call Performed!");
+    call(AdMobFunctions::INTERSTITIAL_REMOVE);
+    mIsInterstitialCreated = false;
+    mInterstitialAutoShow = false;
+}
+
+// ---- ids
+
+int AdMobManager::randomRange(int minNum, int maxNum) {
+    return minNum + static_cast<int>(std::floor(rt::Math::random() * (maxNum - minNum + 1)));
+}
+
+std::string AdMobManager::generateBannerId() { return "BannerID" + std::to_string(randomRange(0, 1000000)); }
+
+std::string AdMobManager::getBannerId() const {
+    std::string id = generateBannerId();
+    while (!mBannersDic.empty() && mBannersDic.count(id)) id = generateBannerId();
+    return id;
+}
+
+// ---- status events
+
+void AdMobManager::onStatus(rt::StatusEvent& event) {
+    struct Known {
+        const char* code;
+        const char* line;
+        bool hook;
+    };
+    static const Known known[] = {
+        {AdMobEvent::BANNER_LOADED, "Event Recieved: Banner Loaded!", false},
+        {AdMobEvent::BANNER_FAILED_TO_LOAD, "Event Recieved: Banner Failed to Load!", false},
+        {AdMobEvent::BANNER_AD_OPENED, "Event Recieved: Banner Ad Opened!", false},
+        {AdMobEvent::BANNER_AD_CLOSED, "Event Recieved: Banner Ad Closed!", false},
+        {AdMobEvent::BANNER_LEFT_APPLICATION, "Event Recieved: Banner Has left the Application!", false},
+        {AdMobEvent::INTERSTITIAL_LOADED, "Event Recieved: Interstitial Loaded!", true},
+        {AdMobEvent::INTERSTITIAL_FAILED_TO_LOAD, "Event Recieved: Interstitial Failed to Load!", true},
+        {AdMobEvent::INTERSTITIAL_AD_OPENED, "Event Recieved: Interstitial Ad Opened!", true},
+        {AdMobEvent::INTERSTITIAL_AD_CLOSED, "Event Recieved: Interstitial Ad Closed!", true},
+        {AdMobEvent::INTERSTITIAL_LEFT_APPLICATION, "Event Recieved: Interstitial Has left the Application!", false},
+    };
+    const std::string code = event.code;
+    const std::string level = event.level;
+    for (const Known& k : known) {
+        if (code != k.code) continue;
+        log(k.line);
+        if (code == AdMobEvent::BANNER_LOADED) {
+            // A level that names no record (a banner already removed) has nothing to show.
+            if (const AdMobBanner* record = banner(level); record && record->autoShow()) showBanner(level);
+        }
+        if (k.hook && mEventCall) mEventCall->call({rt::Value(code)});
+        auto evt = std::make_shared<AdMobEvent>(code, level);
+        if (code == AdMobEvent::INTERSTITIAL_LOADED && mInterstitialAutoShow) showInterstitial();
+        dispatcher()->dispatchEvent(evt);
+        return;
+    }
+}
+
+}  // namespace marbek

@@ -1,0 +1,185 @@
+#pragma once
+// Shared set-up of the ad tests: a fresh loop, device and configuration; the
+// three managers; a configuration text built from a field table; a transport
+// that records the configuration requests; fake network adapters that log
+// what the controller asks of them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JDataManager.h"
+#include "framework/JDispatcher.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JEvent.h"
+#include "framework/JGameConfig.h"
+#include "framework/JURLDatas.h"
+#include "framework/JViewManager.h"
+#include "rt/core/Function.h"
+#include "rt/system/Device.h"
+#include "rt/system/IOErrorEvent.h"
+#include "rt/system/Loop.h"
+#include "services/ad/JADDatas.h"
+#include "services/ad/JAbsAdControl.h"
+#include "services/ad/JAdControl.h"
+
+namespace marbek::adtest {
+
+using Fields = std::map<std::string, std::string>;
+
+// A configuration record; fields given as "" are left out of the record.
+inline std::string record(const std::string& platform, const Fields& fields) {
+    std::string out = "<r><platform>" + platform + "</platform>";
+    for (const auto& [name, value] : fields) out += "<" + name + ">" + value + "</" + name + ">";
+    return out + "</r>";
+}
+inline std::string configText(const std::vector<std::string>& records) {
+    std::string out = "<config>";
+    for (const auto& r : records) out += r;
+    return out + "</config>";
+}
+inline void loadConfig(const std::vector<std::string>& records) { JADDatas::initData(rt::XML::parse(configText(records))); }
+
+inline void useDevice(const std::string& name, const std::string& language) {
+    auto profile = rt::DeviceProfile::named(name);
+    profile.language = language;
+    rt::setCurrentDevice(profile);
+    JConfig::MANUFACTURER = name == "ios" ? JConfig::MANUFACTURER_IOS
+                            : name == "android" ? JConfig::MANUFACTURER_ANDROID
+                                                : JConfig::MANUFACTURER_WINDOWS;
+}
+
+// Records every configuration request; the test answers or fails it.
+struct ConfigTransport {
+    struct Request {
+        std::string url;
+        std::shared_ptr<rt::URLLoader> loader;
+    };
+    std::vector<Request> requests;
+    JAdControl::Transport previous;
+    // Offline: every request fails as soon as the loop runs.
+    bool failAll = false;
+
+    ConfigTransport() {
+        previous = JAdControl::setTransport([this](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& l) {
+            requests.push_back({r.url, l});
+            if (failAll) {
+                std::weak_ptr<rt::URLLoader> weak = l;
+                rt::Loop::instance().post([weak] {
+                    if (auto loader = weak.lock())
+                        loader->dispatchEvent(std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false,
+                                                                                 "Error #2032: Stream Error."));
+                });
+            }
+        });
+    }
+    ~ConfigTransport() { JAdControl::setTransport(previous); }
+
+    void answer(size_t i, const std::string& body) {
+        auto loader = requests.at(i).loader;
+        loader->data = body;
+        loader->dispatchEvent(rt::Event::COMPLETE);
+    }
+    void fail(size_t i) {
+        requests.at(i).loader->dispatchEvent(
+            std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error."));
+    }
+};
+
+// An adapter that logs "centre.operation" for every call it gets.
+class FakeAdapter : public JAbsAdControl {
+public:
+    FakeAdapter(std::string centre, std::vector<std::string>* log) : centre_(std::move(centre)), log_(log) {}
+    void showBanner() override { log_->push_back(centre_ + ".banner"); }
+    void showInterstitial() override { log_->push_back(centre_ + ".show"); }
+    void cacheInterstitial() override { log_->push_back(centre_ + ".cache"); }
+    bool isInterstitialLoaded() override { return loaded; }
+    void disable() { _disablement = true; }
+    // What a real adapter does when its network fails to load.
+    void failLoad() {
+        _disablement = true;
+        _crtl->AdControl()->networkFailed(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+    }
+    bool loaded = false;
+    bool inited = false;
+    void init(const std::shared_ptr<JDataManager>& d, const std::shared_ptr<JViewManager>& v,
+              const std::shared_ptr<JControlManager>& c) override {
+        JAbsAdControl::init(d, v, c);
+        inited = true;
+        log_->push_back(centre_ + ".init");
+    }
+
+private:
+    std::string centre_;
+    std::vector<std::string>* log_;
+};
+
+// A fresh system for every test: loop, device (iOS, zh-CN), configuration,
+// game id 1006 and the three managers.
+class AdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Loop::instance().resetForTests();
+        JADDatas::clear();
+        JConfig::resetToLoadValues();
+        useDevice("ios", "zh-CN");
+        JURLDatas::useRemote("");
+        JEmbedClassPbjData::store("OBJ_GAMECONFIG", "<data><r><gameid>1006</gameid></r></data>");
+        JGameConfig::initData();
+        data = std::make_shared<JDataManager>();
+        ctrl = std::make_shared<JControlManager>();
+        view = std::make_shared<JViewManager>();
+        log.clear();
+        bus.clear();
+        fakes.clear();
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+    }
+    void TearDown() override {
+        for (const auto& f : listeners) {
+            for (const char* type : {JEvent::AD_READY, JEvent::AD_INTERSTITIAL_LOADED, JEvent::AD_INTERSTITIAL_FAILEDLOAD,
+                                     JEvent::AD_INTERSTITIAL_OPENED, JEvent::AD_INTERSTITIAL_CLOSED,
+                                     JEvent::AD_SHOW_INTERSTITIAL})
+                JDispatcher::getInstance()->removeEvent(type, f);
+        }
+        listeners.clear();
+        JAdControl::setAdapterFactory(nullptr);
+        JADDatas::clear();
+        JConfig::resetToLoadValues();
+        JGameConfig::clear();
+        rt::Loop::instance().resetForTests();
+    }
+
+    // Controllers with fake adapters that log into `log`.
+    void useFakeAdapters() {
+        JAdControl::setAdapterFactory([this](const std::string& centre) {
+            auto a = std::make_shared<FakeAdapter>(centre, &log);
+            fakes[centre] = a;
+            return a;
+        });
+    }
+    // Bus events of the given types, in order.
+    void listen(std::initializer_list<const char*> types) {
+        for (const char* type : types) {
+            auto f = rt::fn([this, type] { bus.push_back(type); });
+            listeners.push_back(f);
+            JDispatcher::getInstance()->addEvent(type, f);
+        }
+    }
+
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+    std::vector<std::string> log;
+    std::vector<std::string> bus;
+    std::vector<rt::FunctionPtr> listeners;
+    std::map<std::string, std::shared_ptr<FakeAdapter>> fakes;
+
+};
+
+}  // namespace marbek::adtest

@@ -1,0 +1,311 @@
+// The own ad extension's script side against a recording native side: the
+// preconditions and their log lines, the native calls with their argument
+// lists, and the reactions to status events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "rt/core/Function.h"
+#include "rt/io/NativeExtension.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+#include "rt/system/Math.h"
+#include "services/admob/AdMobEvent.h"
+#include "services/admob/AdMobFunctions.h"
+#include "services/admob/AdMobManager.h"
+#include "services/admob/AdMobPosition.h"
+#include "services/admob/AdMobSize.h"
+#include "services/admob/JShowWarning.h"
+
+namespace marbek {
+namespace {
+
+const char* const kExtension = "com.quarn.marbek.ANELib";
+
+// The recording native side: every call becomes "name(arg,arg)"; strings in
+// quotes, numbers as written, Booleans as true/false.
+struct Recorder {
+    static inline std::vector<std::string> calls;
+    static inline bool loaded = false;
+    static inline FREContext context = nullptr;
+
+    static FREObject record(FREContext, void* data, uint32_t argc, FREObject argv[]) {
+        std::string line = static_cast<const char*>(data);
+        line += "(";
+        for (uint32_t i = 0; i < argc; ++i) {
+            if (i) line += ",";
+            FREObjectType type;
+            FREGetObjectType(argv[i], &type);
+            if (type == FRE_TYPE_STRING) {
+                uint32_t n;
+                const uint8_t* s;
+                FREGetObjectAsUTF8(argv[i], &n, &s);
+                line += "\"" + std::string(reinterpret_cast<const char*>(s), n) + "\"";
+            } else if (type == FRE_TYPE_NUMBER) {
+                double d;
+                FREGetObjectAsDouble(argv[i], &d);
+                line += rt::numberToString(d);
+            } else if (type == FRE_TYPE_BOOLEAN) {
+                uint32_t b;
+                FREGetObjectAsBool(argv[i], &b);
+                line += b ? "true" : "false";
+            } else {
+                line += "null";
+            }
+        }
+        calls.push_back(line + ")");
+        if (std::string(static_cast<const char*>(data)) == "isInterstitialLoaded") {
+            FREObject result;
+            FRENewObjectFromBool(loaded, &result);
+            return result;
+        }
+        return nullptr;
+    }
+    static void contextInit(void*, const uint8_t*, FREContext ctx, uint32_t* count, const FRENamedFunction** functions) {
+        static const char* names[] = {"createBanner", "createBannerAbsolute", "showBanner", "hideBanner", "removeBanner",
+                                      "createInterstitial", "removeInterstitial", "showInterstitial", "cacheInterstitial",
+                                      "isInterstitialLoaded", "setMode", "setTestDeviceID", "setVerbose", "setGender",
+                                      "setBirthYear", "setBirthMonth", "setBirthDay", "setCDT", "showWaing"};
+        static FRENamedFunction table[19];
+        for (int i = 0; i < 19; ++i)
+            table[i] = {reinterpret_cast<const uint8_t*>(names[i]), const_cast<char*>(names[i]), &record};
+        *count = 19;
+        *functions = table;
+        context = ctx;
+    }
+    static void contextFinal(FREContext) { context = nullptr; }
+    static void extInit(void** data, FREContextInitializer* ci, FREContextFinalizer* cf) {
+        *data = nullptr;
+        *ci = &contextInit;
+        *cf = &contextFinal;
+    }
+    static void extFinal(void*) {}
+};
+
+class AdMobScriptSide : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Loop::instance().resetForTests();
+        rt::unregisterNativeExtension(kExtension);
+        rt::registerNativeExtension(kExtension, &Recorder::extInit, &Recorder::extFinal);
+        Recorder::calls.clear();
+        Recorder::loaded = false;
+        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
+        AdMobManager::mtestFunction = rt::fn([this](const rt::Value&, const rt::Value& list) {
+            lines.push_back(list.asArray()->getIndex(0).toString());
+        });
+        AdMobManager::mEventCall = rt::fn([this](const std::string& code) { hooks.push_back(code); });
+        m = AdMobManager::manager();
+        m->operationMode(AdMobManager::PROD_MODE);
+        Recorder::calls.clear();
+        lines.clear();
+    }
+    void TearDown() override {
+        m->dispose();
+        AdMobManager::mtestFunction = nullptr;
+        AdMobManager::mEventCall = nullptr;
+        rt::unregisterNativeExtension(kExtension);
+        rt::Loop::instance().resetForTests();
+    }
+    void status(const std::string& code, const std::string& level) {
+        ASSERT_TRUE(Recorder::context);
+        FREDispatchStatusEventAsync(Recorder::context, reinterpret_cast<const uint8_t*>(code.c_str()),
+                                    reinterpret_cast<const uint8_t*>(level.c_str()));
+        rt::Loop::instance().pump();
+    }
+    std::string last() const { return lines.empty() ? "" : lines.back(); }
+
+    std::shared_ptr<AdMobManager> m;
+    std::vector<std::string> lines;
+    std::vector<std::string> hooks;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(AdMobScriptSide, UnsupportedPlatformOnlyLogs) {
+    m->dispose();
+    rt::setCurrentDevice(rt::DeviceProfile::named("desktop"));
+    m = AdMobManager::manager();
+    Recorder::calls.clear();
+    m->interstitialAdMobId(std::string("id"));
+    m->createInterstitial();
+    m->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_LEFT, std::nullopt, std::string("x"));
+    m->gender(1);
+    EXPECT_FALSE(m->isInterstitialLoaded());
+    m->showAllBanner();
+    EXPECT_TRUE(Recorder::calls.empty());
+    EXPECT_EQ(m->gender(), 0);
+    EXPECT_FALSE(m->isInterstitialCreated());
+    EXPECT_EQ(lines, (V{"Cannot create the Interstitial, the extension is not supported",
+                        "Cannot create the banner, the extension is not supported",
+                        "Cannot set the Gender, the extension is not supported or not initialized",
+                        "The Interstitial is not ready, and will not be ready, since the extension is not supported",
+                        "Cannot show the banners, the extension is not supported"}));
+}
+
+TEST_F(AdMobScriptSide, BannerRecordsAndNativeArguments) {
+    m->bannersAdMobId(std::string("common"));
+    m->createBanner(AdMobSize::LEADERBOARD, AdMobPosition::BOTTOM_CENTER, std::string("b1"));
+    m->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_LEFT, std::string("b1"));
+    EXPECT_EQ(last(), "Cannot create the banner, the a banner with the same id already exist");
+    m->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_LEFT, std::string("b2"), std::string(""));  // empty id passes
+    m->createBannerAbsolute(AdMobSize::BANNER, 10, 20.5, std::string("b3"), std::string(""));          // empty id: common
+    EXPECT_EQ(Recorder::calls, (V{"createBanner(\"b1\",\"common\",3,0,8)", "createBanner(\"b2\",\"\",0,0,1)",
+                                  "createBannerAbsolute(\"b3\",\"common\",0,1,10,20.5)"}));
+    const AdMobBanner* rel = m->banner("b1");
+    ASSERT_TRUE(rel);
+    EXPECT_EQ(rel->adPosition(), 8);
+    EXPECT_TRUE(rel->adPositionCoord().empty());
+    const AdMobBanner* abs = m->banner("b3");
+    ASSERT_TRUE(abs);
+    EXPECT_EQ(abs->adPosition(), 0);
+    EXPECT_EQ(abs->adPositionCoord(), (std::vector<double>{10, 20.5}));
+    EXPECT_EQ(m->bannersQuantity(), 3);
+}
+
+TEST_F(AdMobScriptSide, BannerOperationsCheckTheirId) {
+    m->bannersAdMobId(std::string("common"));
+    m->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_LEFT, std::string("b1"));
+    Recorder::calls.clear();
+    m->showBanner(std::nullopt);
+    EXPECT_EQ(last(), "Cannot show the banner, the given banner id is invalid");
+    m->hideBanner(std::string("nope"));
+    EXPECT_EQ(last(), "Cannot hide the banner, there is no banner created for the given id");
+    m->showBanner(std::string("b1"));
+    m->removeBanner(std::string("b1"));
+    m->showBanner(std::string("b1"));
+    EXPECT_EQ(last(), "Cannot show the banner, there is no banner created for the given id");
+    EXPECT_EQ(Recorder::calls, (V{"showBanner(\"b1\")", "removeBanner(\"b1\")"}));
+}
+
+TEST_F(AdMobScriptSide, RemoveAllVisitsEveryRecordOnce) {
+    m->bannersAdMobId(std::string("c"));
+    for (const char* id : {"a", "b", "c"}) m->createBanner(0, 1, std::string(id));
+    Recorder::calls.clear();
+    m->removeAllBanner();
+    EXPECT_EQ(Recorder::calls.size(), 3u);
+    EXPECT_EQ(m->bannersQuantity(), 0);
+}
+
+TEST_F(AdMobScriptSide, GeneratedIdsAreFreeAndTravelToTheNativeSide) {
+    m->bannersAdMobId(std::string("c"));
+    // A source that repeats itself: the second banner must not get the first id.
+    rt::setRandomSource(rt::scriptedRandom({0.5, 0.5, 0.25}));
+    m->createBanner(0, 1);
+    m->createBanner(0, 1);
+    rt::setRandomSource(nullptr);
+    auto names = m->bannersNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (V{"BannerID250000", "BannerID500000"}));
+    EXPECT_EQ(Recorder::calls[1], "createBanner(\"BannerID250000\",\"c\",0,0,1)");
+}
+
+TEST_F(AdMobScriptSide, InterstitialFlagsAndCalls) {
+    m->createInterstitial();
+    EXPECT_EQ(last(),
+              "Cannot create the Interstitial, the AdMobId is not set. Please pass an Id during Interstitial creation or "
+              "set the common Id");
+    m->interstitialAdMobId(std::string("ia"));
+    m->cacheInterstitial();  // creates first, with auto-show off
+    EXPECT_EQ(Recorder::calls, (V{"createInterstitial(\"ia\")", "cacheInterstitial(\"ia\")"}));
+    EXPECT_FALSE(m->interstitialAutoShow());
+    m->createInterstitial(std::nullopt, true);
+    EXPECT_EQ(last(), "Cannot create the Interstitial, An Interstitial has already been created");
+    EXPECT_FALSE(m->interstitialAutoShow());
+    Recorder::calls.clear();
+    m->showInterstitial();  // not loaded: one native call only
+    EXPECT_EQ(Recorder::calls, (V{"isInterstitialLoaded()"}));
+    EXPECT_EQ(last(), "Cannot show the Interstitial, the Interstitial is not yet ready!");
+    Recorder::loaded = true;
+    m->showInterstitial();
+    EXPECT_EQ(Recorder::calls, (V{"isInterstitialLoaded()", "isInterstitialLoaded()", "showInterstitial()"}));
+    EXPECT_TRUE(m->isInterstitialCreated());
+    m->removeInterstitial();
+    EXPECT_FALSE(m->isInterstitialCreated());
+    m->removeInterstitial();
+    EXPECT_EQ(last(), "Cannot destroy the Interstitial, The Interstitial has not been created yet");
+}
+
+TEST_F(AdMobScriptSide, SetterRangesTable) {
+    struct Case {
+        std::function<void()> set;
+        std::function<int()> get;
+        int want;
+        bool called;
+    };
+    const std::vector<Case> cases = {
+        {[&] { m->birthYear(1909); }, [&] { return m->birthYear(); }, 0, false},
+        {[&] { m->birthYear(2013); }, [&] { return m->birthYear(); }, 0, false},
+        {[&] { m->birthYear(1910); }, [&] { return m->birthYear(); }, 1910, true},
+        {[&] { m->birthYear(2012); }, [&] { return m->birthYear(); }, 2012, true},
+        {[&] { m->birthMonth(0); }, [&] { return m->birthMonth(); }, 0, false},
+        {[&] { m->birthMonth(13); }, [&] { return m->birthMonth(); }, 0, false},
+        {[&] { m->birthDay(31); }, [&] { return m->birthDay(); }, 31, true},
+        {[&] { m->birthDay(32); }, [&] { return m->birthDay(); }, 31, false},
+        {[&] { m->gender(3); }, [&] { return m->gender(); }, 3, true},
+        {[&] { m->gender(-1); }, [&] { return m->gender(); }, 3, false},
+        {[&] { m->gender(4); }, [&] { return m->gender(); }, 3, false},
+        {[&] { m->testDeviceID(std::string("")); }, [&] { return int(m->testDeviceID().has_value()); }, 0, false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Recorder::calls.clear();
+        cases[i].set();
+        EXPECT_EQ(cases[i].get(), cases[i].want) << "case " << i;
+        EXPECT_EQ(Recorder::calls.size(), cases[i].called ? 1u : 0u) << "case " << i;
+    }
+}
+
+TEST_F(AdMobScriptSide, TestModeWarnsAndStillCreates) {
+    m->operationMode(AdMobManager::TEST_MODE);
+    m->interstitialAdMobId(std::string("ia"));
+    lines.clear();
+    m->createInterstitial();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "IMPORTANT ALLER: You are using the Test mode, however a test device id was not given!");
+    EXPECT_TRUE(m->isInterstitialCreated());
+}
+
+TEST_F(AdMobScriptSide, StatusEventsBecomeEventsAfterTheirReactions) {
+    m->bannersAdMobId(std::string("c"));
+    m->interstitialAdMobId(std::string("ia"));
+    m->createBanner(0, 8, std::string("auto"), std::nullopt, true);
+    m->createBanner(0, 8, std::string("plain"));
+    m->createInterstitial(std::nullopt, true);
+    std::vector<std::string> seen;
+    for (const char* type : {AdMobEvent::BANNER_LOADED, AdMobEvent::INTERSTITIAL_LOADED,
+                             AdMobEvent::INTERSTITIAL_LEFT_APPLICATION}) {
+        m->dispatcher()->addEventListener(type, rt::fn([&](rt::Event& e) {
+            seen.push_back(e.type() + ":" + static_cast<AdMobEvent&>(e).data + " after " +
+                           std::to_string(Recorder::calls.size()) + " calls");
+        }));
+    }
+    Recorder::calls.clear();
+    Recorder::loaded = true;
+    status("onBannerLoaded", "auto");
+    status("onBannerLoaded", "plain");
+    status("onInterstitialLoaded", "InterstitialAd");
+    status("onInterstitialLeftApplication", "InterstitialAd");
+    status("somethingElse", "x");
+    EXPECT_EQ(Recorder::calls, (V{"showBanner(\"auto\")", "isInterstitialLoaded()", "showInterstitial()"}));
+    EXPECT_EQ(seen, (V{"onBannerLoaded:auto after 1 calls", "onBannerLoaded:plain after 1 calls",
+                       "onInterstitialLoaded:InterstitialAd after 3 calls",
+                       "onInterstitialLeftApplication:InterstitialAd after 3 calls"}));
+    EXPECT_EQ(hooks, (V{"onInterstitialLoaded"}));
+}
+
+TEST_F(AdMobScriptSide, DisposeGivesAFreshManagerAndTheWarningGoesNative) {
+    m->interstitialAdMobId(std::string("ia"));
+    m->createInterstitial();
+    m->dispose();
+    m = AdMobManager::manager();
+    EXPECT_FALSE(m->isInterstitialCreated());
+    EXPECT_EQ(m->bannersQuantity(), 0);
+    Recorder::calls.clear();
+    JShowWarning::SmartAppBanners("T", "M", "OK");
+    EXPECT_EQ(Recorder::calls, (V{"showWaing(\"T\",\"M\",\"OK\")"}));
+}
+
+}  // namespace
+}  // namespace marbek
