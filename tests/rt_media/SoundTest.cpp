@@ -4,7 +4,10 @@
 
 #include "AudioFixtures.h"
 #include "rt/media/AudioEngine.h"
+#include "rt/io/SymbolLibrary.h"
 #include "rt/media/AudioProbe.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/core/Trace.h"
 #include "rt/media/SilentAudioBackend.h"
 #include "rt/media/Sound.h"
 #include "rt/media/SoundMixer.h"
@@ -177,3 +180,28 @@ TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
 }
 
 }  // namespace
+
+// A sound whose file is damaged past its first bytes is named, with its
+// library, as soon as the library is read; the others pass in silence.
+TEST(LibrarySounds, ADamagedSoundIsReportedWhenItsLibraryIsRead) {
+    rt::installMediaHooks();
+    rt::lib::Library lib;
+    lib.addSoundSymbol("S_Good", rt::lib::SoundFormat::Wav, fixtures::wav(100));
+    std::vector<uint8_t> noFormat;  // RIFF/WAVE, then straight to the data
+    fixtures::putTag(noFormat, "RIFF");
+    fixtures::put32(noFormat, 12);
+    fixtures::putTag(noFormat, "WAVE");
+    fixtures::putTag(noFormat, "data");
+    fixtures::put32(noFormat, 0);
+    lib.addSoundSymbol("S_Broken", rt::lib::SoundFormat::Wav, noFormat);
+
+    std::vector<std::string> lines;
+    auto previous = rt::setTraceSink([&lines](const std::string& line) { lines.push_back(line); });
+    auto library = rt::SymbolLibrary::create(std::move(lib), "4_Sound.swf");
+    rt::setTraceSink(previous);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("4_Sound.swf"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"S_Broken\""), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("S_Good"), std::string::npos) << lines[0];
+}

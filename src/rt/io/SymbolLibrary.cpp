@@ -22,6 +22,7 @@ namespace {
 
 std::mutex gSoundMutex;
 SoundFactory gSoundFactory;
+SoundCheck gSoundCheck;
 
 MatrixData toMatrix(const lib::Matrix2D& m) { return MatrixData{m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
@@ -34,6 +35,11 @@ void setSoundFactory(SoundFactory factory) {
     gSoundFactory = std::move(factory);
 }
 
+void setSoundCheck(SoundCheck check) {
+    std::lock_guard<std::mutex> lock(gSoundMutex);
+    gSoundCheck = std::move(check);
+}
+
 std::shared_ptr<SymbolLibrary> SymbolLibrary::create(lib::Library library, std::string origin) {
     return std::make_shared<SymbolLibrary>(Token{}, std::move(library), std::move(origin));
 }
@@ -41,6 +47,20 @@ std::shared_ptr<SymbolLibrary> SymbolLibrary::create(lib::Library library, std::
 SymbolLibrary::SymbolLibrary(Token, lib::Library library, std::string origin)
     : lib_(std::move(library)), origin_(std::move(origin)) {
     for (size_t i = 0; i < lib_.symbols.size(); ++i) byName_.emplace(lib_.symbols[i].name, static_cast<int>(i));
+    // A damaged sound would otherwise only fall silent when first played;
+    // say which one at once. The symbol still loads (and plays silently).
+    SoundCheck check;
+    {
+        std::lock_guard<std::mutex> lock(gSoundMutex);
+        check = gSoundCheck;
+    }
+    if (check)
+        for (const auto& s : lib_.symbols) {
+            if (s.kind != lib::SymbolKind::Sound) continue;
+            std::string why;
+            if (!check(lib_.sounds[static_cast<size_t>(s.sound)].bytes, why))
+                logError("Library " + origin_ + ": sound \"" + s.name + "\" is damaged: " + why);
+        }
 }
 
 int SymbolLibrary::indexOf(const std::string& symbol) const {

@@ -36,6 +36,12 @@ using SoundFactory = std::function<Value(const SoundAssetPtr& asset)>;
 // Installs the maker of sound symbols' instances (empty: SoundAssets).
 void setSoundFactory(SoundFactory factory);
 
+// Installs the check a library runs on each sound symbol when it is read
+// (the media layer knows the sound formats): it answers false with the reason
+// for a sound that cannot be played. Empty: sounds are not checked.
+using SoundCheck = std::function<bool(const std::vector<uint8_t>& bytes, std::string& why)>;
+void setSoundCheck(SoundCheck check);
+
 class SymbolLibrary : public std::enable_shared_from_this<SymbolLibrary> {
 public:
     // origin names the library in messages (a path or "bytes").

@@ -12,6 +12,7 @@
 #include "rt/display/EncoderOptions.h"
 #include "rt/display/TextField.h"
 #include "rt/io/SymbolLibrary.h"
+#include "rt/media/AudioProbe.h"
 
 namespace rt {
 
@@ -66,6 +67,7 @@ void installMediaHooks() {
     setSoundFactory([](const SoundAssetPtr& asset) -> Value {
         return Value(Sound::fromSharedBytes(asset->sharedBytes(), asset->symbol()));
     });
+    setSoundCheck([](const std::vector<uint8_t>& bytes, std::string& why) { return probeAudio(bytes, &why).has_value(); });
 }
 
 }  // namespace rt
