@@ -6,6 +6,7 @@
 
 #include "AudioEngine.h"
 #include "MediaHooks.h"
+#include "NativeViewLayer.h"
 #include "PngCodec.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
@@ -46,6 +47,7 @@ Runtime::Runtime(const RunOptions& options) : options_(options) {
     const DeviceProfile& device = currentDevice();
     stage_ = Stage::create(device.screenWidth, device.screenHeight);
     stage_->setFullScreenSize(device.screenWidth, device.screenHeight);
+    NativeViewLayer::instance().setStageSize(device.screenWidth, device.screenHeight);
     loop.setFrameRate(stage_->frameRate());
     stage_->setFrameRateListener([](double fps) { Loop::instance().setFrameRate(fps); });
 
@@ -86,14 +88,20 @@ void Runtime::frameInput() {
 void Runtime::frameRender() {
     ++frames_;
     if (!window_) return;  // headless runs draw only when a picture is asked for
-    renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight());
+    renderStageAndViews();
     PixelsRef f = renderer_.frame();
     if (f.data && f.width == window_->stageWidth() && f.height == window_->stageHeight())
         window_->present(f.data, f.strideBytes);
 }
 
-bool Runtime::writeScreenshot(const std::string& path, std::string* error) {
+void Runtime::renderStageAndViews() {
     renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight());
+    // What native sides show sits over the game, as the device's own windows would.
+    NativeViewLayer::instance().drawOnto(renderer_.frameSurface(), stage_->stageWidth(), stage_->stageHeight());
+}
+
+bool Runtime::writeScreenshot(const std::string& path, std::string* error) {
+    renderStageAndViews();
     const std::filesystem::path p(path);
     if (p.has_parent_path()) {
         std::error_code ec;
@@ -151,10 +159,19 @@ int Runtime::runWindow() {
 
 // ---------------------------------------------------------------- window input
 
-void Runtime::pointerDown(double x, double y) { stage_->pointerDown(x, y); }
-void Runtime::pointerMove(double x, double y) { stage_->pointerMove(x, y); }
-void Runtime::pointerUp(double x, double y) { stage_->pointerUp(x, y); }
-void Runtime::wheel(double x, double y, int delta) { stage_->wheel(x, y, delta); }
+// Native views take the pointer before the stage (window and script alike).
+void Runtime::pointerDown(double x, double y) {
+    if (!NativeViewLayer::instance().pointerDown(x, y)) stage_->pointerDown(x, y);
+}
+void Runtime::pointerMove(double x, double y) {
+    if (!NativeViewLayer::instance().pointerMove(x, y)) stage_->pointerMove(x, y);
+}
+void Runtime::pointerUp(double x, double y) {
+    if (!NativeViewLayer::instance().pointerUp(x, y)) stage_->pointerUp(x, y);
+}
+void Runtime::wheel(double x, double y, int delta) {
+    if (!NativeViewLayer::instance().covers(x, y)) stage_->wheel(x, y, delta);
+}
 
 void Runtime::sendKey(uint32_t keyCode, uint32_t charCode, bool down) {
     // The stage hears keys as the focus root; the application object too.

@@ -56,6 +56,7 @@ public:
 private:
     void frameInput();
     void frameRender();
+    void renderStageAndViews();
     bool headlessDone() const;
     int runWindow();
     int runHeadless();

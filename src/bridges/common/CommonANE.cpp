@@ -1,0 +1,138 @@
+#include "bridges/common/CommonANE.h"
+
+#include "bridges/common/BridgeCall.h"
+#include "bridges/common/FunNames.h"
+#include "bridges/common/Keychain.h"
+#include "bridges/common/UUID.h"
+#include "rt/core/Trace.h"
+#include "rt/io/NavigateToURL.h"
+#include "rt/system/Capabilities.h"
+#include "rt/system/Loop.h"
+#include "rt/system/StatusEvent.h"
+
+namespace marbek {
+
+namespace {
+
+std::shared_ptr<CommonANE>& instanceSlot() {
+    static std::shared_ptr<CommonANE> instance;
+    return instance;
+}
+
+bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
+
+}  // namespace
+
+CommonANE::CommonANE() = default;
+
+std::shared_ptr<CommonANE> CommonANE::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        static bool resetHooked = false;
+        if (!resetHooked) {
+            // A fresh run (tests) starts with a fresh bridge and counter.
+            rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
+            resetHooked = true;
+        }
+        slot = std::make_shared<CommonANE>();
+        slot->connect();
+    }
+    return slot;
+}
+
+void CommonANE::connect() {
+    extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
+    if (extensionContext_)
+        extensionContext_->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(CommonANE, onANEStatus));
+}
+
+bool CommonANE::isIOS() { return manufacturerHas("iOS"); }
+
+bool CommonANE::supportDevice() const {
+    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext_);
+}
+
+void CommonANE::alert(const rt::Value& title, const rt::Value& message, const rt::Value& button1,
+                      const rt::Value& callback1, const rt::Value& button2) {
+    if (!supportDevice()) return;
+    int32_t number = 0;
+    if (!callback1.isNullish()) {
+        number = ++alertIndex_;
+        alertMap_[number] = callback1;
+    }
+    rt::Args args{rt::Value(number), title, message, button1};
+    if (!button2.isNull() && !button2.isUndefined()) args.push_back(button2);
+    rt::Value ignored;
+    callContext(extensionContext_, "CommonANE", FunNames::showNativeAlert, args, ignored);
+    if (alertIndex_ >= ALERT_INDEX_LIMIT) alertIndex_ = 0;
+}
+
+void CommonANE::onANEStatus(const rt::Value& event) {
+    auto status = event.as<rt::StatusEvent>();
+    if (!status) return;
+    rt::trace("code:" + status->code + " level:" + status->level);
+    if (status->code != "ALERT_CLICK") return;
+    const std::string& level = status->level;
+    const size_t sep = level.find('_');
+    const std::string first = level.substr(0, sep);
+    std::string second;
+    if (sep != std::string::npos) {
+        const size_t next = level.find('_', sep + 1);
+        second = level.substr(sep + 1, next == std::string::npos ? std::string::npos : next - sep - 1);
+    }
+    const int32_t number = rt::Value(first).toInt32();
+    const int32_t button = sep == std::string::npos ? 0 : rt::Value(second).toInt32();
+    auto it = alertMap_.find(number);
+    if (it == alertMap_.end()) return;
+    const rt::Value callback = it->second;
+    // Forget it first: a callback that opens a new alert must not be erased with it.
+    alertMap_.erase(it);
+    callback.call({rt::Value(button)});
+}
+
+bool CommonANE::canOpenURL(const std::string& url) {
+    if (!supportDevice()) return false;
+    rt::Value answer;
+    if (!callContext(extensionContext_, "CommonANE", FunNames::canOpenURL, {rt::Value(url)}, answer)) return false;
+    return answer.toBoolean();
+}
+
+void CommonANE::showAppDetail(const std::string& appID) {
+    if (!supportDevice()) return;
+    if (!isIOS()) {
+        rt::trace("showAppDetail just support ios");
+        return;
+    }
+    rt::Value ignored;
+    callContext(extensionContext_, "CommonANE", FunNames::openAppDetail, {rt::Value(appID)}, ignored);
+}
+
+std::shared_ptr<Keychain> CommonANE::keyChain() {
+    if (isIOS()) {
+        keychain_ = std::make_shared<Keychain>();
+        keychain_->init(extensionContext_);
+    }
+    return keychain_;
+}
+
+std::string CommonANE::reviewURL(const std::string& appID, const std::string& storeName) {
+    if (storeName == STORE_IOS)
+        return "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" +
+               appID;
+    if (storeName == STORE_GOOGLE_PLAY) return "https://play.google.com/store/apps/details?id=" + appID;
+    if (storeName == STORE_AMZON) return "http://www.amazon.com/gp/mas/dl/android?p=" + appID;
+    return "";
+}
+
+void CommonANE::rateAPP(const std::string& appID, const std::string& storeName) {
+    const std::string url = reviewURL(appID, storeName);
+    if (url.empty()) {
+        rt::trace("not supported store name");
+        return;
+    }
+    rt::navigateToURL(rt::URLRequest(url));
+}
+
+std::string CommonANE::getUUID() { return UUID::createUID(); }
+
+}  // namespace marbek

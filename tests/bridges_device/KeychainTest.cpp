@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "BridgeFixture.h"
+#include "RecordingNative.h"
+#include "bridges/common/CommonANE.h"
+#include "bridges/common/Keychain.h"
+#include "bridges/common/KeychainErrors.h"
+#include "bridges/common/UUID.h"
+#include "rt/system/Math.h"
+
+using marbek::CommonANE;
+using marbek::Keychain;
+using marbek::KeychainErrors;
+
+namespace bridgetest {
+namespace {
+
+const std::vector<std::string> kKeychainFunctions = {"airshowNativeAlert",
+                                                     "insertStringInKeychain",
+                                                     "updateStringInKeychain",
+                                                     "insertOrUpdateStringInKeychain",
+                                                     "fetchStringFromKeychain",
+                                                     "deleteStringFromKeychain"};
+
+class KeychainTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        native_ = std::make_unique<RecordingNative>(CommonANE::EXTENSION_ID, kKeychainFunctions);
+    }
+    void TearDown() override {
+        native_.reset();
+        BridgeTest::TearDown();
+    }
+    std::unique_ptr<RecordingNative> native_;
+};
+
+TEST_F(KeychainTest, AccessGroupGoesOutOnlyWhenGiven) {
+    auto keychain = CommonANE::getInstance()->keyChain();
+    ASSERT_TRUE(keychain);
+    keychain->get("k");
+    keychain->get("k", "");
+    keychain->get("k", "g");
+    keychain->add("k", "v");
+    keychain->update("k", "v", "g");
+    keychain->addOrUpdate("k", "v");
+    keychain->remove("k", "g");
+    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+                                    R"(fetchStringFromKeychain("k"))",
+                                    R"(fetchStringFromKeychain("k"))",
+                                    R"(fetchStringFromKeychain("k", "g"))",
+                                    R"(insertStringInKeychain("k", "v"))",
+                                    R"(updateStringInKeychain("k", "v", "g"))",
+                                    R"(insertOrUpdateStringInKeychain("k", "v"))",
+                                    R"(deleteStringFromKeychain("k", "g"))",
+                                }));
+}
+
+TEST_F(KeychainTest, AnswersAreConvertedAndOnlyWholeNumbersAreResultCodes) {
+    auto keychain = CommonANE::getInstance()->keyChain();
+    struct Case {
+        std::function<void(RecordingNative&)> answer;
+        int32_t want;
+        const char* what;
+    };
+    const Case cases[] = {
+        {[](RecordingNative& n) { n.answerInt("insertStringInKeychain", -25299); }, KeychainErrors::duplicateItem,
+         "a code"},
+        {[](RecordingNative& n) { n.answerInt("insertStringInKeychain", 0); }, KeychainErrors::success, "success"},
+        {[](RecordingNative& n) { n.answerNumber("insertStringInKeychain", -25300.0); }, KeychainErrors::itemNotFound,
+         "a whole Number"},
+        {[](RecordingNative& n) { n.answerNumber("insertStringInKeychain", 1.5); }, KeychainErrors::decode,
+         "a fraction"},
+        {[](RecordingNative& n) { n.answerNumber("insertStringInKeychain", 4294967296.0); }, KeychainErrors::decode,
+         "out of the int range"},
+        {[](RecordingNative& n) { n.answerText("insertStringInKeychain", "0"); }, KeychainErrors::decode, "a text"},
+        {[](RecordingNative& n) { n.answerBool("insertStringInKeychain", true); }, KeychainErrors::decode,
+         "a Boolean"},
+        {[](RecordingNative&) {}, KeychainErrors::decode, "no answer"},
+    };
+    for (const Case& c : cases) {
+        native_->answer("insertStringInKeychain", nullptr);
+        c.answer(*native_);
+        EXPECT_EQ(keychain->add("k", "v"), c.want) << c.what;
+    }
+
+    native_->answerText("fetchStringFromKeychain", "secret");
+    EXPECT_EQ(keychain->get("k").toString(), "secret");
+    native_->answerInt("fetchStringFromKeychain", 5);
+    EXPECT_TRUE(keychain->get("k").isNull());
+}
+
+TEST_F(KeychainTest, KeyChainIsHandedOutOnIOSOnly) {
+    auto bridge = CommonANE::getInstance();
+    auto a = bridge->keyChain();
+    auto b = bridge->keyChain();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->context(), b->context());
+    a->get("x");
+    b->get("y");
+    EXPECT_EQ(native_->contextsMade(), 1);
+    EXPECT_EQ(native_->calls().size(), 2u);
+
+    rt::Loop::instance().resetForTests();
+    useDevice("android");
+    EXPECT_EQ(CommonANE::getInstance()->keyChain(), nullptr);
+}
+
+TEST_F(KeychainTest, WithoutAContextNothingIsCalledAndNothingPassesForSuccess) {
+    native_.reset();
+    auto keychain = CommonANE::getInstance()->keyChain();
+    ASSERT_TRUE(keychain);
+    EXPECT_TRUE(keychain->get("k").isNull());
+    EXPECT_EQ(keychain->add("k", "v"), KeychainErrors::notAvailable);
+    EXPECT_EQ(keychain->remove("k"), KeychainErrors::notAvailable);
+    EXPECT_EQ(trace_.count("no extension context"), 3u) << trace_.text();
+}
+
+TEST(UUIDTest, FormIsEightFourFourFourTwelveUpperCaseHex) {
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = marbek::UUID::createUID();
+        ASSERT_EQ(id.size(), 36u) << id;
+        for (size_t p = 0; p < id.size(); ++p) {
+            if (p == 8 || p == 13 || p == 18 || p == 23) EXPECT_EQ(id[p], '-') << id;
+            else EXPECT_TRUE((id[p] >= '0' && id[p] <= '9') || (id[p] >= 'A' && id[p] <= 'F')) << id;
+        }
+    }
+    EXPECT_EQ(CommonANE::getUUID().size(), 36u);
+}
+
+TEST(UUIDTest, RandomDigitsComeFromTheSourceAndTheTimeFillsPositions24To31) {
+    // r * 16 floored: 0 -> '0', 0.999 -> 'F', 0.5 -> '8'.
+    std::vector<double> values;
+    for (int i = 0; i < 28; ++i) values.push_back(i % 3 == 0 ? 0.0 : (i % 3 == 1 ? 0.999 : 0.5));
+    auto previous = rt::setRandomSource(rt::scriptedRandom(values));
+    const std::string id = marbek::UUID::createUID(1234567890123.0);
+    rt::setRandomSource(previous);
+    EXPECT_EQ(id, "0F80F80F-80F8-0F80-F80F-71FB04CB80F8");
+    EXPECT_EQ(marbek::UUID::createUID(10).substr(24, 8), "0000000A");
+}
+
+}  // namespace
+}  // namespace bridgetest
