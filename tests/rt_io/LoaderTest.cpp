@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "rt/core/Function.h"
+#include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
 #include "rt/display/MovieClip.h"
@@ -295,4 +296,28 @@ TEST(LibraryLifetime, ADroppedLibraryIsFreedWithWhatItMade) {
         EXPECT_EQ(weak.lock()->exportedClasses().front(), classes.front());
     }
     EXPECT_TRUE(weak.expired());
+}
+
+// A JPEG whose data were cut short still decodes (grey where data are
+// missing), but the library names the picture and its symbol.
+TEST(LibraryPictures, ADamagedJpegIsNamedWithItsSymbol) {
+    auto jpeg = image::encodeJpeg(image::solid(64, 64, 0xFF336699), 80);
+    jpeg.resize(jpeg.size() / 2);
+    lib::Library library;
+    library.addBitmap("Good", image::encodePng(image::solid(4, 4, 0xFF00FF00)));
+    library.addBitmap("Cut_jpg", jpeg);
+    auto symbols = SymbolLibrary::create(std::move(library), "3_Icon.swf");
+
+    std::vector<std::string> lines;
+    auto previous = setTraceSink([&lines](const std::string& line) { lines.push_back(line); });
+    auto good = symbols->construct("Good").as<BitmapData>();
+    auto cut = symbols->construct("Cut_jpg").as<BitmapData>();
+    setTraceSink(previous);
+
+    ASSERT_TRUE(good && cut);
+    EXPECT_EQ(cut->width(), 64);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("3_Icon.swf"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"Cut_jpg\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
 }

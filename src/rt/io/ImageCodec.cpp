@@ -102,6 +102,7 @@ struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX] = {};
 };
 
 void jpegExit(j_common_ptr cinfo) {
@@ -112,12 +113,19 @@ void jpegExit(j_common_ptr cinfo) {
 
 void jpegSilence(j_common_ptr, int) {}
 
+// Keeps the first warning of a decode: libjpeg reports damaged or missing
+// data as warnings and goes on.
+void jpegFirstWarning(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level < 0 && !err->warning[0]) (*cinfo->err->format_message)(cinfo, err->warning);
+}
+
 Pixels decodeJpeg(const uint8_t* data, size_t size, uint32_t maxSide) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegExit;
-    err.mgr.emit_message = jpegSilence;
+    err.mgr.emit_message = jpegFirstWarning;
     err.message[0] = 0;
     Pixels px;
     std::vector<uint8_t> row;
@@ -149,6 +157,7 @@ Pixels decodeJpeg(const uint8_t* data, size_t size, uint32_t maxSide) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (err.warning[0]) px.damage = std::string("JPEG: ") + err.warning;
     return px;
 }
 

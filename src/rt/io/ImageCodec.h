@@ -12,6 +12,9 @@ namespace rt::image {
 struct Pixels {
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> argb;  // premultiplied
+    // Set when the file decoded only in part (a JPEG whose data are damaged or
+    // cut short still gives a whole picture, with grey where data were lost).
+    std::string damage;
 };
 
 // Decodes a PNG or JPEG file (told apart by its first bytes). A damaged file,

@@ -134,12 +134,20 @@ const image::Pixels& SymbolLibrary::pixels(uint32_t imageIndex) {
         px = image::decode(img.bytes.data(), img.bytes.size(), lib::kMaxImageSide);
     } catch (const std::exception& e) {
         // A picture that does not decode shows as empty (transparent) pixels of its size.
-        logError("Library " + origin_ + ": image " + std::to_string(imageIndex) + " does not decode: " + e.what());
+        logError("Library " + origin_ + ": " + imageName(imageIndex) + " does not decode: " + e.what());
         px.width = img.width;
         px.height = img.height;
         px.argb.assign(size_t(px.width) * px.height, 0);
     }
+    if (!px.damage.empty()) logError("Library " + origin_ + ": " + imageName(imageIndex) + " is damaged: " + px.damage);
     return pixels_.emplace(imageIndex, std::move(px)).first->second;
+}
+
+std::string SymbolLibrary::imageName(uint32_t imageIndex) const {
+    std::string name = "image " + std::to_string(imageIndex);
+    for (const auto& s : lib_.symbols)
+        if (s.kind == lib::SymbolKind::Bitmap && s.image == static_cast<int32_t>(imageIndex)) return name + " (symbol \"" + s.name + "\")";
+    return name;
 }
 
 std::shared_ptr<BitmapData> SymbolLibrary::bitmapOf(int symbolIndex, int width, int height) {

@@ -66,6 +66,8 @@ private:
     std::shared_ptr<BitmapData> bitmapOf(int symbolIndex, int width, int height);
     std::shared_ptr<BitmapData> imageBitmap(uint32_t imageIndex);
     const image::Pixels& pixels(uint32_t imageIndex);
+    // "image N", with the first bitmap symbol showing it, for messages.
+    std::string imageName(uint32_t imageIndex) const;
     std::shared_ptr<MovieClip> buildClip(int index);
     std::shared_ptr<DisplayObject> buildPlacement(const lib::Placement& p, bool applyFramed);
     void fillContainer(DisplayObjectContainer& target, const std::vector<lib::Placement>& list);
