@@ -1,0 +1,67 @@
+#pragma once
+// The native controller of one banner of the own ad extension: it fixes the
+// banner's frame from an anchor or a point when created, keeps it hidden
+// until asked to show it, and turns the network's answers into status events
+// whose level is the banner id. Not the script side's record of the same name.
+#include <memory>
+#include <string>
+
+#include "native/admob/AdMobAne.h"
+#include "native/admob/AdRequest.h"
+#include "native/adnet/SimulatedAdNetwork.h"
+#include "rt/io/NativeExtension.h"
+
+namespace marbek::adnet {
+class SimulatedBanner;
+}
+
+namespace marbek::admob {
+
+class AdMobBanner : public std::enable_shared_from_this<AdMobBanner> {
+public:
+    struct Rect {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
+    struct Point {
+        uint16_t x = 0, y = 0;
+    };
+
+    ~AdMobBanner();
+
+    FREContext context = nullptr;
+    Rect viewFrame;
+    AdRequest adMobRequest;
+    std::string bannerId;
+    std::string adMobId;
+    AdSize adMobSize;
+    uint8_t positionType = 0;
+    uint8_t relPosition = 0;
+    uint16_t absPositionX = 0;
+    uint16_t absPositionY = 0;
+
+    void create();
+    Point getRelativePoint() const;
+    Point getAbsolutePoint() const;
+    void show();
+    void hide();
+    void remove();
+
+    bool created() const { return static_cast<bool>(mBannerView); }
+    bool shown() const { return shown_; }
+    std::shared_ptr<adnet::SimulatedBanner> ad() const { return mBannerView; }
+
+    // The screen in points (the native-view layer's size over the pixels per point).
+    static double screenWidth();
+    static double screenHeight();
+
+private:
+    void buildBanner();
+    void onAd(adnet::AdCallback callback, const std::string& detail);
+    void queue(const char* code);
+    void clearFields();
+
+    std::shared_ptr<adnet::SimulatedBanner> mBannerView;
+    bool shown_ = false;
+};
+
+}  // namespace marbek::admob

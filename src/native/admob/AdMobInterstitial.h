@@ -1,0 +1,47 @@
+#pragma once
+// The native controller of one interstitial load of the own ad extension: it
+// loads one full-screen ad of the simulated network, shows it on request, and
+// turns the network's answers into status events on its context. A cleared
+// controller is not used again.
+#include <memory>
+#include <string>
+
+#include "native/admob/AdRequest.h"
+#include "native/adnet/SimulatedAdNetwork.h"
+#include "rt/io/NativeExtension.h"
+
+namespace marbek::adnet {
+class SimulatedInterstitial;
+}
+
+namespace marbek::admob {
+
+class AdMobInterstitial : public std::enable_shared_from_this<AdMobInterstitial> {
+public:
+    static constexpr const char* INTER_ID = "InterstitialAd";
+
+    ~AdMobInterstitial();
+
+    FREContext context = nullptr;
+    AdRequest adMobRequest;
+    std::string adMobId;
+
+    void create();
+    void show();
+    void remove();
+    void cache();
+    bool isInterstitialLoaded() const;
+    void clearInterstitial();
+
+    // The simulated ad while this controller holds one (tests).
+    std::shared_ptr<adnet::SimulatedInterstitial> ad() const { return mInterstitialView; }
+
+private:
+    void buildInterstitial();
+    void onAd(adnet::AdCallback callback, const std::string& detail);
+    void queue(const char* code);
+
+    std::shared_ptr<adnet::SimulatedInterstitial> mInterstitialView;
+};
+
+}  // namespace marbek::admob
