@@ -1,6 +1,7 @@
 // The program: the command line, then a window or headless run of the game.
 #include "framework/JURLDatas.h"
 #include "framework/StartGame.h"
+#include "game/flow/InstallGame.h"
 #include "native/NativeStandIns.h"
 #include "rt/media/Options.h"
 #include "rt/media/Runtime.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
         // The maker's servers live under --remote when one is given.
         marbek::JURLDatas::useRemote(rt::Options::current().remote);
         marbek::registerNativeStandIns();
+        marbek::installGame();
         marbek::startGame(std::move(stage));
     });
 }

@@ -1,0 +1,60 @@
+#include "game/effect/JEffectControl.h"
+
+#include <cstring>
+
+#include "rt/core/Errors.h"
+#include "rt/display/MovieClip.h"
+#include "tween/ExtendedTween.h"
+
+namespace marbek {
+
+void JEffectControl::initEffect(const std::shared_ptr<JEffectDeploy>& t_effectDeploy) {
+    auto& d = t_effectDeploy;
+    if (!d || !d->model || !d->ctn) throw rt::ArgumentError("An effect needs its clip and its container", 2007);
+    if (d->showType != JEffectDeploy::SHOW_TYPE_ALPHA && d->showType != JEffectDeploy::SHOW_TYPE_PLAY)
+        throw rt::ArgumentError("Unknown effect show type " + std::to_string(d->showType), 2008);
+    _effectDeploy = d;
+    auto model = d->model;
+    model->setX(d->point ? d->point->x : 0);
+    model->setY(d->point ? d->point->y : 0);
+    d->ctn->addChild(model);
+    // The running effect holds its control; deleteMe lets go of the record,
+    // which breaks the loop.
+    auto self = std::static_pointer_cast<JEffectControl>(shared_from_this());
+    auto end = rt::fn([self] { self->deleteMe(); });
+    if (d->showType == JEffectDeploy::SHOW_TYPE_PLAY) {
+        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(model);
+        if (!clip) throw rt::ArgumentError("A played effect needs a clip with a timeline", 2007);
+        clip->addFrameScript(clip->totalFrames() - 1, end);
+        clip->play();
+    } else {
+        auto path = rt::Array::make({rt::Value(rt::Object::make({{"x", model->x()}, {"y", model->y()}}))});
+        tween::ExtendedTween::to(rt::Value(model), FADE_SECONDS,
+                                 rt::Value(rt::Object::make({{"bezier", path}, {"alpha", 0}, {"onComplete", end}})));
+    }
+    if (d->effName == JEffectDeploy::EFFECT_PHOTO) {
+        model->setWidth(PHOTO_WIDTH);
+        model->setHeight(PHOTO_HEIGHT);
+    }
+}
+
+void JEffectControl::deleteMe() {
+    auto d = _effectDeploy;
+    if (!d) return;
+    _effectDeploy = nullptr;
+    auto self = shared_from_this();
+    if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(d->model)) {
+        clip->stop();
+        clip->addFrameScript(clip->totalFrames() - 1, nullptr);
+    }
+    if (d->model)
+        if (auto parent = d->model->parent()) parent->removeChild(d->model);
+    if (d->onComplete) d->onComplete->call();
+    d->ctn = nullptr;
+    d->effName.clear();
+    d->model = nullptr;
+    d->point = nullptr;
+    d->onComplete = nullptr;
+}
+
+}  // namespace marbek

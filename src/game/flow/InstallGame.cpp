@@ -1,0 +1,14 @@
+#include "game/flow/InstallGame.h"
+
+#include "framework/GameEntry.h"
+#include "framework/JControlManager.h"
+#include "game/flow/JGameManagerControl.h"
+
+namespace marbek {
+
+void installGame() {
+    GameEntry::createLogo = [](const std::shared_ptr<JControlManager>& ctrl) { ctrl->GameManagerControl()->createLogo(); };
+    GameEntry::initGame = [](const std::shared_ptr<JControlManager>& ctrl) { ctrl->GameManagerControl()->initGame(); };
+}
+
+}  // namespace marbek

@@ -1,0 +1,112 @@
+#include "game/flow/JGameManagerControl.h"
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JGameConfig.h"
+#include "framework/JLoadControl.h"
+#include "framework/JUIDatas.h"
+#include "framework/JURLDatas.h"
+#include "game/bg/JBgControl.h"
+#include "game/item/JBagControl.h"
+#include "game/sound/JSoundControl.h"
+#include "game/ui/GameLogo_1136_jpg.h"
+#include "game/ui/GameLogo_960_jpg.h"
+#include "game/ui/JUI_Start.h"
+#include "rt/core/Trace.h"
+
+namespace marbek {
+
+std::shared_ptr<JGameManagerControl> JControlManager::GameManagerControl() { return getObject<JGameManagerControl>(); }
+
+JGameManagerControl::JGameManagerControl()
+    : LOGO_960([] { return GameLogo_960_jpg::make(); }), LOGO_1136([] { return GameLogo_1136_jpg::make(); }) {}
+
+void JGameManagerControl::createLogo() {
+    _logo = JConfig::STAGE_ASPECT_RATIO == 3 ? LOGO_960() : LOGO_1136();
+    _crtl->CtnControl()->effectLayer()->addChild(_logo);
+}
+
+void JGameManagerControl::initGame() {
+    loadLibrary(0);
+    _crtl->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_MOREGAME),
+                                  RT_METHOD(JGameManagerControl, moregameOnComplete), nullptr,
+                                  JURLDatas::URL_XML_MOREGAME + std::to_string(JGameConfig::GAME_ID()) + "/");
+    _gameManager = std::static_pointer_cast<JGameManagerControl>(shared_from_this());
+}
+
+void JGameManagerControl::loadLibrary(size_t index) {
+    std::weak_ptr<JGameManagerControl> weak = std::static_pointer_cast<JGameManagerControl>(shared_from_this());
+    auto next = rt::fn([weak, index] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (index + 1 < LIBRARIES.size()) self->loadLibrary(index + 1);
+        else self->initGameLoadComplete();
+    });
+    _crtl->LoadControl()->load(LIBRARIES[index], next, nullptr);
+}
+
+void JGameManagerControl::moregameOnComplete() {
+    // The more-games links are read by their table on first use.
+    myTrace("更多游戏列表已加载");
+}
+
+void JGameManagerControl::initGameLoadComplete() {
+    _crtl->SoundControl()->playMusic("MainMusic", 9999);
+    loadXML();
+}
+
+void JGameManagerControl::loadXML() { loadDataFile(0); }
+
+void JGameManagerControl::loadDataFile(size_t index) {
+    std::weak_ptr<JGameManagerControl> weak = std::static_pointer_cast<JGameManagerControl>(shared_from_this());
+    auto next = rt::fn([weak, index] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (index + 1 < DATA_FILES.size()) {
+            self->loadDataFile(index + 1);
+        } else if (auto flow = self->_gameManager.lock()) {
+            // Everything is in: the logo may start to fade.
+            self->_crtl->addframeUpdateList(flow);
+        }
+    });
+    _crtl->LoadControl()->loadXML(rt::asciiLower(DATA_FILES[index]), next, rt::fn([] {}), "");
+}
+
+void JGameManagerControl::updateFrame() {
+    if (_logo) {
+        _logo->setAlpha(_logo->alpha() - FADE_STEP);
+        if (_logo->alpha() > 0) return;
+        if (auto parent = _logo->parent()) parent->removeChild(_logo);
+        _logo = nullptr;
+        // The start screen comes in the next frame, not in this one.
+        return;
+    }
+    auto uiLayer = _crtl->CtnControl()->uiLayer();
+    if (static_cast<int>(uiLayer->alpha()) != 0) {
+        uiLayer->setAlpha(0);
+        createStartGame();
+        return;
+    }
+    uiLayer->setAlpha(uiLayer->alpha() + FADE_STEP);
+    if (uiLayer->alpha() >= 1) {
+        if (auto flow = _gameManager.lock()) _crtl->removeframeUpdateList(flow);
+        _gameManager.reset();
+    }
+}
+
+void JGameManagerControl::createStartGame() {
+    _crtl->CtnControl()->uiLayer()->setAlpha(0);
+    auto start = std::make_shared<JUI_Start>();
+    start->init(_data, _view, _crtl);
+    start->initUI(JUIDatas::UI_STARTGAMEVIEW);
+}
+
+void JGameManagerControl::playGame() {
+    // The bag first: the main screen shows the money from its first frame.
+    _crtl->BagControl()->initBag();
+    _crtl->BgControl()->initBg();
+}
+
+}  // namespace marbek

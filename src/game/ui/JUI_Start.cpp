@@ -1,0 +1,63 @@
+#include "game/ui/JUI_Start.h"
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JLoadControl.h"
+#include "framework/JLoadTypeDatas.h"
+#include "game/flow/JGameManagerControl.h"
+#include "rt/core/Errors.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/TextField.h"
+#include "rt/system/ClassRegistry.h"
+
+namespace marbek {
+
+void JUI_Start::initUI(const std::string& t_name) {
+    JAbsUIControl::initUI(t_name);
+    _model->stop();
+    const bool tall = JConfig::STAGE_ASPECT_RATIO == 4;
+    _model->gotoAndStop(tall ? 2 : 1);
+    const char* pictureName = tall ? "Main_1136" : "Main_960";
+    auto cls = _crtl->LoadControl()->getClassByName(JLoadTypeDatas::TYPE_UI0, pictureName).as<rt::Class>();
+    auto pixels = cls ? cls->construct().as<rt::BitmapData>() : nullptr;
+    if (!pixels) throw rt::TypeError(std::string("The symbol ") + pictureName + " is not a picture", 1034);
+    // Behind every button.
+    _model->addChildAt(rt::Bitmap::make(pixels, "auto", true), 0);
+
+    _btn_startGame = _model->child<rt::SimpleButton>("btn_startGame");
+    _btn_moreGame = _model->child<rt::MovieClip>("btn_moreGame");
+    if (auto version = _model->child<rt::TextField>("versionText")) version->setText(JConfig::VERSION);
+    if (_btn_moreGame) {
+        // One name for the whole button: its animated children take no input.
+        _btn_moreGame->setMouseChildren(false);
+        _btn_moreGame->setButtonMode(true);
+        if (auto mc = _btn_moreGame->child<rt::MovieClip>("mc")) mc->stop();
+        if (auto eff = _btn_moreGame->child<rt::MovieClip>("btn_moreGameEff")) eff->stop();
+    }
+    playMoreGameAnimations();
+    addJEventListener(JEvent::AD_READY, RT_METHOD(JUI_Start, ad_ready));
+}
+
+void JUI_Start::playMoreGameAnimations() {
+    if (!_btn_moreGame) return;
+    if (auto mc = _btn_moreGame->child<rt::MovieClip>("mc")) mc->play();
+    if (auto eff = _btn_moreGame->child<rt::MovieClip>("btn_moreGameEff")) eff->play();
+}
+
+void JUI_Start::ad_ready(JEvent&) {
+    removeJEventListener(JEvent::AD_READY, RT_METHOD(JUI_Start, ad_ready));
+    playMoreGameAnimations();
+}
+
+void JUI_Start::event_btn_startGame() {
+    _crtl->GameManagerControl()->playGame();
+    deleteMe();
+}
+
+void JUI_Start::deleteMe() {
+    removeJEventListener(JEvent::AD_READY, RT_METHOD(JUI_Start, ad_ready));
+    JAbsUIControl::deleteMe();
+}
+
+}  // namespace marbek
