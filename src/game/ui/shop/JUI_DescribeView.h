@@ -1,0 +1,28 @@
+#pragma once
+// The card of an item the player owns (symbol "ItemDescribeView"): its icon
+// and its description, faded in. Any release on the card closes it.
+//
+// Opening: make_shared, init(_data, _view, _crtl), initUI("ItemDescribeView"),
+// initDiscribeView(id).
+#include "game/ui/JAbsUIControl.h"
+
+namespace marbek {
+
+class JUI_DescribeView : public JAbsUIControl {
+    MARBEK_CLASS("com.vornis.marbek.ctrl.ui", JUI_DescribeView)
+
+public:
+    static constexpr double FADE_SECONDS = 0.5;
+
+    // True from initDiscribeView until deleteMe of a dialog of this kind; the
+    // shop turns no page while it is set.
+    static inline bool isShow = false;
+
+    void deleteMe() override;
+    void initDiscribeView(int t_id);
+
+protected:
+    void touchEventUp(rt::Event& evt) override;
+};
+
+}  // namespace marbek

@@ -1,0 +1,240 @@
+#pragma once
+// The shop's ground: managers and layers on a 640 x 1136 touch screen, the
+// real art libraries loaded through the loader control, a clothing table of
+// the test's own and a bag, so that the shop can be opened as the game opens
+// it and driven by taps and swipes on the stage.
+//
+// The clothing table: type 1 has 13 items (ids 101..113, two pages), type 2
+// has 12 (201..212, one full page), type 3 has none, type 4 has 30 (401..430,
+// three pages; the icon of 430 is missing from the art) and type 5 one (501).
+// Four distinct types make four category buttons, so type 3 has a button but
+// no items. Item 101 is owned from the start; item n costs 100 + n % 100 coins.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/JClothingDatas.h"
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JDataManager.h"
+#include "framework/JDispatcher.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JLoadControl.h"
+#include "framework/JSystemContorl.h"
+#include "framework/JViewManager.h"
+#include "game/item/JBagControl.h"
+#include "game/ui/shop/JUI_BuyClothingView.h"
+#include "game/ui/shop/JUI_DescribeView.h"
+#include "game/ui/shop/JUI_Shop.h"
+#include "rt/core/Function.h"
+#include "rt/display/MovieClip.h"
+#include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
+#include "rt/display/TextField.h"
+#include "rt/io/ApplicationDomain.h"
+#include "rt/io/File.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+#include "support/TempDir.h"
+
+namespace marbek::testing {
+
+inline std::string shopAssetDir() {
+    const char* env = std::getenv("MARBEK_ASSETS");
+    return env && *env ? env : MARBEK_ASSET_DIR_DEFAULT;
+}
+
+inline int priceOf(int id) { return 100 + id % 100; }
+
+// One <clothing> record as the data file writes it.
+inline std::string clothingRecord(int id, int type, const std::string& icon) {
+    const std::string n = std::to_string(id);
+    return "<clothing><id>" + n + "</id><name>item " + n + "</name><type>" + std::to_string(type) +
+           "</type><conflict/><clothesId>" + n + "</clothesId><money>" + std::to_string(priceOf(id)) +
+           "</money><describe>描述 " + n + "</describe><frame>2</frame><icon>" + icon + "</icon><buy>0</buy></clothing>";
+}
+
+inline std::string iconFor(int group, int index) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "icon_%d_%04d", group, index);
+    return buf;
+}
+
+struct ShopTest : ::testing::Test {
+    TempDir storage{"marbek-shop-storage"};
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<rt::Sprite> root;
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+    std::shared_ptr<JUI_Shop> shop;
+    int closedCalls = 0;
+
+    void SetUp() override {
+        resetWorld();
+        rt::File::setApplicationDirectory(shopAssetDir());
+        rt::File::setStorageDirectory(storage.path());
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), clothingTable());
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"),
+                                  "<initclothings><initclothing><type>1</type><clothesId>101</clothesId>"
+                                  "</initclothing></initclothings>");
+        startManagers();
+        for (const char* lib : {"0_UI.swf", "1_UI.swf", "3_Icon.swf", "4_Sound.swf"})
+            ASSERT_TRUE(loadLibrary(lib)) << lib << " did not load from " << shopAssetDir();
+        ctrl->BagControl()->initBag();
+    }
+
+    void TearDown() override {
+        shop = nullptr;
+        data = nullptr;
+        ctrl = nullptr;
+        view = nullptr;
+        root = nullptr;
+        stage = nullptr;
+        resetWorld();
+        rt::File::resetDirectories();
+    }
+
+    static void resetWorld() {
+        rt::Loop::instance().resetForTests();
+        rt::Stage::reset();
+        JConfig::resetToLoadValues();
+        JEmbedClassPbjData::clear();
+        JClothingDatas::clear();
+        JDispatcher::reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+        rt::installMediaHooks();
+        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
+        JUI_BuyClothingView::isShow = false;
+        JUI_DescribeView::isShow = false;
+    }
+
+    static std::string clothingTable() {
+        std::string xml = "<clothings>";
+        for (int i = 1; i <= 13; ++i) xml += clothingRecord(100 + i, 1, iconFor(1, i));
+        for (int i = 1; i <= 12; ++i) xml += clothingRecord(200 + i, 2, iconFor(2, i));
+        for (int i = 1; i <= 29; ++i) xml += clothingRecord(400 + i, 4, iconFor(2, 12 + i));
+        xml += clothingRecord(430, 4, "icon_missing");
+        xml += clothingRecord(501, 5, iconFor(3, 1));
+        return xml + "</clothings>";
+    }
+
+    void startManagers() {
+        auto profile = rt::DeviceProfile::named("ios");
+        stage = rt::Stage::create(profile.screenWidth, profile.screenHeight);
+        stage->setFullScreenSize(profile.screenWidth, profile.screenHeight);
+        stage->setInputMode(rt::Stage::InputMode::Touch);
+        root = std::make_shared<rt::Sprite>();
+        stage->addChild(root);
+        data = std::make_shared<JDataManager>();
+        ctrl = std::make_shared<JControlManager>();
+        view = std::make_shared<JViewManager>();
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+        ctrl->SystemContorl()->system(root);
+        ctrl->CtnControl()->initCtn(root);
+        // What the runtime's window or headless run does every frame.
+        std::weak_ptr<rt::Stage> weakStage = stage;
+        rt::Loop::instance().addFrameHook(rt::FramePhase::Input, [weakStage] {
+            if (auto s = weakStage.lock()) s->processInput();
+        });
+        rt::Loop::instance().addFrameHook(rt::FramePhase::Timelines, [weakStage] {
+            if (auto s = weakStage.lock()) s->advanceTimelines();
+        });
+        // The controllers' update list runs from the frame broadcast, as the system manager runs it.
+        std::weak_ptr<JControlManager> weakCtrl = ctrl;
+        root->addEventListener("enterFrame", rt::fn([weakCtrl] {
+            if (auto c = weakCtrl.lock()) c->frameUpdate();
+        }));
+    }
+
+    bool loadLibrary(const std::string& name) {
+        bool done = false;
+        ctrl->LoadControl()->load(name, rt::fn([&done] { done = true; }));
+        for (int i = 0; i < 600 && !done; ++i) rt::Loop::instance().pump();
+        return done;
+    }
+
+    void setMoney(int coins) {
+        auto bag = ctrl->BagControl();
+        bag->addMoney(coins - bag->money());
+    }
+
+    // Opens the shop as the game flow does.
+    void openShop() {
+        shop = std::make_shared<JUI_Shop>(rt::fn([this] { ++closedCalls; }));
+        shop->init(data, view, ctrl);
+        shop->initUI("ShopView");
+    }
+
+    static void advance(double ms) { rt::Loop::instance().advance(ms); }
+    static void pump(int frames = 1) {
+        for (int i = 0; i < frames; ++i) rt::Loop::instance().pump();
+    }
+    // Long enough for every pause, sequence, tween and spring to be over.
+    static void settle() { advance(3000); }
+
+    // ---- input, in stage coordinates
+    void drag(double x0, double y0, double x1, double y1) {
+        stage->pointerDown(x0, y0);
+        pump();
+        stage->pointerUp(x1, y1);
+        pump();
+    }
+    void tapAt(double x, double y) { drag(x, y, x, y); }
+    rt::PointData centreOf(const rt::DisplayObject& o) const {
+        auto b = o.getBounds(stage);
+        return {b->x + b->width / 2, b->y + b->height / 2};
+    }
+    void tap(const rt::DisplayObject& o) {
+        auto c = centreOf(o);
+        tapAt(c.x, c.y);
+    }
+    // Empty ground of the shop: between the rows of the grid, clear of any cell.
+    static constexpr double GROUND_X = 320, GROUND_Y = 860;
+
+    // ---- what the shop shows
+    std::shared_ptr<rt::MovieClip> clip() const { return shop->model(); }
+    std::string text(const std::string& name) const {
+        auto field = clip() ? clip()->child<rt::TextField>(name) : nullptr;
+        return field ? field->text() : "<none>";
+    }
+    std::shared_ptr<rt::DisplayObject> button(int n) const {
+        return clip()->getChildByName("shop_" + std::to_string(n));
+    }
+    std::vector<int> cellIds() const {
+        std::vector<int> ids;
+        for (const auto& c : shop->itemList()) ids.push_back(std::stoi(c->name()));
+        return ids;
+    }
+    std::shared_ptr<rt::Sprite> cell(int id) const {
+        for (const auto& c : shop->itemList())
+            if (c->name() == std::to_string(id)) return c;
+        return nullptr;
+    }
+    // Picks category n from the category view and waits for its first page.
+    void pickCategory(int n) {
+        tap(*button(n));
+        settle();
+    }
+    void swipe(double dx) {
+        drag(GROUND_X, GROUND_Y, GROUND_X + dx, GROUND_Y);
+        settle();
+    }
+    // The dialog open on top of the UI layer, if it is one of that kind.
+    template <class T>
+    std::shared_ptr<rt::MovieClip> topDialogClip(const char* symbol) const {
+        auto ui = ctrl->CtnControl()->uiLayer();
+        if (ui->numChildren() == 0) return nullptr;
+        auto top = std::dynamic_pointer_cast<rt::MovieClip>(ui->getChildAt(ui->numChildren() - 1));
+        return top && top != clip() && top->getChildByName(symbol) ? top : nullptr;
+    }
+};
+
+}  // namespace marbek::testing
