@@ -1,29 +1,9 @@
 #include "zip/ChecksumUtil.h"
 
 #include <algorithm>
-#include <array>
+#include <zlib.h>
 
 namespace zip {
-
-namespace {
-
-// The 256-entry table of the reflected polynomial 0xEDB88320, built once on
-// first use (a function-local static: its initialisation is thread-safe and
-// it is only read afterwards).
-const std::array<uint32_t, 256>& crcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
 
 std::span<const uint8_t> ChecksumUtil::range(std::span<const uint8_t> data, size_t start, size_t len) {
     if (start > data.size()) start = data.size();
@@ -35,10 +15,15 @@ std::span<const uint8_t> ChecksumUtil::range(std::span<const uint8_t> data, size
 uint32_t ChecksumUtil::CRC32(std::span<const uint8_t> data, size_t start, size_t len) {
     const auto bytes = range(data, start, len);
     if (bytes.empty()) return 0;
-    const auto& table = crcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's routine: the same polynomial, many bytes a step.
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto n = static_cast<uInt>(std::min<size_t>(bytes.size() - i, 1u << 30));
+        c = ::crc32(c, bytes.data() + i, n);
+        i += n;
+    }
+    return static_cast<uint32_t>(c);
 }
 
 uint32_t ChecksumUtil::Adler32(std::span<const uint8_t> data, size_t start, size_t len) {

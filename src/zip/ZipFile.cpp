@@ -159,6 +159,10 @@ void ZipFile::uncompress() {
     } catch (const std::runtime_error& e) {
         throw rt::IOError("Cannot inflate file " + filename_ + ": " + e.what() + ".");
     }
+    // The inflated bytes must be the ones the archive recorded: damage that
+    // still inflates would otherwise pass as content.
+    if (ChecksumUtil::CRC32(plain) != crc32_)
+        throw rt::IOError("Cannot inflate file " + filename_ + ": the data are damaged (their CRC-32 does not match the archive's).");
     // In place: the entry keeps one buffer for its data.
     content_->mutableBytes() = std::move(plain);
     content_->setPosition(0);

@@ -247,6 +247,18 @@ TEST(ZipFile, InflateIsBoundedByTheDeclaredSize) {
         }
     }
 
+    // Data that inflate cleanly to the declared size but are not the bytes
+    // the archive recorded (its CRC-32 disagrees) are damage, not content.
+    auto swapped = parseEntry(Entry{.name = "swapped.swf", .data = bytesOf("hello world!"), .method = 8,
+                                    .compressed = deflateRaw(bytesOf("HELLO WORLD!"))});
+    try {
+        swapped->content();
+        ADD_FAILURE() << "a CRC-32 mismatch passed";
+    } catch (const rt::IOError& err) {
+        EXPECT_NE(std::string(err.what()).find("swapped.swf"), std::string::npos) << err.what();
+        EXPECT_NE(std::string(err.what()).find("CRC-32"), std::string::npos) << err.what();
+    }
+
     // The runtime's inflate limit caps what any entry may declare.
     const size_t oldLimit = rt::ByteArray::defaultMaxInflatedSize();
     rt::ByteArray::setDefaultMaxInflatedSize(50000);
