@@ -1,0 +1,42 @@
+#pragma once
+// The achievements (data file "ACHIEVEMENT"), parsed on the first lookup.
+//
+// An achievement record is a plain object with exactly the keys id, name,
+// type, clothesId (the ids as one text, separated by ","), taskNum,
+// clothingNum, money, item and describe; a missing field reads as 0 or the
+// empty text. The table is marked as built before its text is parsed, so a
+// text that is missing or not XML fails the first lookup and leaves the table
+// empty for the rest of the run.
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "rt/core/Value.h"
+
+namespace marbek {
+
+class JAchievementDatas {
+public:
+    JAchievementDatas() = delete;  // a static table
+
+    static constexpr int ACHIEVEMENT_TYPE_TASK = 1;
+    static constexpr int ACHIEVEMENT_TYPE_CLOTHING = 2;
+    static constexpr int ACHIEVEMENT_TYPE_COUNT = 3;
+
+    // Records parsed (a repeated id counted again); valid after the first
+    // lookup. Achievement ids run from 1 to this number.
+    static inline int ACHIEVEMENT_MAX_NUM = 0;
+
+    // The record of that id (the later of two records with one id); null when none.
+    static std::shared_ptr<rt::Object> getAchievementById(int t_id);
+
+    // Forgets the table (a fresh start of the system; tests).
+    static void clear();
+
+private:
+    static void initData();
+
+    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _datas;
+};
+
+}  // namespace marbek

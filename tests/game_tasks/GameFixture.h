@@ -1,0 +1,246 @@
+#pragma once
+// The game's state without its screens: small data tables written as XML
+// texts, a private storage folder for the save file, and "runs" of the game
+// (the three managers wired as start-up wires them, the bag, the model's
+// record, the tasks and the achievements built as play begins). A second run
+// on the same folder is a restart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JDataManager.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JGameConfig.h"
+#include "framework/JClothingDatas.h"
+#include "framework/JLocalControl.h"
+#include "framework/JLocalDatas.h"
+#include "framework/JTaskDatas.h"
+#include "framework/JViewManager.h"
+#include "game/achievement/JAchievementControl.h"
+#include "game/achievement/JAchievementDatas.h"
+#include "game/item/JBagControl.h"
+#include "game/player/JPlayerControl.h"
+#include "game/player/JPlayerDatas.h"
+#include "game/task/JTaskControl.h"
+#include "framework/JCtnControl.h"
+#include "framework/JLoadControl.h"
+#include "framework/JLoadTypeDatas.h"
+#include "rt/core/Function.h"
+#include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
+#include "rt/io/ApplicationDomain.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/io/ByteArray.h"
+#include "rt/io/File.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/system/Loop.h"
+#include "support/LoadedArt.h"
+#include "support/Pump.h"
+#include "support/TempDir.h"
+
+namespace marbek::gametest {
+
+// One clothing record: id, type (the model slot), series (clothesId).
+struct Cloth {
+    int id, type, series, frame = 2;
+};
+
+// One task record.
+struct TaskRec {
+    int id, series, min, max, money, star = 1, taskType = 1;
+};
+
+// One achievement record.
+struct AchRec {
+    int id, type;
+    std::string clothesId;
+    int taskNum = 0, clothingNum = 0, money = 0;
+};
+
+inline std::string clothingXml(const std::vector<Cloth>& items) {
+    std::string x = "<clothings>";
+    for (const Cloth& c : items)
+        x += "<clothing><id>" + std::to_string(c.id) + "</id><name>c" + std::to_string(c.id) + "</name><type>" +
+             std::to_string(c.type) + "</type><conflict/><clothesId>" + std::to_string(c.series) +
+             "</clothesId><money>10</money><describe>d</describe><frame>" + std::to_string(c.frame) +
+             "</frame><icon>icon_1_0001</icon><buy>0</buy></clothing>";
+    return x + "</clothings>";
+}
+
+inline std::string taskXml(const std::vector<TaskRec>& tasks) {
+    std::string x = "<tasks>";
+    for (const TaskRec& t : tasks) {
+        const std::string id = std::to_string(t.id);
+        x += "<task><id>" + id + "</id><taskName>task " + id + "</taskName><taskType>" + std::to_string(t.taskType) +
+             "</taskType><scoreMax>5</scoreMax><clothesId>" + std::to_string(t.series) + "</clothesId><clothesIdMin>" +
+             std::to_string(t.min) + "</clothesIdMin><clothesIdMax>" + std::to_string(t.max) +
+             "</clothesIdMax><star>" + std::to_string(t.star) + "</star><money>" + std::to_string(t.money) +
+             "</money><describe1>offer " + id + "</describe1><describe2>running " + id +
+             "</describe2><describe3>stuck " + id + "</describe3></task>";
+    }
+    return x + "</tasks>";
+}
+
+inline std::string achievementXml(const std::vector<AchRec>& list) {
+    std::string x = "<achievements>";
+    for (const AchRec& a : list) {
+        const std::string id = std::to_string(a.id);
+        x += "<achievement><id>" + id + "</id><name>goal " + id + "</name><type>" + std::to_string(a.type) +
+             "</type><clothesId>" + a.clothesId + "</clothesId><taskNum>" + std::to_string(a.taskNum) +
+             "</taskNum><clothingNum>" + std::to_string(a.clothingNum) + "</clothingNum><money>" +
+             std::to_string(a.money) + "</money><item/><describe>text " + id + "</describe></achievement>";
+    }
+    return x + "</achievements>";
+}
+
+// The wardrobe every test starts from: item ids are slot * 100 + n. Series 2
+// has an item in each of the slots 1 to 5, series 1 in slots 1 to 4; the
+// model starts in 101 and 201 (series 1).
+inline std::vector<Cloth> wardrobe() {
+    return {{101, 1, 1},    {102, 1, 2, 3}, {103, 1, 2, 4}, {104, 1, 1, 5}, {201, 2, 1},
+            {202, 2, 2, 3}, {203, 2, 1, 4}, {301, 3, 2},    {302, 3, 1, 3}, {401, 4, 2},
+            {402, 4, 1, 3}, {501, 5, 2}};
+}
+
+// Tasks 1 to 3: series 2 (2 to pass, 4 for full stars), series 1 (1 of 4),
+// series 2 (1 of 3).
+inline std::vector<TaskRec> threeTasks() {
+    return {{1, 2, 2, 4, 100, 1}, {2, 1, 1, 4, 120, 2}, {3, 2, 1, 3, 150, 3}};
+}
+
+// The managers of one start of the program, with the game's controllers made
+// as play begins (bag, model record, tasks, achievements).
+struct Game {
+    std::shared_ptr<JDataManager> data = std::make_shared<JDataManager>();
+    std::shared_ptr<JControlManager> ctrl = std::make_shared<JControlManager>();
+    std::shared_ptr<JViewManager> view = std::make_shared<JViewManager>();
+
+    Game() {
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+    }
+    // Loads the screens' library and the model through the loader control,
+    // builds the display layers under `root` and prepares the controllers
+    // as the start of play does: bag, model, tasks, achievements.
+    void play(const std::shared_ptr<rt::DisplayObjectContainer>& root) {
+        for (const char* lib : {JLoadTypeDatas::TYPE_UI, JLoadTypeDatas::TYPE_MODEL}) {
+            auto done = std::make_shared<bool>(false);
+            ctrl->LoadControl()->load(lib, rt::fn([done] { *done = true; }));
+            testing::pumpUntil([&] { return *done; }, 400);
+            if (!*done) throw std::runtime_error(std::string("the art library did not load: ") + lib);
+        }
+        ctrl->CtnControl()->initCtn(root);
+        JPlayerDatas::rolePoint = rt::Point::make(320, 120);
+        bag()->initBag();
+        player()->initPlayer();
+        tasks()->initTask();
+        achievements()->initAchievementControl();
+    }
+    std::shared_ptr<JBagControl> bag() { return ctrl->BagControl(); }
+    std::shared_ptr<JPlayerControl> player() { return ctrl->PlayerControl(); }
+    std::shared_ptr<JTaskControl> tasks() { return ctrl->TaskControl(); }
+    std::shared_ptr<JAchievementControl> achievements() { return ctrl->AchievementControl(); }
+    std::shared_ptr<JLocalControl> store() { return ctrl->LocalControl(); }
+
+    // Puts the items on the model, buying any the bag lacks, as a player would.
+    void wear(const std::vector<int>& ids) {
+        for (int id : ids) {
+            if (!bag()->getClothing(id)) bag()->buyClothing(id);
+            player()->changeClothing(bag()->getClothing(id)->clothingType(), id);
+        }
+    }
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    testing::TempDir storage{"marbek-tasks"};
+
+    std::shared_ptr<rt::Stage> stage;
+
+    void SetUp() override {
+        rt::installMediaHooks();
+        rt::Loop::instance().resetForTests();
+        rt::File::setApplicationDirectory(testing::assetDir());
+        rt::File::setStorageDirectory(storage.path());
+        stage = rt::Stage::create(640, 1136);
+        JConfig::resetToLoadValues();
+        // The desktop platform starts every run with an empty save; a phone keeps it.
+        JConfig::MANUFACTURER = JConfig::MANUFACTURER_IOS;
+        useData(wardrobe(), threeTasks(), {{1, 1, "", 1}});
+    }
+    void TearDown() override {
+        forgetTables();
+        JEmbedClassPbjData::clear();
+        JPlayerDatas::rolePoint = nullptr;
+        rt::File::resetDirectories();
+        JConfig::resetToLoadValues();
+        rt::Loop::instance().resetForTests();
+        rt::Stage::reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+    }
+
+    static void forgetTables() {
+        JTaskDatas::clear();
+        JClothingDatas::clear();
+        JGameConfig::clear();
+        JAchievementDatas::clear();
+    }
+
+    // Replaces the data files (the tables are parsed again on first use).
+    static void useData(const std::vector<Cloth>& clothes, const std::vector<TaskRec>& tasks,
+                        const std::vector<AchRec>& achievements) {
+        forgetTables();
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("GAMECONFIG"),
+                                  "<gameconfig><config><gameid>1</gameid><initmoney>500</initmoney>"
+                                  "<initclothes>101,201</initclothes><fullEdition>0</fullEdition></config></gameconfig>");
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"),
+                                  "<initclothings><initclothing><type>1</type><clothesId>101</clothesId></initclothing>"
+                                  "<initclothing><type>2</type><clothesId>201</clothesId></initclothing></initclothings>");
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), clothingXml(clothes));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("TASK"), taskXml(tasks));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("ACHIEVEMENT"), achievementXml(achievements));
+        JGameConfig::initData();
+    }
+
+    // A start of the game on the storage folder: a restart when one ran before.
+    // The tables are static for a run, so a new start parses them again.
+    std::unique_ptr<Game> start() {
+        forgetTables();
+        JGameConfig::initData();
+        while (stage->numChildren() > 0) stage->removeChildAt(0);
+        // The libraries are loaded again, as a new start of the program does.
+        rt::ApplicationDomain::currentDomain()->clear();
+        auto run = std::make_unique<Game>();
+        auto root = rt::Sprite::make();
+        stage->addChild(root);
+        run->play(root);
+        return run;
+    }
+
+    std::string savePath() const { return storage / "save4.txt"; }
+    // The value stored under a key, read from the file itself.
+    rt::Value saved(const std::string& key) const {
+        rt::ByteArray b(rt::readWholeFile(savePath()));
+        return b.readObject().get(key);
+    }
+    // Writes a save holding just these records, before a start.
+    void seedSave(std::initializer_list<std::pair<const char*, rt::Value>> records) {
+        auto so = rt::Object::make();
+        for (const auto& [k, v] : records) so->set(k, v);
+        rt::ByteArray b;
+        b.writeObject(rt::Value(so));
+        rt::replaceFileAtomically(savePath(), b.bytes().data(), b.bytes().size());
+    }
+};
+
+// [status, snapshot] elements of the task record, the snapshot as given.
+inline rt::Value taskRecord(std::initializer_list<rt::Value> elements) { return rt::Array::make(elements); }
+
+}  // namespace marbek::gametest
