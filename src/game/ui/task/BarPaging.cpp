@@ -1,0 +1,56 @@
+#include "game/ui/task/BarPaging.h"
+
+#include <cstdlib>
+
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "tween/ExtendedTween.h"
+
+namespace marbek::barpaging {
+
+int lastPage(int itemCount) { return itemCount / PAGE_SIZE; }
+
+int wrapPage(int t_pageIndex, int itemCount) {
+    const int last = lastPage(itemCount);
+    if (t_pageIndex < 0) return last;
+    if (t_pageIndex > last) return 0;
+    return t_pageIndex;
+}
+
+void slide(int t_type, const std::vector<std::shared_ptr<rt::DisplayObject>>& t_arr) {
+    const double dx = t_type == 1 ? -SLIDE_DISTANCE : SLIDE_DISTANCE;
+    for (const auto& obj : t_arr) {
+        auto through = rt::Array::make({rt::Object::make({{"x", obj->x() + dx}, {"y", obj->y()}})});
+        tween::ExtendedTween::to(obj, SLIDE_SECONDS, rt::Object::make({{"bezierThrough", through}}));
+    }
+}
+
+void clearSettled(std::vector<LeavingBar>& bars) {
+    for (size_t i = bars.size(); i-- > 0;) {
+        LeavingBar& entry = bars[i];
+        if (entry.bar->x() == entry.x && entry.bar->y() == entry.y) {
+            if (auto parent = entry.bar->parent()) parent->removeChild(entry.bar);
+            bars.erase(bars.begin() + static_cast<long>(i));
+        } else {
+            entry.x = entry.bar->x();
+            entry.y = entry.bar->y();
+        }
+    }
+}
+
+void maskToContent(const std::shared_ptr<rt::Sprite>& ctn) {
+    const int w = static_cast<int>(ctn->width());
+    const int h = static_cast<int>(ctn->height());
+    if (w <= 0 || h <= 0) return;
+    auto mask = rt::Bitmap::make(rt::BitmapData::make(w, h, true, 0xFFFFFFFF), "auto", false);
+    ctn->addChild(mask);
+    ctn->setMask(mask);
+}
+
+int swipeStep(double pressX, double releaseX) {
+    const int dx = rt::toInt32(releaseX - pressX);
+    if (std::abs(dx) < SWIPE_MIN) return 0;
+    return dx < 0 ? 1 : -1;
+}
+
+}  // namespace marbek::barpaging

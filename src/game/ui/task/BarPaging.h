@@ -1,0 +1,56 @@
+#pragma once
+// What the task list and the achievement list share: pages of up to five
+// bars in a masked holder, turned by a horizontal swipe of 20 pixels or more,
+// the old bars sliding out 540 pixels while the new ones slide in, and the
+// old bars taken off the display list once they have come to rest.
+#include <memory>
+#include <vector>
+
+#include "rt/core/Value.h"
+#include "rt/display/DisplayObject.h"
+#include "rt/display/Sprite.h"
+
+namespace marbek::barpaging {
+
+inline constexpr int PAGE_SIZE = 5;
+inline constexpr double HOLDER_X = 50;
+inline constexpr double HOLDER_Y = 100;
+inline constexpr double BAR_GAP = 10;
+inline constexpr double SLIDE_DISTANCE = 540;
+inline constexpr double SLIDE_SECONDS = 0.5;
+inline constexpr int SWIPE_MIN = 20;
+
+// The page shown for a wanted index, wrapping both ways: below 0 gives the
+// last page, past the last gives page 0. With itemCount a multiple of the
+// page size the last page is an empty one.
+int wrapPage(int t_pageIndex, int itemCount);
+// The index of the last page for itemCount items.
+int lastPage(int itemCount);
+
+// Slides every object 540 pixels left (t_type 1) or right (t_type 2) along a
+// path through its destination, over half a second.
+void slide(int t_type, const std::vector<std::shared_ptr<rt::DisplayObject>>& t_arr);
+
+// One bar on its way off the page: where it stood at the last frame.
+struct LeavingBar {
+    std::shared_ptr<rt::DisplayObject> bar;
+    double x = -1;
+    double y = -1;
+};
+
+// Visits the leaving bars from the last to the first: a bar that has not
+// moved since the previous visit is taken off its parent and dropped;
+// the others have their position recorded.
+void clearSettled(std::vector<LeavingBar>& bars);
+
+// Masks the holder with an opaque bitmap the size of its content as laid
+// out now. An empty holder gets no mask (there is nothing to clip, and a
+// bitmap cannot be of no size).
+void maskToContent(const std::shared_ptr<rt::Sprite>& ctn);
+
+// The swipe's page step for a press at pressX and a release at releaseX:
+// +1 (next page, the finger moved left), -1 (previous page), or 0 for a
+// movement under 20 pixels.
+int swipeStep(double pressX, double releaseX);
+
+}  // namespace marbek::barpaging
