@@ -32,7 +32,7 @@ protected:
     ConfigTransport transport;
 };
 
-using V = std::vector<std::string>;
+
 
 TEST_F(AdControlTest, QueuedRequestsReplayNewestFirstAfterAdReady) {
     ad()->showAd_Indecency("start");

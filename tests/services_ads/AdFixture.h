@@ -30,6 +30,7 @@
 namespace marbek::adtest {
 
 using Fields = std::map<std::string, std::string>;
+using V = std::vector<std::string>;
 
 // A configuration record; fields given as "" are left out of the record.
 inline std::string record(const std::string& platform, const Fields& fields) {

@@ -1,0 +1,67 @@
+#pragma once
+// Runs the project's loopback server (remote-server) as a child process on a
+// free port of 127.0.0.1 for one test, and stops it afterwards.
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace marbek::adtest {
+
+class RemoteServerProcess {
+public:
+    explicit RemoteServerProcess(const std::string& root = MARBEK_REMOTE_FIXTURES, long maxRequests = 200) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            const std::string max = std::to_string(maxRequests);
+            execl(MARBEK_REMOTE_SERVER, "remote-server", "--root", root.c_str(), "--max-requests", max.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = fdopen(out[0], "r");
+        // The first line names the address.
+        char line[256] = {0};
+        if (output_ && fgets(line, sizeof line, output_)) {
+            const std::string text = line;
+            const std::string prefix = "listening on ";
+            if (text.rfind(prefix, 0) == 0) base_ = text.substr(prefix.size(), text.find_last_not_of("\r\n") + 1 - prefix.size());
+        }
+    }
+    ~RemoteServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_) fclose(output_);
+    }
+    // "http://127.0.0.1:PORT", empty when the server did not start.
+    const std::string& base() const { return base_; }
+    // The rest of what the server printed (call after it stopped: reads to the end).
+    std::string drainLog() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+        std::string all;
+        char buf[512];
+        while (output_ && fgets(buf, sizeof buf, output_)) all += buf;
+        return all;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* output_ = nullptr;
+    std::string base_;
+};
+
+}  // namespace marbek::adtest
