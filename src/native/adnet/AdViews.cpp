@@ -60,9 +60,13 @@ uint32_t networkColour(const std::string& network) {
 
 // ---- interstitial
 
-InterstitialView::InterstitialView(std::string network, std::function<void()> onClose,
-                                   std::function<void()> onTapAd)
-    : network_(std::move(network)), onClose_(std::move(onClose)), onTapAd_(std::move(onTapAd)) {}
+InterstitialView::InterstitialView(std::string network, int screenWidth, int screenHeight,
+                                   std::function<void()> onClose, std::function<void()> onTapAd)
+    : network_(std::move(network)),
+      onClose_(std::move(onClose)),
+      onTapAd_(std::move(onTapAd)),
+      lastWidth_(screenWidth),
+      lastHeight_(screenHeight) {}
 
 InterstitialView::Circle InterstitialView::closeButton(int w, int h) {
     const double unit = std::min(w, h) / 16.0;

@@ -21,7 +21,9 @@ uint32_t networkColour(const std::string& network);
 
 class InterstitialView : public rt::NativeView {
 public:
-    InterstitialView(std::string network, std::function<void()> onClose, std::function<void()> onTapAd);
+    // The screen size places the close button until the first drawing tells the real one.
+    InterstitialView(std::string network, int screenWidth, int screenHeight, std::function<void()> onClose,
+                     std::function<void()> onTapAd);
 
     void draw(cairo_t* cr, int stageWidth, int stageHeight) override;
     bool hitTest(double, double) const override { return true; }

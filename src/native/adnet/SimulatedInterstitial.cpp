@@ -52,7 +52,7 @@ bool SimulatedInterstitial::show() {
     state_ = State::Showing;
     std::weak_ptr<SimulatedInterstitial> weak = weak_from_this();
     view_ = std::make_shared<InterstitialView>(
-        network_->name(),
+        network_->name(), SimulatedAdNetwork::screenWidth(), SimulatedAdNetwork::screenHeight(),
         [weak] {
             if (auto self = weak.lock()) self->close();
         },

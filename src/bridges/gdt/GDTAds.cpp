@@ -1,0 +1,181 @@
+#include "bridges/gdt/GDTAds.h"
+
+#include <cmath>
+
+#include "bridges/common/BridgeCall.h"
+#include "bridges/gdt/GDTEvent.h"
+#include "bridges/gdt/GDTFunNames.h"
+#include "rt/core/Trace.h"
+#include "rt/system/Capabilities.h"
+#include "rt/system/Loop.h"
+#include "rt/system/StatusEvent.h"
+
+namespace marbek {
+
+namespace {
+
+std::shared_ptr<GDTAds>& instanceSlot() {
+    static std::shared_ptr<GDTAds> instance;
+    static bool resetHooked = false;
+    if (!resetHooked) {
+        rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
+        resetHooked = true;
+    }
+    return instance;
+}
+
+bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
+
+// The first two "_"-separated parts of a text read as integers (NaN for a
+// part that is missing or has no digits).
+std::pair<double, double> twoIntegers(const std::string& text) {
+    const size_t sep = text.find('_');
+    const double first = rt::parseInt(text.substr(0, sep), 10);
+    if (sep == std::string::npos) return {first, NAN};
+    const size_t next = text.find('_', sep + 1);
+    return {first, rt::parseInt(text.substr(sep + 1, next == std::string::npos ? std::string::npos : next - sep - 1), 10)};
+}
+
+}  // namespace
+
+const GDTSizePtr GDTAds::BANNER = GDTSize::make(320, 50);
+const GDTSizePtr GDTAds::BANNER_468x60 = GDTSize::make(468, 60);
+const GDTSizePtr GDTAds::BANNER_728x90 = GDTSize::make(728, 90);
+const GDTSizePtr GDTAds::ANDROID_BANNER_220X120 = GDTSize::make(220, 120);
+const GDTSizePtr GDTAds::ANDROID_SMART_BANNER = GDTSize::make(0, 0);
+
+GDTSizePtr GDTAds::sizeByName(const std::string& name) {
+    if (name == "BANNER") return BANNER;
+    if (name == "BANNER_468x60") return BANNER_468x60;
+    if (name == "BANNER_728x90") return BANNER_728x90;
+    if (name == "ANDROID_BANNER_220X120") return ANDROID_BANNER_220X120;
+    if (name == "ANDROID_SMART_BANNER") return ANDROID_SMART_BANNER;
+    return nullptr;
+}
+
+std::shared_ptr<GDTAds> GDTAds::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot = std::make_shared<GDTAds>();
+        slot->connect();
+    }
+    return slot;
+}
+
+GDTAds::GDTAds() = default;
+
+void GDTAds::connect() {
+    extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
+    if (extensionContext_)
+        extensionContext_->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(GDTAds, onAdHandler));
+}
+
+bool GDTAds::supportDevice() const {
+    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext_);
+}
+
+void GDTAds::setKeys(const rt::Value& appID, const rt::Value& bannerKey, const rt::Value& interstitialKey) {
+    appID_ = appID.isUndefined() ? rt::Value(nullptr) : appID;
+    bannerKey_ = bannerKey.isUndefined() ? rt::Value(nullptr) : bannerKey;
+    interstitialKey_ = interstitialKey.isNullish() ? bannerKey_ : interstitialKey;
+}
+
+rt::Value GDTAds::send(const char* function, const rt::Args& args) {
+    rt::Value answer;
+    callContext(extensionContext_, "GDTAds", function, args, answer);
+    return answer;
+}
+
+void GDTAds::cacheInterstitial() {
+    if (!supportDevice()) return;
+    if (!hasInterstitialInited_) {
+        send(GDTFunNames::initInterstitial, {appID_, interstitialKey_});
+        hasInterstitialInited_ = true;
+    }
+    send(GDTFunNames::cacheInterstitial, {rt::Value("")});
+}
+
+bool GDTAds::isInterstitialReady() {
+    if (!supportDevice() || !hasInterstitialInited_) return false;
+    return send(GDTFunNames::isInterstitialReady, {}).toBoolean();
+}
+
+void GDTAds::showInterstitial() {
+    if (!supportDevice()) return;
+    send(GDTFunNames::showInterstitial, {});
+}
+
+void GDTAds::initBanner(const GDTSizePtr& adSize) {
+    if (!supportDevice() || bannerKey_.isNull() || !adSize) return;
+    if (adSize->equals(lastBannerSize_)) return;
+    lastBannerSize_ = adSize;
+    send(GDTFunNames::initBanner, {rt::Value(adSize->width()), rt::Value(adSize->height()), appID_, bannerKey_});
+}
+
+void GDTAds::showBanner(const GDTSizePtr& adSize, int position) {
+    if (!supportDevice()) return;
+    initBanner(adSize);
+    send(GDTFunNames::showBanner, {rt::Value(position), rt::Value("")});
+}
+
+void GDTAds::showBannerAbsolute(const GDTSizePtr& adSize, double x, double y) {
+    if (!supportDevice()) return;
+    initBanner(adSize);
+    send(GDTFunNames::showBannerAbsolute, {rt::Value(x), rt::Value(y), rt::Value("")});
+}
+
+void GDTAds::hideBanner() {
+    if (!supportDevice()) return;
+    send(GDTFunNames::hideBanner, {});
+}
+
+void GDTAds::showMoreApp(const rt::Value& posKey) {
+    if (!supportDevice() || !manufacturerHas("Android")) return;
+    send(GDTFunNames::showMoreApp, {appID_, posKey});
+}
+
+std::shared_ptr<rt::Rectangle> GDTAds::getScreenSize() {
+    if (!supportDevice()) return rt::Rectangle::make(0, 0, 0, 0);
+    if (!screen_) {
+        const rt::Value answer = send(GDTFunNames::getScreenSize, {});
+        if (!answer.isString()) {
+            // Nothing to read a size from: no rectangle rather than a made-up
+            // one; the next call asks again.
+            logTrace("gdt getScreenSize: the answer is no text: " + answer.toString());
+            return nullptr;
+        }
+        const auto [w, h] = twoIntegers(answer.stringValue());
+        screen_ = rt::Rectangle::make(0, 0, w, h);
+    }
+    return rt::Rectangle::make(0, 0, screen_->width, screen_->height);
+}
+
+void GDTAds::dispose() {
+    if (extensionContext_) {
+        extensionContext_->removeEventListener(rt::StatusEvent::STATUS, RT_METHOD(GDTAds, onAdHandler));
+        extensionContext_->dispose();
+        extensionContext_ = nullptr;
+    }
+    auto& slot = instanceSlot();
+    if (slot.get() == this) slot.reset();
+}
+
+void GDTAds::logTrace(const std::string& msg) const {
+    if (enableTrace) rt::trace(msg);
+}
+
+void GDTAds::onAdHandler(const rt::Value& event) {
+    auto status = event.as<rt::StatusEvent>();
+    if (!status) return;
+    logTrace("gdt ane log:" + status->type() + "  code:" + status->code + "   level:" + status->level);
+    if (status->code == GDTEvent::onBannerFailedReceive || status->code == GDTEvent::onInterstitialFailedReceive)
+        logTrace("error detail: sb gdt show not detail ");
+    rt::Value data = rt::Value(status->level);
+    if (status->code == GDTEvent::onBannerReceive) {
+        const auto [w, h] = twoIntegers(status->level);
+        data = rt::Value(GDTSize::make(w, h));
+    }
+    dispatchEvent(std::make_shared<GDTEvent>(status->code, data));
+}
+
+}  // namespace marbek

@@ -1,0 +1,42 @@
+#pragma once
+// A GDT banner size in points; both sides 32-bit integers converted from
+// numbers as the runtime converts to int (fraction cut toward zero, NaN and
+// infinities 0, wrap-around beyond the range).
+#include <memory>
+
+#include "rt/core/Value.h"
+
+namespace marbek {
+
+class GDTSize : public rt::ScriptObject {
+public:
+    explicit GDTSize(double w = 320, double h = 50) : width_(rt::toInt32(w)), height_(rt::toInt32(h)) {}
+    static std::shared_ptr<GDTSize> make(double w = 320, double h = 50) { return std::make_shared<GDTSize>(w, h); }
+
+    std::string className() const override { return "GDTSize"; }
+    bool isDynamic() const override { return false; }
+
+    int32_t width() const { return width_; }
+    void setWidth(double w) { width_ = rt::toInt32(w); }
+    int32_t height() const { return height_; }
+    void setHeight(double h) { height_ = rt::toInt32(h); }
+    bool equals(const std::shared_ptr<GDTSize>& adsize) const {
+        return adsize && adsize->width_ == width_ && adsize->height_ == height_;
+    }
+
+protected:
+    bool getBuiltin(std::string_view name, rt::Value& out) const override {
+        if (name == "width") out = width_;
+        else if (name == "height") out = height_;
+        else return false;
+        return true;
+    }
+
+private:
+    int32_t width_;
+    int32_t height_;
+};
+
+using GDTSizePtr = std::shared_ptr<GDTSize>;
+
+}  // namespace marbek
