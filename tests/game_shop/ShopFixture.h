@@ -76,6 +76,7 @@ struct ShopTest : ::testing::Test {
     int closedCalls = 0;
 
     void SetUp() override {
+        closedCalls = 0;
         resetWorld();
         rt::File::setApplicationDirectory(shopAssetDir());
         rt::File::setStorageDirectory(storage.path());
@@ -98,6 +99,12 @@ struct ShopTest : ::testing::Test {
         stage = nullptr;
         resetWorld();
         rt::File::resetDirectories();
+    }
+
+    // A fresh start inside a test that walks a table of cases.
+    void restart() {
+        TearDown();
+        SetUp();
     }
 
     static void resetWorld() {

@@ -134,11 +134,12 @@ void JUI_Shop::touchEventUp(rt::Event& evt) {
 void JUI_Shop::outTouchBeginEvent(rt::Event&) {
     if (!_isShowItem || !_model) return;
     _slide = rt::PointData{_model->mouseX(), _model->mouseY()};
+    _slideOverDialog = JUI_DescribeView::isShow || JUI_BuyClothingView::isShow;
 }
 
 void JUI_Shop::outTouchEndEvent(rt::Event&) {
     if (!_isShowItem || !_slide || !_model) return;
-    if (JUI_DescribeView::isShow || JUI_BuyClothingView::isShow) return;
+    if (JUI_DescribeView::isShow || JUI_BuyClothingView::isShow || _slideOverDialog) return;
     const double dx = _model->mouseX() - _slide->x;
     if (!ShopPages::turnsPage(dx)) return;
     std::weak_ptr<JUI_Shop> weak = std::static_pointer_cast<JUI_Shop>(shared_from_this());

@@ -111,6 +111,10 @@ private:
     bool _isShowItem = false;
     ShopMoveSequence _moves;
     std::optional<rt::PointData> _slide;
+    // A dialog was open when the finger went down. A card closes inside its
+    // own release, before the stage hears that release; without this the
+    // swipe that closed it would also turn the page under it.
+    bool _slideOverDialog = false;
 
     std::weak_ptr<rt::Stage> _stage;
     // Counts the moves begun and the delayed starts scheduled; a delayed
