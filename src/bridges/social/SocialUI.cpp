@@ -1,0 +1,119 @@
+#include "bridges/social/SocialUI.h"
+
+#include "bridges/common/BridgeCall.h"
+#include "bridges/social/SocialServiceType.h"
+#include "rt/core/Errors.h"
+#include "rt/system/Capabilities.h"
+#include "rt/system/ErrorEvent.h"
+#include "rt/system/Loop.h"
+#include "rt/system/StatusEvent.h"
+
+namespace marbek {
+
+namespace {
+
+struct SupportCache {
+    bool initialized = false;
+    bool supported = false;
+};
+
+SupportCache& supportCache() {
+    static SupportCache cache;
+    static bool resetHooked = false;
+    if (!resetHooked) {
+        // A fresh run (tests) tests the device afresh.
+        rt::Loop::instance().addResetHandler([] { supportCache() = SupportCache{}; });
+        resetHooked = true;
+    }
+    return cache;
+}
+
+}  // namespace
+
+bool SocialUI::isSupported() {
+    SupportCache& cache = supportCache();
+    if (cache.initialized) return cache.supported;
+    cache.initialized = true;
+    const std::string os = rt::Capabilities::os();
+    if (os.find("iPhone") == std::string::npos) return cache.supported = false;
+    const size_t at = os.find("OS");
+    if (at == std::string::npos) return cache.supported = false;
+    const std::string rest = at + 3 <= os.size() ? os.substr(at + 3) : std::string();
+    const double version = rt::stringToNumber(rest.substr(0, 3));
+    return cache.supported = version >= 6;  // NaN compares false
+}
+
+bool SocialUI::validateServiceType(const std::string& serviceType) {
+    return serviceType == SocialServiceType::FACEBOOK || serviceType == SocialServiceType::SINAWEIBO ||
+           serviceType == SocialServiceType::TWITTER;
+}
+
+std::shared_ptr<SocialUI> SocialUI::make(const std::string& serviceType) {
+    auto share = std::make_shared<SocialUI>();
+    if (!isSupported()) return share;
+    if (!validateServiceType(serviceType)) throw rt::ArgumentError("Unsupported social service type " + serviceType, 1);
+    share->serviceType_ = serviceType;
+    share->extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, CONTEXT_TYPE);
+    if (share->extensionContext_)
+        share->extensionContext_->addEventListener(rt::StatusEvent::STATUS, rt::method(share, &SocialUI::statusEventHandler));
+    rt::Value ignored;
+    callContext(share->extensionContext_, "SocialUI", "buildComposeView", {rt::Value(serviceType)}, ignored);
+    return share;
+}
+
+bool SocialUI::callBool(const char* function, const rt::Args& args) {
+    rt::Value answer;
+    if (!callContext(extensionContext_, "SocialUI", function, args, answer)) return false;
+    return answer.isBool() && answer.boolValue();
+}
+
+bool SocialUI::addImage(const std::shared_ptr<rt::BitmapData>& image) {
+    if (!isSupported()) return false;
+    const bool ok = callBool("addImage", {rt::Value(image)});
+    if (ok) hasImage_ = true;
+    return ok;
+}
+
+bool SocialUI::addURL(const std::string& url) {
+    if (!isSupported()) return false;
+    const bool ok = callBool("addURL", {rt::Value(url)});
+    if (ok) hasURL_ = true;
+    return ok;
+}
+
+bool SocialUI::setMessage(const std::string& message) {
+    if (!isSupported()) return false;
+    return callBool("setMessage", {rt::Value(message)});
+}
+
+bool SocialUI::clear() {
+    if (!isSupported()) return false;
+    const bool ok = callBool("clear", {rt::Value(hasImage_), rt::Value(hasURL_)});
+    if (ok) hasImage_ = hasURL_ = false;
+    return ok;
+}
+
+void SocialUI::launch() {
+    if (!isSupported()) return;
+    rt::Value ignored;
+    callContext(extensionContext_, "SocialUI", "launch", {}, ignored);
+}
+
+void SocialUI::statusEventHandler(const rt::Value& value) {
+    auto status = value.as<rt::StatusEvent>();
+    if (!status) return;
+    const std::string& code = status->code;
+    if (code == "MessageDialogFinishedEvent") {
+        dispatchEvent(std::make_shared<rt::Event>(rt::Event::COMPLETE));
+    } else if (code == "MessageDialogCancelledEvent") {
+        dispatchEvent(std::make_shared<rt::Event>(rt::Event::CANCEL));
+    } else if (code == "MessageAccoutNotReady") {
+        dispatchEvent(std::make_shared<rt::ErrorEvent>(rt::ErrorEvent::ERROR, false, false,
+                                                       "Account not configured for " + serviceType_, 1));
+    } else if (code == "MessageDialogFailedEvent") {
+        dispatchEvent(std::make_shared<rt::ErrorEvent>(rt::ErrorEvent::ERROR, false, false,
+                                                       "Failed to get a response", 2));
+    }
+}
+
+}  // namespace marbek
