@@ -30,6 +30,8 @@ void centredText(cairo_t* cr, const std::string& text, double cx, double cy, dou
     cairo_text_extents(cr, text.c_str(), &e);
     cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
     cairo_show_text(cr, text.c_str());
+    // Showing text leaves a current point; the next arc would draw a line from it.
+    cairo_new_path(cr);
 }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
