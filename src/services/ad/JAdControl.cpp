@@ -12,6 +12,8 @@
 #include "rt/system/IOErrorEvent.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAbsAdControl.h"
+#include "services/ad/JAdBaidu.h"
+#include "services/ad/JAdGdt.h"
 #include "services/ad/JAdGoogle.h"
 
 namespace marbek {
@@ -22,6 +24,8 @@ namespace {
 
 std::shared_ptr<JAbsAdControl> makeNetworkAdapter(const std::string& centre) {
     if (centre == JADDatas::AD_CENTER_GOOGLE) return std::make_shared<JAdGoogle>();
+    if (centre == JADDatas::AD_CENTER_BAIDU) return std::make_shared<JAdBaidu>();
+    if (centre == JADDatas::AD_CENTER_GDT) return std::make_shared<JAdGdt>();
     return nullptr;
 }
 
