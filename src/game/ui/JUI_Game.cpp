@@ -12,11 +12,17 @@
 #include "framework/JGameConfig.h"
 #include "framework/JLanguageDatas.h"
 #include "framework/JLoadControl.h"
+#include "game/bg/JBgControl.h"
+#include "game/effect/JEffectControl.h"
+#include "game/effect/JEffectDeploy.h"
+#include "game/item/JBagControl.h"
 #include "game/player/JPlayerControl.h"
 #include "game/player/JPlayerDatas.h"
 #include "game/sound/JSoundControl.h"
 #include "game/ui/clothing/JUI_ClothingShowcase.h"
 #include "game/ui/clothing/JUI_ClothingType.h"
+#include "game/ui/task/JUI_Achievement.h"
+#include "game/ui/task/JUI_Task.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/TextField.h"
 #include "rt/system/ClassRegistry.h"
@@ -166,7 +172,8 @@ void JUI_Game::playMoreGames() {
 void JUI_Game::evt_UIupdate(const rt::Value&) {
     if (JGameConfig::FULLEDITION()) return;
     checkAdMoneyBtn();
-    // The balance shown comes from the bag (BagControl()->money()).
+    if (auto text = std::dynamic_pointer_cast<rt::TextField>(_model->getChildByName("moneyText")))
+        text->setText(std::to_string(_crtl->BagControl()->money()));
 }
 
 void JUI_Game::evt_UIupdate_player(const rt::Value&) {
@@ -314,23 +321,34 @@ void JUI_Game::event_btn_moregames() {
 }
 
 void JUI_Game::event_btn_camera() {
-    // The camera flash (the effect "Effect_Photo" on the effect layer, then
-    // createSharePhotoView) and the sound "S_Btn_Camera".
+    // The flash plays first; the photo is taken once it is over.
+    auto deploy = std::make_shared<JEffectDeploy>();
+    deploy->effName = JEffectDeploy::EFFECT_PHOTO;
+    auto cls = _crtl->LoadControl()->getClassByName("1_UI.swf", JEffectDeploy::EFFECT_PHOTO).as<rt::Class>();
+    deploy->model = cls ? cls->construct().as<rt::Sprite>() : nullptr;
+    deploy->point = rt::Point::make(0, 0);
+    deploy->ctn = _crtl->CtnControl()->effectLayer();
+    deploy->showType = JEffectDeploy::SHOW_TYPE_ALPHA;
+    deploy->removeType = JEffectDeploy::REMOVE_TYPE_PLAYOVER;
+    deploy->onComplete = RT_METHOD(JUI_Game, createSharePhotoView);
+    std::make_shared<JEffectControl>()->initEffect(deploy);
     _crtl->SoundControl()->playSound("S_Btn_Camera");
 }
 
 void JUI_Game::event_btn_share() { createShareGameView(); }
 
-void JUI_Game::event_btn_lottery() {
-    // A random other background (BgControl()->changeBg(0)).
-}
+void JUI_Game::event_btn_lottery() { _crtl->BgControl()->changeBg(0); }
 
 void JUI_Game::createTaskView() {
-    // The task list (JUI_Task, "TaskView", closed through showBtnCallback()).
+    auto screen = std::make_shared<JUI_Task>(showBtnCallback());
+    screen->init(_data, _view, _crtl);
+    screen->initUI("TaskView");
 }
 
 void JUI_Game::createAchievementView() {
-    // The achievement list (JUI_Achievement, "AchievementView", closed through showBtnCallback()).
+    auto screen = std::make_shared<JUI_Achievement>(showBtnCallback());
+    screen->init(_data, _view, _crtl);
+    screen->initUI("AchievementView");
 }
 
 void JUI_Game::createSharePhotoView() {

@@ -1,0 +1,180 @@
+#pragma once
+// The game as play begins, on the real art and data files: a fresh loop on
+// the virtual clock, a stage of the device's screen with the display layers,
+// the data files in the text store, the art libraries loaded through the
+// loader control, and a private storage folder for the save file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/JClothingDatas.h"
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JDataManager.h"
+#include "framework/JDispatcher.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JGameConfig.h"
+#include "framework/JLanguageDatas.h"
+#include "framework/JLoadControl.h"
+#include "framework/JLocalControl.h"
+#include "framework/JSystemContorl.h"
+#include "framework/JViewManager.h"
+#include "rt/core/Trace.h"
+#include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
+#include "rt/io/ApplicationDomain.h"
+#include "rt/io/File.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+#include "rt/system/Multitouch.h"
+
+namespace marbek::testing {
+
+inline std::string assetDir() {
+    const char* dir = std::getenv("MARBEK_ASSETS");
+    return dir ? dir : "assets";
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+struct GameFixture : ::testing::Test {
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+    std::shared_ptr<rt::Stage> screen;
+    std::shared_ptr<rt::Sprite> root;
+    std::filesystem::path storage;
+
+    void SetUp() override {
+        rt::installMediaHooks();
+        storage = std::filesystem::temp_directory_path() /
+                  ("marbek-game-main-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(storage);
+        std::filesystem::create_directories(storage);
+        rt::File::setApplicationDirectory(assetDir());
+        rt::File::setStorageDirectory(storage.string());
+    }
+
+    void TearDown() override {
+        shutDown();
+        rt::Stage::reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+        rt::File::resetDirectories();
+        JClothingDatas::clear();
+        JLanguageDatas::clear();
+        JGameConfig::clear();
+        JEmbedClassPbjData::clear();
+        JConfig::resetToLoadValues();
+        std::filesystem::remove_all(storage);
+    }
+
+    // A fresh start of the program on the same storage folder: new loop,
+    // managers, stage and layers, the libraries loaded again.
+    void start(std::initializer_list<const char*> libraries, const std::string& device = "ios", int w = 640,
+               int h = 1136) {
+        shutDown();
+        rt::Loop::instance().resetForTests();
+        JConfig::resetToLoadValues();
+        auto profile = rt::DeviceProfile::named(device);
+        profile.screenWidth = w;
+        profile.screenHeight = h;
+        rt::setCurrentDevice(profile);
+        storeDataFiles();
+        screen = rt::Stage::create(w, h);
+        screen->setFullScreenSize(w, h);
+        // Touch input on the mobile profiles, as start-up asks for it.
+        rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
+        screen->setInputMode(rt::Multitouch::touchEventsActive() ? rt::Stage::InputMode::Touch
+                                                                 : rt::Stage::InputMode::Mouse);
+        root = rt::Sprite::make();
+        screen->addChild(root);
+        data = std::make_shared<JDataManager>();
+        ctrl = std::make_shared<JControlManager>();
+        view = std::make_shared<JViewManager>();
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+        ctrl->SystemContorl()->system(root);
+        ctrl->CtnControl()->initCtn(root);
+        // The managers' update lists run every frame, as the system manager runs them.
+        std::weak_ptr<JControlManager> weakCtrl = ctrl;
+        root->addEventListener("enterFrame", rt::fn([weakCtrl] {
+            if (auto c = weakCtrl.lock()) c->frameUpdate();
+        }));
+        auto load = ctrl->LoadControl();
+        for (const char* lib : libraries) {
+            auto done = std::make_shared<bool>(false);
+            load->load(lib, rt::fn([done] { *done = true; }));
+            for (int i = 0; i < 600 && !*done; ++i) rt::Loop::instance().pump();
+            ASSERT_TRUE(*done) << lib << " did not load from " << assetDir();
+        }
+    }
+
+    // The data files in the text store, as the load chain leaves them, and
+    // the settings parsed; a test may replace a text before its start().
+    void storeDataFiles() {
+        for (const char* type : {"gameconfig", "language", "clothing", "initclothing", "task", "achievement"}) {
+            const std::string key = JEmbedClassPbjData::keyOf(type);
+            if (!replaced.count(key)) JEmbedClassPbjData::store(key, readFile(assetDir() + "/xml/" + type + ".xml"));
+        }
+        for (const auto& [key, text] : replaced) JEmbedClassPbjData::store(key, text);
+        JGameConfig::initData();
+    }
+    std::map<std::string, std::string> replaced;
+
+    void shutDown() {
+        if (!ctrl) return;
+        ctrl.reset();
+        view.reset();
+        data.reset();
+        root.reset();
+        screen.reset();
+        rt::Stage::reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+        rt::Loop::instance().resetForTests();
+    }
+
+    // Frames on the virtual clock, enough for every 0.25 s and 0.5 s slide.
+    static void run(double ms) { rt::Loop::instance().advance(ms); }
+    static void frame() { rt::Loop::instance().pump(); }
+
+    // The save file's record under key as the next start would read it.
+    rt::Value savedRecord(const std::string& key) {
+        auto store = std::make_shared<JLocalControl>();
+        store->init(data, view, ctrl);
+        return store->getData(key);
+    }
+
+    // Lines written to standard error while f runs.
+    template <class F>
+    static std::vector<std::string> errorLines(F&& f) {
+        std::vector<std::string> lines;
+        auto previous = rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+        try {
+            f();
+        } catch (...) {
+            rt::setTraceSink(previous);
+            throw;
+        }
+        rt::setTraceSink(previous);
+        return lines;
+    }
+};
+
+}  // namespace marbek::testing
