@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rt/core/Function.h"
+#include "rt/core/Trace.h"
 #include "rt/io/NativeExtension.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
@@ -305,6 +306,26 @@ TEST_F(AdMobScriptSide, DisposeGivesAFreshManagerAndTheWarningGoesNative) {
     Recorder::calls.clear();
     JShowWarning::SmartAppBanners("T", "M", "OK");
     EXPECT_EQ(Recorder::calls, (V{"showWaing(\"T\",\"M\",\"OK\")"}));
+}
+
+}  // namespace
+}  // namespace marbek
+
+namespace marbek {
+namespace {
+
+TEST_F(AdMobScriptSide, VerboseLinesGoToTheTraceOutputTheHookHearsAll) {
+    std::vector<std::string> traced;
+    auto old = rt::setTraceSink([&](const std::string& l) { traced.push_back(l); });
+    m->verbose(true);
+    m->gender(9);
+    m->verbose(false);
+    rt::setTraceSink(old);
+    EXPECT_EQ(traced, (V{"[MarbekAds] MarbekAds Native SetVerbose Call Performed!",
+                         "[MarbekAds] MarbekAds Cannot set the Gender, an incorrect value as been passet. Please use "
+                         "the public constant values available in AdMobManager"}));
+    EXPECT_EQ(lines.back(), "Native SetVerbose Call Performed!");  // switching off: the hook only
+    EXPECT_EQ(Recorder::calls, (V{"setVerbose(true)", "setVerbose(false)"}));
 }
 
 }  // namespace
