@@ -91,13 +91,15 @@ TEST_F(SimulatedAdNetworkTest, BannerSitsAtItsAnchorInPoints) {
         {{320, 50}, 8, 0, 1036, 640, 100},    {{300, 250}, 3, 40, 0, 600, 500},
         {{300, 250}, 4, 0, 318, 600, 500},    {{300, 250}, 9, 40, 636, 600, 500},
         {{100, 50}, 7, 0, 1036, 200, 100},    {{100, 50}, 0, 220, 1036, 200, 100},  // unknown: bottom centre
+        // A leaderboard is wider than the phone: fitted to its width, in shape.
+        {{728, 90}, 8, 0, 1136 - 180 * 640.0 / 1456, 640, 180 * 640.0 / 1456},
     };
     for (const Case& c : cases) {
         const auto f = SimulatedBanner::anchorFrame(c.size, c.anchor);
-        EXPECT_EQ(f.x, c.x) << c.size.width << "x" << c.size.height << " @" << c.anchor;
-        EXPECT_EQ(f.y, c.y) << c.size.width << "x" << c.size.height << " @" << c.anchor;
-        EXPECT_EQ(f.width, c.w);
-        EXPECT_EQ(f.height, c.h);
+        EXPECT_DOUBLE_EQ(f.x, c.x) << c.size.width << "x" << c.size.height << " @" << c.anchor;
+        EXPECT_DOUBLE_EQ(f.y, c.y) << c.size.width << "x" << c.size.height << " @" << c.anchor;
+        EXPECT_DOUBLE_EQ(f.width, c.w);
+        EXPECT_DOUBLE_EQ(f.height, c.h);
     }
 }
 

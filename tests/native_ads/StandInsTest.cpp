@@ -119,7 +119,7 @@ TEST_F(StandInsTest, GdtFollowsItsFillSettingAndPlacesItsBanner) {
     EXPECT_EQ(heard, (std::vector<std::string>{"onBannerReceive", "onBannerPresent"}));
     ASSERT_TRUE(size.as<GDTSize>());
     EXPECT_TRUE(size.as<GDTSize>()->equals(GDTAds::BANNER_728x90));
-    // 728 points are wider than the screen's 320: the strip spans it from the top.
+    // 728 points are wider than the screen: the strip is fitted to its width, at the top.
     auto& layer = rt::NativeViewLayer::instance();
     EXPECT_TRUE(layer.covers(320, 10));
     EXPECT_FALSE(layer.covers(320, 600));

@@ -20,12 +20,28 @@ SimulatedBanner::~SimulatedBanner() {
     if (view_) rt::NativeViewLayer::instance().remove(view_.get());
 }
 
-SimulatedBanner::Frame SimulatedBanner::anchorFrame(AdSize size, int anchor) {
+namespace {
+
+// A banner's size in pixels. One wider than the screen (a tablet's
+// leaderboard on a phone) is scaled down to the screen's width, keeping its
+// shape, as an ad view fitted to its window would be.
+void sizeInPixels(AdSize size, double& width, double& height) {
     const double scale = SimulatedAdNetwork::pointScale();
+    const double sw = SimulatedAdNetwork::screenWidth();
+    width = size.width * scale;
+    height = size.height * scale;
+    if (width > sw) {
+        height *= sw / width;
+        width = sw;
+    }
+}
+
+}  // namespace
+
+SimulatedBanner::Frame SimulatedBanner::anchorFrame(AdSize size, int anchor) {
     const double sw = SimulatedAdNetwork::screenWidth(), sh = SimulatedAdNetwork::screenHeight();
     Frame f;
-    f.width = size.width * scale;
-    f.height = size.height * scale;
+    sizeInPixels(size, f.width, f.height);
     if (anchor < 1 || anchor > 9) anchor = static_cast<int>(BannerAnchor::BottomCenter);
     const int row = (anchor - 1) / 3, column = (anchor - 1) % 3;
     f.x = column == 0 ? 0 : column == 1 ? (sw - f.width) / 2 : sw - f.width;
@@ -36,7 +52,9 @@ SimulatedBanner::Frame SimulatedBanner::anchorFrame(AdSize size, int anchor) {
 SimulatedBanner::Frame SimulatedBanner::frame() const {
     if (byAnchor_) return anchorFrame(size_, anchor_);
     const double scale = SimulatedAdNetwork::pointScale();
-    return Frame{x_ * scale, y_ * scale, size_.width * scale, size_.height * scale};
+    Frame f{x_ * scale, y_ * scale, 0, 0};
+    sizeInPixels(size_, f.width, f.height);
+    return f;
 }
 
 void SimulatedBanner::showAtAnchor(int anchor) {

@@ -12,7 +12,8 @@
 //   hide()            takes the strip away (Dismissed when it was shown); it
 //                     stays loaded, and the place asked last is kept.
 //   tapAd()           what a tap on the strip does: LeftApplication.
-//   frame()           where the strip is or would be, in screen pixels.
+//   frame()           where the strip is or would be, in screen pixels. A
+//                     banner wider than the screen is scaled down to its width.
 #include <memory>
 #include <string>
 
