@@ -227,14 +227,27 @@ TEST_F(ScreensTest, ATaskIsAcceptedCompletedAndSubmittedThroughItsDialog) {
     EXPECT_EQ(screens(*game).size(), base - 1);
     swipe(-40);  // the stage no longer turns a closed list's pages
     EXPECT_EQ(list->pageIndex(), 0);
+
+    // The goal of one task is reached.
+    auto goalBar = [&](const std::shared_ptr<JUI_Achievement>& a) { return a->ctn()->child<rt::Sprite>("achievement_1"); };
+    auto achievements = openAchievements(*game);
+    ASSERT_TRUE(goalBar(achievements));
+    EXPECT_EQ(text(goalBar(achievements), "progressText"), "1/1");
+    EXPECT_TRUE(clip(goalBar(achievements), "complete")->visible());
+    achievements->deleteMe();
     game.reset();
 
     // After a restart the stamp shows at its first frame: the score is not kept.
     game = start();
+    EXPECT_EQ(game->bag()->money(), coins - 30 + 100);
     list = openTasks(*game);
     EXPECT_TRUE(clip(bar(list, 1), "complete")->visible());
     EXPECT_EQ(clip(bar(list, 1), "complete")->currentFrame(), 1);
     EXPECT_TRUE(bar(list, 2)->mouseEnabled());
+    list->deleteMe();
+    achievements = openAchievements(*game);
+    EXPECT_EQ(text(goalBar(achievements), "progressText"), "1/1");
+    EXPECT_TRUE(clip(goalBar(achievements), "complete")->visible());
 }
 
 TEST_F(ScreensTest, ADialogForATaskWithNothingToOfferStillCloses) {

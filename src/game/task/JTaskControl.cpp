@@ -95,12 +95,11 @@ void JTaskControl::submitTask(int t_id) {
 
 void JTaskControl::saveData() {
     auto out = rt::Array::make();
-    size_t made = 0;
-    for (int id = 1; id <= _maxTask || made < _taskList.size(); ++id) {
-        if (made < _taskList.size() && _taskList[made]->id() == id) {
-            out->push(_taskList[made++]->getSaveData());
+    for (int id = 1; id <= _maxTask; ++id) {
+        if (const auto task = getTaskById(id)) {
+            out->push(task->getSaveData());
         } else {
-            auto kept = _keptSaves.find(id);
+            const auto kept = _keptSaves.find(id);
             out->push(kept == _keptSaves.end() ? rt::Value::null() : kept->second);
         }
     }
