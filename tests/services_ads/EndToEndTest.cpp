@@ -11,6 +11,7 @@
 #include "native/admob/AdMobAne.h"
 #include "native/adnet/AdFill.h"
 #include "native/adnet/AdViews.h"
+#include "rt/core/Trace.h"
 #include "rt/io/Fetch.h"
 #include "rt/media/NativeViewLayer.h"
 #include "services/admob/AdMobManager.h"
@@ -129,6 +130,35 @@ TEST_F(EndToEnd, ServerFixturesAndCounters) {
     fetchText(base + "/stats/banner.xml?2");
     fetchText(base + "/stats/dau.xml?3");
     EXPECT_EQ(fetchText(base + "/__counts"), "banner.xml 2\ndau.xml 1\n");
+}
+
+
+// Offline through the runtime's own transport: a server that has no
+// configuration answers every request with 404, and in ten minutes of virtual
+// time the game asks only nine times, the later ones on the fallback path.
+TEST_F(EndToEnd, MissingConfigurationIsAskedForWithGrowingDelays) {
+    const auto empty = std::filesystem::temp_directory_path() / "marbek-ads-empty-remote";
+    std::filesystem::create_directories(empty);
+    RemoteServerProcess server(empty.string());
+    ASSERT_FALSE(server.base().empty());
+    JURLDatas::useRemote(server.base());
+    auto old = rt::setTraceSink([](const std::string&) {});  // the loader reports each 404
+    auto ad = ctrl->AdControl();
+    ad->initAd();
+    auto& loop = rt::Loop::instance();
+    while (loop.now() < 600000) {
+        if (rt::net::activeFetches() > 0) rt::net::waitForNetwork(20);
+        loop.pump();
+    }
+    rt::setTraceSink(old);
+    EXPECT_FALSE(ad->adActive());
+    const std::string log = server.drainLog();
+    size_t first = 0, fallback = 0;
+    for (size_t pos = 0; (pos = log.find("GET /mob/xml/1006/NewAdConfig.xml 404", pos)) != std::string::npos; ++pos) ++first;
+    for (size_t pos = 0; (pos = log.find("GET /mob//xml/1006/NewAdConfig.xml 404", pos)) != std::string::npos; ++pos) ++fallback;
+    EXPECT_EQ(first, 1u) << log;
+    EXPECT_EQ(fallback, 8u) << log;
+    std::filesystem::remove_all(empty);
 }
 
 }  // namespace
