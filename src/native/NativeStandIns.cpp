@@ -5,16 +5,22 @@
 #include "native/baidu/BaiduStandIn.h"
 #include "native/gdt/GdtStandIn.h"
 #include "native/common/CommonLibNative.h"
+#include "native/notification/PushNotificationNative.h"
+#include "native/social/SocialNative.h"
+#include "native/wechat/WeChatNative.h"
 
 namespace marbek {
 
 void registerNativeStandIns() {
     // One line per native side, in the order of their extension ids.
+    native::registerPushNotificationNative();  // com.brightfield.PushNotification
+    native::registerSocialNative();            // com.corvid.ane.social
     AnalyticsRecorder::registerStandIns();  // com.orielgames.extensions.GAnalytics, so.vemb.platform.Flurry
     admob::registerAdMobAne();               // com.quarn.marbek.ANELib
     registerBaiduStandIn();                 // so.vemb.platform.baidu
-    native::registerCommonLibNative();
+    native::registerCommonLibNative();      // so.vemb.platform.commonlib
     registerGdtStandIn();  // so.vemb.platform.gdt
+    native::registerWeChatNative();  // so.vemb.platform.wechat
 }
 
 }  // namespace marbek
