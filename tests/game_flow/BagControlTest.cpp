@@ -1,0 +1,191 @@
+// The bag: the initial clothes and money, the saved record and its reversed
+// order, buying (exact price, too little, already owned), the balance's
+// event, the full edition, and a damaged record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "GameFixture.h"
+#include "framework/JClothingDatas.h"
+#include "framework/JDispatcher.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JEvent.h"
+#include "framework/JGameConfig.h"
+#include "framework/JLocalControl.h"
+#include "framework/JLocalDatas.h"
+#include "game/item/JBagControl.h"
+#include "rt/core/Trace.h"
+
+using namespace marbek;
+using namespace marbek::testing;
+
+namespace {
+
+std::string item(int id, int type, int money, int frame) {
+    return "<clothing><id>" + std::to_string(id) + "</id><name>n" + std::to_string(id) + "</name><type>" +
+           std::to_string(type) + "</type><conflict/><clothesId>" + std::to_string(id % 100) +
+           "</clothesId><money>" + std::to_string(money) + "</money><describe>d</describe><frame>" +
+           std::to_string(frame) + "</frame><icon>icon_" + std::to_string(id) + "</icon><buy>1</buy></clothing>";
+}
+
+struct BagTest : GameTest {
+    std::vector<std::string> errors;
+    rt::TraceSink previousSink;
+    int uiUpdates = 0;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        JClothingDatas::clear();
+        JGameConfig::clear();
+        previousSink = rt::setTraceSink([this](const std::string& l) { errors.push_back(l); });
+        // Types 1, 2 and 4: type 3 has no item.
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"),
+                                  "<clothings>" + item(1001, 1, 100, 2) + item(1002, 1, 50, 3) + item(2001, 2, 30, 2) +
+                                      item(4001, 4, 10, 2) + item(1003, 1, 1, 4) + "</clothings>");
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"),
+                                  "<initclothings><initclothing><type>1</type><clothesId>1001</clothesId></initclothing>"
+                                  "<initclothing><type>2</type><clothesId>2001</clothesId></initclothing></initclothings>");
+        settings(false);
+        startSystem();
+    }
+    void TearDown() override {
+        rt::setTraceSink(previousSink);
+        JClothingDatas::clear();
+        JGameConfig::clear();
+        GameTest::TearDown();
+    }
+    static void settings(bool fullEdition) {
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("GAMECONFIG"),
+                                  std::string("<gameconfig><config><gameid>1</gameid><initmoney>60</initmoney>"
+                                              "<initclothes>1001,2001</initclothes><fullEdition>") +
+                                      (fullEdition ? "1" : "0") + "</fullEdition></config></gameconfig>");
+        JGameConfig::initData();
+    }
+    std::shared_ptr<JBagControl> bag() {
+        auto b = ctrl->BagControl();
+        JDispatcher::getInstance()->addEvent(JEvent::UI_UPDATE, rt::fn([this] { ++uiUpdates; }));
+        return b;
+    }
+    // The ids of the owned items of every type, in bag order.
+    static std::vector<int> ids(JBagControl& b) {
+        std::vector<int> out;
+        for (int t = 1; t <= 4; ++t)
+            for (const auto& i : b.getClothingByType(t)) out.push_back(i->id());
+        return out;
+    }
+    rt::Value saved() { return ctrl->LocalControl()->getData(JLocalDatas::LOCAL_DATA_BAG); }
+    static std::vector<int> listOf(const rt::Value& record) {
+        std::vector<int> out;
+        for (const auto& v : record["list"].asArray()->toVector()) out.push_back(v.toInt32());
+        return out;
+    }
+    // The same storage read afresh, as at the next start.
+    void restart() {
+        startSystem();
+        uiUpdates = 0;
+    }
+};
+
+TEST_F(BagTest, AFirstStartHoldsTheInitialClothesAndMoneyAndWritesNothing) {
+    auto b = bag();
+    b->initBag();
+    EXPECT_EQ(b->money(), 60);
+    EXPECT_EQ(b->clothinhTotal(), 2);
+    ASSERT_TRUE(b->getClothing(1001));
+    EXPECT_EQ(b->getClothing(1001)->clothingType(), 1);
+    EXPECT_EQ(b->getClothing(1001)->frame(), 2);
+    EXPECT_EQ(b->getClothing(1001)->money(), 100);
+    EXPECT_EQ(b->getClothing(1001)->icon(), "icon_1001");
+    EXPECT_TRUE(b->getClothing(1001)->isBuy());
+    EXPECT_EQ(b->getClothing(1002), nullptr);
+    EXPECT_TRUE(saved().isNullish());
+    EXPECT_EQ(uiUpdates, 0);
+}
+
+TEST_F(BagTest, APurchaseAtExactlyThePriceStoresTheItemAndTheBalanceAndAnnouncesItOnce) {
+    auto b = bag();
+    b->initBag();
+    int seenMoney = -1;
+    JDispatcher::getInstance()->addEvent(JEvent::UI_UPDATE, rt::fn([&] { seenMoney = saved()["money"].toInt32(); }));
+    ASSERT_TRUE(b->buyClothing(4001));
+    EXPECT_EQ(uiUpdates, 1);
+    EXPECT_EQ(seenMoney, 50) << "the record is stored before the event";
+    ASSERT_TRUE(b->buyClothing(1002));  // 50 coins for 50
+    EXPECT_EQ(b->money(), 0);
+    EXPECT_EQ(uiUpdates, 2);
+    auto record = saved();
+    EXPECT_EQ(record["money"].toInt32(), 0);
+    EXPECT_EQ(listOf(record), (std::vector<int>{2001, 1001, 4001, 1002}));
+
+    // One coin short: nothing changes, nothing is said.
+    EXPECT_FALSE(b->buyClothing(1003));
+    EXPECT_EQ(b->getClothing(1003), nullptr);
+    EXPECT_EQ(uiUpdates, 2);
+    EXPECT_EQ(listOf(saved()), (std::vector<int>{2001, 1001, 4001, 1002}));
+}
+
+TEST_F(BagTest, BuyingAnItemTheBagHoldsChargesNothing) {
+    auto b = bag();
+    b->initBag();
+    ASSERT_TRUE(b->buyClothing(1002));
+    ASSERT_EQ(b->money(), 10);
+    EXPECT_TRUE(b->buyClothing(1002)) << "a second dialog for the same item";
+    EXPECT_EQ(b->money(), 10);
+    EXPECT_EQ(b->clothinhTotal(), 3);
+    EXPECT_EQ(uiUpdates, 1);
+}
+
+TEST_F(BagTest, EachSaveAndReloadReversesTheBagOrder) {
+    auto b = bag();
+    b->initBag();
+    b->addMoney(5);
+    EXPECT_EQ(listOf(saved()), (std::vector<int>{2001, 1001}));
+    restart();
+    auto again = bag();
+    again->initBag();
+    EXPECT_EQ(again->money(), 65);
+    again->addMoney(0);
+    EXPECT_EQ(listOf(saved()), (std::vector<int>{1001, 2001}));
+    // The latest of two items of one id answers; both count.
+    again->pushClothing(1003);
+    auto first = again->getClothing(1003);
+    again->pushClothing(1003);
+    EXPECT_NE(again->getClothing(1003), first);
+    EXPECT_EQ(again->clothinhTotal(), 4);
+    EXPECT_EQ(ids(*again), (std::vector<int>{1003, 1003, 1001, 2001})) << "newest first within a type";
+}
+
+TEST_F(BagTest, TheFullEditionOwnsEveryItemWithNoMoneyAndIgnoresTheSave) {
+    auto b = bag();
+    b->initBag();
+    b->addMoney(500);
+    restart();
+    settings(true);
+    auto full = bag();
+    full->initBag();
+    EXPECT_EQ(full->money(), 0);
+    // Types are counted (three here), so type 3, which has no item, is passed over.
+    // Added from the last record to the first: within a type the first record is the newest.
+    EXPECT_EQ(ids(*full), (std::vector<int>{1001, 1002, 1003, 2001}));
+}
+
+TEST_F(BagTest, ADamagedRecordIsReportedAndPlayGoesOn) {
+    ctrl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_BAG, rt::Object::make({{"list", "1001"}, {"money", 42}}));
+    restart();
+    auto b = bag();
+    b->initBag();
+    EXPECT_EQ(b->money(), 42);
+    EXPECT_EQ(b->clothinhTotal(), 2) << "the initial clothes";
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](auto& l) { return l.find("LOCAL_DATA_BAG") != std::string::npos; }));
+
+    ctrl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_BAG,
+                                   rt::Object::make({{"list", rt::Array::make({1001, 9999})}, {"money", 1}}));
+    restart();
+    auto again = bag();
+    again->initBag();
+    EXPECT_EQ(ids(*again), (std::vector<int>{1001}));
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](auto& l) { return l.find("9999") != std::string::npos; }));
+}
+
+}  // namespace

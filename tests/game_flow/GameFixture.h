@@ -1,0 +1,179 @@
+#pragma once
+// The game's ground for its gameplay tests: a fresh loop on the virtual
+// clock, the three managers wired as start-up wires them, the display layers
+// on a stage of the device's screen, a private storage folder and an
+// application folder of the test's own into which the real art libraries (or
+// small libraries written by the test) are put.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JDataManager.h"
+#include "framework/JDispatcher.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JLoadControl.h"
+#include "framework/JSystemContorl.h"
+#include "framework/JViewManager.h"
+#include "game/ui/EmbeddedImage.h"
+#include "rt/core/Function.h"
+#include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
+#include "rt/io/ApplicationDomain.h"
+#include "rt/io/File.h"
+#include "rt/io/LibraryFormat.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+
+namespace marbek::testing {
+
+// The folder the build draws the art into.
+inline std::string realAssetDir() {
+    const char* env = std::getenv("MARBEK_ASSETS");
+    return env && *env ? env : MARBEK_ASSET_DIR_DEFAULT;
+}
+
+// A fresh folder, removed with its content at the end.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct GameTest : ::testing::Test {
+    // Fresh for every SetUp (a table of cases may start afresh inside one test).
+    std::unique_ptr<ScratchDir> appDir, storageDir;
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<rt::Sprite> root;
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+
+    void SetUp() override {
+        rt::Loop::instance().resetForTests();
+        JConfig::resetToLoadValues();
+        JEmbedClassPbjData::clear();
+        JDispatcher::reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+        EmbeddedImage::clearCache();
+        rt::installMediaHooks();
+        appDir = std::make_unique<ScratchDir>("marbek-game-app");
+        storageDir = std::make_unique<ScratchDir>("marbek-game-storage");
+        std::filesystem::create_directories(appDir->path() + "/assets");
+        rt::File::setApplicationDirectory(appDir->path());
+        rt::File::setStorageDirectory(storageDir->path());
+    }
+    void TearDown() override {
+        data = nullptr;
+        ctrl = nullptr;
+        view = nullptr;
+        root = nullptr;
+        stage = nullptr;
+        rt::Stage::reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+        rt::File::resetDirectories();
+        JDispatcher::reset();
+        EmbeddedImage::clearCache();
+        rt::Loop::instance().resetForTests();
+        JConfig::resetToLoadValues();
+        JEmbedClassPbjData::clear();
+        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
+        appDir = nullptr;
+        storageDir = nullptr;
+    }
+
+    // Starts the managers and the layers on a device (its screen w x h when given).
+    void startSystem(const std::string& device = "ios", int w = 0, int h = 0) {
+        auto profile = rt::DeviceProfile::named(device);
+        if (w > 0) {
+            profile.screenWidth = w;
+            profile.screenHeight = h;
+        }
+        rt::setCurrentDevice(profile);
+        stage = rt::Stage::create(profile.screenWidth, profile.screenHeight);
+        stage->setFullScreenSize(profile.screenWidth, profile.screenHeight);
+        root = std::make_shared<rt::Sprite>();
+        stage->addChild(root);
+        // The frame loop's timeline step, as the program's runtime installs it.
+        std::weak_ptr<rt::Stage> weakStage = stage;
+        rt::Loop::instance().addFrameHook(rt::FramePhase::Timelines, [weakStage] {
+            if (auto s = weakStage.lock()) s->advanceTimelines();
+        });
+        data = std::make_shared<JDataManager>();
+        ctrl = std::make_shared<JControlManager>();
+        view = std::make_shared<JViewManager>();
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+        // Each frame the three update lists run, controllers first, as start-up wires them.
+        std::weak_ptr<JDataManager> d = data;
+        std::weak_ptr<JControlManager> c = ctrl;
+        std::weak_ptr<JViewManager> v = view;
+        root->addEventListener(rt::Event::ENTER_FRAME, rt::fn([d, c, v] {
+            if (auto x = c.lock()) x->frameUpdate();
+            if (auto x = d.lock()) x->frameUpdate();
+            if (auto x = v.lock()) x->frameUpdate();
+        }));
+        ctrl->SystemContorl()->system(root);
+        ctrl->CtnControl()->initCtn(root);
+    }
+
+    // Puts a real asset into the test's application folder where the program
+    // has it: a library or the model package beside the program, a picture
+    // of its own in the asset folder.
+    void useRealAsset(const std::string& name) const {
+        const bool library = name.ends_with(".swf") || name.ends_with(".zip");
+        std::filesystem::create_symlink(realAssetDir() + "/" + name, appDir->path() + (library ? "/" : "/assets/") + name);
+    }
+    void useAllRealLibraries() const {
+        for (const char* n : {"0_UI.swf", "1_UI.swf", "2_Model.zip", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"})
+            useRealAsset(n);
+    }
+    // Writes a library of the test's own, beside the program, under a library name.
+    void writeLibrary(const std::string& name, const rt::lib::Library& lib) const {
+        rt::lib::writeFile(lib, appDir->path() + "/" + name);
+    }
+
+    // Loads a library through the loader control, as the game does; true once it is ready.
+    bool loadLibrary(const std::string& name, int maxFrames = 600) {
+        bool done = false;
+        ctrl->LoadControl()->load(name, rt::fn([&done] { done = true; }));
+        for (int i = 0; i < maxFrames && !done; ++i) rt::Loop::instance().pump();
+        return done;
+    }
+
+    static void pumpFrames(int n) {
+        for (int i = 0; i < n; ++i) rt::Loop::instance().pump();
+    }
+};
+
+// A short, silent PCM WAV file: enough for a sound symbol that plays.
+inline std::vector<uint8_t> tinyWav() {
+    const uint32_t rate = 8000, samples = 80;
+    std::vector<uint8_t> b;
+    auto u32 = [&b](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&b](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+    auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF"); u32(36 + samples * 2); tag("WAVE");
+    tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    tag("data"); u32(samples * 2);
+    b.insert(b.end(), samples * 2, 0);
+    return b;
+}
+
+}  // namespace marbek::testing
