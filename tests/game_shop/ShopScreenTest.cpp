@@ -307,3 +307,54 @@ TEST_F(ShopScreen, TimersPendingAtCloseLeaveTheShopAlone) {
         }
     }
 }
+
+// A page's cells wait 500 ms before they fly in. A back press in that pause
+// sends them out at once; the start that was still waiting must not then
+// replace the going-back sequence, or the shop would never return to its
+// categories. (A slow frame rate makes the going back outlast the pause.)
+TEST_F(ShopScreen, AWaitingStartGivesWayToAMoveBegunMeanwhile) {
+    rt::Loop::instance().setFrameRate(12);
+    openShop();
+    settle();
+    pickCategory(4);
+    drag(GROUND_X, GROUND_Y, GROUND_X - 100, GROUND_Y);
+    // Run until page 2's cells exist: they now wait off the right edge.
+    for (int i = 0; i < 100 && cellIds().front() != 413; ++i) pump();
+    ASSERT_EQ(cellIds().front(), 413);
+    tap(*clip()->getChildByName("btn_back"));
+    settle();
+    EXPECT_FALSE(shop->isShowItem());
+    EXPECT_TRUE(shop->itemList().empty());
+    for (int n = 1; n <= 4; ++n) expectOnGrid(*button(n), n - 1);
+    EXPECT_EQ(shop->itemRemoveCount(), 0u);
+    // And the shop goes on: a category opens as usual.
+    pickCategory(2);
+    EXPECT_EQ(text("pageText"), "1/1");
+    for (size_t i = 0; i < shop->itemList().size(); ++i) expectOnGrid(*shop->itemList()[i], int(i));
+}
+
+// A button can be tapped while it flies in and later ones have not set off
+// yet. Sending the buttons out then would bring the waiting ones onto the
+// grid, where they would stand over the item page; the tap is let go, and
+// once the buttons are in, a tap opens the category with no button left on
+// screen.
+TEST_F(ShopScreen, ACategoryTapWhileTheButtonsStillFlyInIsLetGo) {
+    rt::Loop::instance().setFrameRate(12);
+    openShop();
+    const double home1 = ShopPages::gridPoint(0).x;
+    for (int i = 0; i < 100 && button(1)->x() > home1 + 400; ++i) pump();
+    ASSERT_LT(button(1)->x(), 600);  // on screen, on its way
+    ASSERT_GT(button(4)->x(), ShopPages::gridPoint(3).x + 639);  // still waiting
+    // A quick tap: press and release reach the stage within one frame.
+    const rt::PointData at = centreOf(*button(1));
+    stage->pointerDown(at.x, at.y);
+    stage->pointerUp(at.x, at.y);
+    pump();
+    settle();
+    EXPECT_FALSE(shop->isShowItem());
+    for (int n = 1; n <= 4; ++n) expectOnGrid(*button(n), n - 1);
+
+    pickCategory(1);
+    ASSERT_TRUE(shop->isShowItem());
+    for (int n = 1; n <= 4; ++n) EXPECT_LT(button(n)->x(), 0) << n;
+}
