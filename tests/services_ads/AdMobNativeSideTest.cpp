@@ -2,7 +2,10 @@
 // placement, the interstitial's life with its status events, the setters and
 // the request they build, context finalizing, and the robustness rules
 // (replaced controllers, finalized contexts, masked ids).
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -262,6 +265,12 @@ TEST_F(AdMobNative, WarningIsAModalBoxClosedByItsButton) {
     auto& layer = rt::NativeViewLayer::instance();
     ASSERT_EQ(layer.views().size(), 1u);
     EXPECT_TRUE(layer.views()[0]->modal());
+    // Kept for a look: the box with its title, message and button over the game.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 1136);
+    layer.drawOnto(surface, 640, 1136);
+    std::filesystem::create_directories("screens");
+    cairo_surface_write_to_png(surface, "screens/ads_warning_alert.png");
+    cairo_surface_destroy(surface);
     const double w = layer.stageWidth(), h = layer.stageHeight();
     layer.pointerDown(w / 2, 10);  // outside the box: swallowed, stays
     layer.pointerUp(w / 2, 10);
