@@ -73,30 +73,39 @@ protected:
 };
 
 TEST_F(StandInsTest, BaiduInterstitialOpensAndClosesAsAPlayerExpects) {
-    auto baidu = BaiDu::getInstance();
-    ASSERT_TRUE(baidu->supportDevice());
-    for (const char* type : {BaiDuAdEvent::onInterstitialReceive, BaiDuAdEvent::onInterstitialPresent,
-                             BaiDuAdEvent::onInterstitialDismiss, BaiDuAdEvent::onInterstitialFailedReceive})
-        baidu->addEventListener(type, eventRecorder<BaiDuAdEvent>());
-    baidu->setKeys("BAIDUAPP0001", "BAIDUKEY0002");
-    baidu->cacheInterstitial();
-    EXPECT_FALSE(baidu->isInterstitialReady());
-    advance(kFillDelayMs + 100);
-    EXPECT_TRUE(baidu->isInterstitialReady());
-    baidu->showInterstitial();
-    advance(100);
-    ASSERT_EQ(rt::NativeViewLayer::instance().views().size(), 1u);
-    const auto close = adnet::InterstitialView::closeButton(640, 1136);
-    EXPECT_TRUE(tap(close.x, close.y));
-    advance(100);
-    EXPECT_EQ(heard, (std::vector<std::string>{"onInterstitialReceive", "onInterstitialPresent",
-                                               "onInterstitialDismiss"}));
-    EXPECT_FALSE(baidu->isInterstitialReady());
-    EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
-    // The keys were logged, but never in the clear.
-    EXPECT_EQ(allTraces().find("BAIDUAPP0001"), std::string::npos) << allTraces();
-    EXPECT_EQ(allTraces().find("BAIDUKEY0002"), std::string::npos);
-    EXPECT_NE(allTraces().find("BAID...(12)"), std::string::npos) << allTraces();
+    // On both phone profiles, each with its own screen.
+    for (const char* device : {"ios", "android"}) {
+        rt::Loop::instance().resetForTests();
+        rt::setCurrentDevice(rt::DeviceProfile::named(device));
+        heard.clear();
+        traces.clear();
+        auto baidu = BaiDu::getInstance();
+        ASSERT_TRUE(baidu->supportDevice()) << device;
+        for (const char* type : {BaiDuAdEvent::onInterstitialReceive, BaiDuAdEvent::onInterstitialPresent,
+                                 BaiDuAdEvent::onInterstitialDismiss, BaiDuAdEvent::onInterstitialFailedReceive})
+            baidu->addEventListener(type, eventRecorder<BaiDuAdEvent>());
+        baidu->setKeys("BAIDUAPP0001", "BAIDUKEY0002");
+        baidu->cacheInterstitial();
+        EXPECT_FALSE(baidu->isInterstitialReady());
+        advance(kFillDelayMs + 100);
+        EXPECT_TRUE(baidu->isInterstitialReady()) << device;
+        baidu->showInterstitial();
+        advance(100);
+        ASSERT_EQ(rt::NativeViewLayer::instance().views().size(), 1u) << device;
+        const auto& screen = rt::currentDevice();
+        const auto close = adnet::InterstitialView::closeButton(screen.screenWidth, screen.screenHeight);
+        EXPECT_TRUE(tap(close.x, close.y));
+        advance(100);
+        EXPECT_EQ(heard, (std::vector<std::string>{"onInterstitialReceive", "onInterstitialPresent",
+                                                   "onInterstitialDismiss"}))
+            << device;
+        EXPECT_FALSE(baidu->isInterstitialReady());
+        EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
+        // The keys were logged, but never in the clear.
+        EXPECT_EQ(allTraces().find("BAIDUAPP0001"), std::string::npos) << allTraces();
+        EXPECT_EQ(allTraces().find("BAIDUKEY0002"), std::string::npos);
+        EXPECT_NE(allTraces().find("BAID...(12)"), std::string::npos) << allTraces();
+    }
 }
 
 TEST_F(StandInsTest, GdtFollowsItsFillSettingAndPlacesItsBanner) {
