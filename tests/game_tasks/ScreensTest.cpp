@@ -18,6 +18,7 @@
 #include "rt/display/TextField.h"
 #include "rt/media/PngCodec.h"
 #include "rt/media/Renderer.h"
+#include "rt/system/Device.h"
 
 namespace marbek::gametest {
 namespace {
@@ -170,6 +171,27 @@ TEST_F(ScreensTest, SwipesOfTwentyPixelsTurnThePageAndWrapAround) {
         EXPECT_EQ(static_cast<size_t>(list->ctn()->numChildren()), list->taskViewList().size() + 1);  // and the mask
     }
     EXPECT_EQ(screens(*game).size(), 1u);  // only the list: no dialog opened
+}
+
+TEST_F(ScreensTest, OnTheDesktopTheMouseDrivesTheLists) {
+    rt::setCurrentDevice(rt::DeviceProfile::named("desktop"));
+    stage->setInputMode(rt::Stage::InputMode::Mouse);
+    useData(wardrobe(), tasks(12), goals(7));
+    auto game = start();
+    auto list = openTasks(*game);
+    swipe(-30);
+    EXPECT_EQ(list->pageIndex(), 1);
+    list->showTaskPage(0, 0);
+    tap(bar(list, 1));
+    ASSERT_EQ(screens(*game).size(), 2u);
+    tap(screens(*game).back()->getChildByName("btn_back2"));
+    EXPECT_EQ(screens(*game).size(), 1u);
+    tap(list->model()->getChildByName("btn_back"));
+    EXPECT_EQ(closed, 1);
+
+    auto achievements = openAchievements(*game);
+    swipe(30);
+    EXPECT_EQ(achievements->pageIndex(), 1);
 }
 
 TEST_F(ScreensTest, ATaskIsAcceptedCompletedAndSubmittedThroughItsDialog) {
