@@ -102,6 +102,19 @@ TEST_F(CommonLibStandInTest, AlertIsDrawnOverADimmedGame) {
     EXPECT_TRUE(buttonInk);
 }
 
+TEST_F(CommonLibStandInTest, TextsTooLongForTheScreenKeepTheButtonsOnIt) {
+    std::string longText;
+    for (int i = 0; i < 400; ++i) longText += "很长的消息 ";
+    const std::pair<std::string, std::string> cases[] = {{"t", longText}, {longText, "m"}, {longText, longText}};
+    for (const auto& [title, message] : cases) {
+        AlertView alert(title, message, {"OK", "Cancel"});
+        for (const auto& r : alert.buttonRects()) {
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.y + r.h, layer().stageHeight());
+        }
+    }
+}
+
 TEST_F(CommonLibStandInTest, CanOpenURLAnswersTrueForWebPagesOnly) {
     const std::pair<const char*, bool> cases[] = {
         {"http://example.com", true}, {"https://example.com/x", true}, {"HTTPS://EXAMPLE.COM", true},

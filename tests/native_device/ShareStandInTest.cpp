@@ -108,6 +108,18 @@ TEST_F(ShareStandInTest, CancelRecordsNothingAndASheetOutlivesItsShareObject) {
     EXPECT_EQ(jsonLines(storage_ / "shares.jsonl").size(), 1u);
 }
 
+TEST_F(ShareStandInTest, LongTextsKeepTheSheetsButtonsOnTheScreen) {
+    std::string longText;
+    for (int i = 0; i < 400; ++i) longText += "long text ";
+    marbek::native::ComposeContent content{"Facebook", longText, "http://x/" + longText, true,
+                                           rt::makeImageSurface(2000, 3000)};
+    ComposeSheetView view(std::move(content));
+    for (const auto& r : view.buttonRects()) {
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.h, layer().stageHeight());
+    }
+}
+
 TEST_F(ShareStandInTest, MessagingStandInAcceptsAndRecordsEveryMessage) {
     storage_.write("temp.png", "jpeg bytes");
     auto wx = WeChat::getInstance();

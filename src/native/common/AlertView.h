@@ -22,7 +22,7 @@ private:
     std::string title_, message_;
     std::vector<std::string> buttons_;
     std::unique_ptr<rt::FontLayout> titleText_, messageText_;
-    double titleY_ = 0, messageY_ = 0;
+    double titleY_ = 0, titleHeight_ = 0, messageY_ = 0, messageHeight_ = 0;
 };
 
 }  // namespace marbek::native

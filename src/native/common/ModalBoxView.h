@@ -47,6 +47,9 @@ protected:
                                                       uint32_t color, double wrapWidth, rt::FontAlign align);
 
     static constexpr double kButtonRowHeight = 88;
+    // The most content a box can hold on this stage with its buttons on screen.
+    static double maxContentHeight(int stageHeight) { return stageHeight - 2 * kScreenMargin - kButtonRowHeight; }
+    static constexpr double kScreenMargin = 40;
 
     BoxRect box_;
     std::vector<BoxRect> buttonRects_;

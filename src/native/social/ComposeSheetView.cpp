@@ -23,16 +23,20 @@ ComposeSheetView::ComposeSheetView(ComposeContent content) : content_(std::move(
     if (content_.image) {
         const double w = cairo_image_surface_get_width(content_.image.get());
         const double h = cairo_image_surface_get_height(content_.image.get());
-        const double scale = std::min({1.0, textWidth / w, kImageMaxHeight / h});
+        const double scale = std::min({1.0, textWidth / w, std::min(kImageMaxHeight, maxContentHeight(sh) / 3) / h});
         imageW_ = w * scale;
         imageH_ = h * scale;
         imageY_ = y;
         y += imageH_ + kGap;
     }
+    // Long texts are cut so that the buttons always stay on the screen.
+    linkH_ = content_.hasURL ? std::min(link_->height(), 120.0) : 0;
+    const double room = maxContentHeight(sh) - y - kPadding - (linkH_ > 0 ? linkH_ + kGap : 0);
     messageY_ = y;
-    if (!content_.message.empty()) y += message_->height() + kGap;
+    messageH_ = content_.message.empty() ? 0 : std::max(0.0, std::min(message_->height(), room - kGap));
+    if (messageH_ > 0) y += messageH_ + kGap;
     linkY_ = y;
-    if (content_.hasURL) y += link_->height() + kGap;
+    if (linkH_ > 0) y += linkH_ + kGap;
     layoutBox(sw, sh, boxWidth, y + kPadding - kGap, {"Cancel", "Post"});
 }
 
@@ -51,8 +55,16 @@ void ComposeSheetView::draw(cairo_t* cr, int stageWidth, int stageHeight) {
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    if (!content_.message.empty()) message_->draw(cr, x, box_.y + messageY_);
-    if (content_.hasURL) link_->draw(cr, x, box_.y + linkY_);
+    auto clipped = [&](const rt::FontLayout& text, double y, double height) {
+        if (height <= 0) return;
+        cairo_save(cr);
+        cairo_rectangle(cr, box_.x, box_.y + y, box_.w, height);
+        cairo_clip(cr);
+        text.draw(cr, x, box_.y + y);
+        cairo_restore(cr);
+    };
+    clipped(*message_, messageY_, messageH_);
+    clipped(*link_, linkY_, linkH_);
     drawButtons(cr);
 }
 

@@ -30,7 +30,7 @@ public:
 private:
     ComposeContent content_;
     std::unique_ptr<rt::FontLayout> header_, message_, link_;
-    double imageY_ = 0, imageW_ = 0, imageH_ = 0, messageY_ = 0, linkY_ = 0;
+    double imageY_ = 0, imageW_ = 0, imageH_ = 0, messageY_ = 0, messageH_ = 0, linkY_ = 0, linkH_ = 0;
 };
 
 }  // namespace marbek::native
