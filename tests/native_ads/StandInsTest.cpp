@@ -183,9 +183,13 @@ TEST_F(StandInsTest, AnalyticsCallsAreRecordedWithMaskedKeys) {
         line.erase("time");
         EXPECT_EQ(line, expected[i]) << i;
     }
+    // Ids among a hit's extra fields are masked too.
+    ga->getTracker("7")->trackEvent("c", "a", nullptr, NAN, rt::Value(rt::Object::make({{"&cid", "client-123456"}})));
+    const json last = records().back();
+    EXPECT_EQ(last["arguments"][1]["&cid"], "clie...(13)") << last;
     std::ifstream in(storage_ / AnalyticsRecorder::FILE_NAME);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* secret : {"UA-12345-6", "FLURRYKEY99", "player-secret-id"})
+    for (const char* secret : {"UA-12345-6", "FLURRYKEY99", "player-secret-id", "client-123456"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 

@@ -148,7 +148,13 @@ FREObject recordCall(FREContext, void* functionData, uint32_t argc, FREObject ar
     if (function == "ffiTrackHit" && arguments.size() > 1 && arguments[1].is_string()) {
         // The hit is JSON text: keep it readable as the object it is.
         auto hit = nlohmann::json::parse(arguments[1].get<std::string>(), nullptr, false);
-        if (!hit.is_discarded()) arguments[1] = std::move(hit);
+        if (!hit.is_discarded()) {
+            // A hit may carry ids of its own among its extra fields.
+            if (hit.is_object())
+                for (auto& [key, value] : hit.items())
+                    if (idLikeField(key) && value.is_string()) value = maskSecret(value.get<std::string>());
+            arguments[1] = std::move(hit);
+        }
     }
     if (function == "ffiSetTrackerField" && arguments.size() > 1 && arguments[0].is_string() &&
         idLikeField(arguments[0].get<std::string>()) && arguments[1].is_string())
