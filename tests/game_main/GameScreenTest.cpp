@@ -13,6 +13,7 @@
 #include "game/sound/JSoundControl.h"
 #include "game/ui/JUI_Game.h"
 #include "rt/display/SimpleButton.h"
+#include "services/ad/JAdControl.h"
 #include "rt/display/TextField.h"
 
 using namespace marbek;
@@ -160,6 +161,41 @@ TEST_F(GameScreenTest, ThePhotoShowsTheSceneWithoutTheScreens) {
     };
     EXPECT_EQ(differs(*photo, *withoutScreen), 0);
     EXPECT_GT(differs(*photo, *withoutModel), 100);
+}
+
+TEST_F(GameScreenTest, TheFreeCoinsButtonTakesInputOnlyWhileTheCoinsAreDue) {
+    play();
+    auto button = std::dynamic_pointer_cast<rt::Sprite>(child("btn_freeMoney"));
+    auto outText = std::dynamic_pointer_cast<rt::TextField>(button->getChildByName("outText"));
+    auto mc = std::dynamic_pointer_cast<rt::Sprite>(button->getChildByName("mc"));
+    game->showFreeCoins(false, (2 * 3600 + 5 * 60 + 7) * 1000.0);
+    EXPECT_FALSE(button->mouseEnabled());
+    EXPECT_TRUE(outText->visible());
+    // a text field keeps its line breaks as carriage returns
+    EXPECT_EQ(outText->text().substr(outText->text().find_first_of("\r\n") + 1), "02:05:07");
+    EXPECT_FALSE(mc->visible());
+    EXPECT_FALSE(child("btn_freeMoneyEff")->visible());
+    game->showFreeCoins(true, -20);
+    EXPECT_TRUE(button->mouseEnabled());
+    EXPECT_FALSE(outText->visible());
+    EXPECT_TRUE(mc->visible());
+    EXPECT_FALSE(mc->mouseEnabled()) << "releases over the button name the button";
+    EXPECT_TRUE(child("btn_freeMoneyEff")->visible());
+}
+
+TEST_F(GameScreenTest, EverySecondShopOpeningAsksForTheMainInterstitial) {
+    play();
+    // Before the ad configuration has arrived the ad controller queues what it is asked.
+    auto ads = ctrl->AdControl();
+    ASSERT_FALSE(ads->adActive());
+    std::vector<size_t> asked;
+    for (int i = 0; i < 5; ++i) {
+        game->event_btn_shop();
+        asked.push_back(ads->queuedRequests());
+        game->showBtn();
+    }
+    EXPECT_EQ(asked, (std::vector<size_t>{0, 1, 1, 2, 2}));
+    EXPECT_EQ(game->adIndex(), 5);
 }
 
 TEST_F(GameScreenTest, TheLotteryButtonChangesTheBackground) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "bridges/common/CommonANE.h"
-#include "framework/CountTime.h"
 #include "framework/JConfig.h"
 #include "framework/JControlManager.h"
 #include "framework/JCtnControl.h"
@@ -205,15 +204,25 @@ std::string JUI_Game::countdownText(double t_msLeft) {
            twoDigits(std::fmod(m, 60)) + ":" + twoDigits(std::fmod(s, 60));
 }
 
-void JUI_Game::refreshFreeCoins() {
-    // Whether the coins are due and the time left come from the free-coins
-    // controller (isTimeFreeCoins(), timeFreeCoinsTime()).
+void JUI_Game::showFreeCoins(bool t_due, double t_msLeft) {
+    auto outText = std::dynamic_pointer_cast<rt::TextField>(_btn_freeMoney->getChildByName("outText"));
+    auto mc = std::dynamic_pointer_cast<rt::InteractiveObject>(_btn_freeMoney->getChildByName("mc"));
+    auto glow = child("btn_freeMoneyEff");
+    _btn_freeMoney->setMouseEnabled(t_due);
+    if (outText) outText->setVisible(!t_due);
+    if (mc) {
+        mc->setVisible(t_due);
+        mc->setMouseEnabled(false);
+    }
+    glow->setVisible(t_due);
+    if (!t_due && outText) outText->setText(countdownText(t_msLeft));
 }
 
 void JUI_Game::checkFreeCoins() {
-    if (!_model) return;  // the screen is gone: the checks end
-    refreshFreeCoins();
-    [[maybe_unused]] CountTime next(FREECOINS_CHECK_MS, RT_METHOD(JUI_Game, checkFreeCoins));
+    // Once a second, the free-coins controller's answers (FreeCoinsControl()->
+    // isTimeFreeCoins() and timeFreeCoinsTime()) go to showFreeCoins and the
+    // next check is armed (CountTime of FREECOINS_CHECK_MS). The game has no
+    // free-coins controller yet, so the button keeps the state the art gives it.
 }
 
 // ---------------------------------------------------------------- buttons
@@ -308,7 +317,6 @@ void JUI_Game::event_btn_freeMoney() {
     // (FreeCoinsControl()->getTimeFreeCoins(), only while isTimeFreeCoins())
     // with the analytics event "FreeCoins", then refreshes the button at once
     // so that a second tap before the next check cannot claim again.
-    refreshFreeCoins();
 }
 
 void JUI_Game::event_btn_adMoney() {

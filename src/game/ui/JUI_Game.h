@@ -60,6 +60,10 @@ public:
     // The scene without any screen or panel: background, model, effects.
     std::shared_ptr<rt::BitmapData> camera();
 
+    // Shows the free-coins button as the coins stand: due (the button takes
+    // input, its glow shows) or not yet (the countdown of t_msLeft).
+    void showFreeCoins(bool t_due, double t_msLeft);
+
     // "freeCoins" text, a line break and the time left as hh:mm:ss (each
     // field taken modulo 60, as the countdown has always shown it).
     static std::string countdownText(double t_msLeft);
@@ -101,8 +105,6 @@ private:
     void createSharePhotoView();
     void createShareGameView();
     void checkFreeCoins();
-    // Shows the free-coins button as the coins stand now.
-    void refreshFreeCoins();
     // Slides the cosplay button by dx along with a panel; then calls onComplete.
     void slideCosplay(double dx, const rt::Value& onComplete = rt::Value::null());
     // showBtn() as a no-argument callback for the screens this one opens.
