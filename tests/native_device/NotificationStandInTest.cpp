@@ -78,6 +78,24 @@ TEST_F(NotificationStandInTest, ADueNotificationIsLoggedAndReportedWhileRunning)
     EXPECT_EQ(heard.size(), 2u);
 }
 
+TEST_F(NotificationStandInTest, WhatFellDueWhileTheGameWasClosedIsNotReportedToIt) {
+    auto bridge = PushNotification::getInstance();
+    bridge->sendLocalNotification("missed", kNow + 60, "");
+    bridge->sendLocalNotification("later", kNow + 7200, "");
+    restart();
+    rt::Loop::instance().clock().setWallTime(kNowMs + 3600 * 1000.0);
+    int heard = 0;
+    bridge = PushNotification::getInstance();
+    bridge->addEventListener(PushNotificationEvent::NOTIFICATION_RECEIVED_WHEN_IN_FOREGROUND_EVENT,
+                             rt::fn([&heard] { ++heard; }));
+    rt::Loop::instance().advance(1000);
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(trace_.contains("notification: "));
+    EXPECT_TRUE(trace_.contains("while the game was not running: \"\" \"missed\"")) << trace_.text();
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(kept()[0]["message"], "later");
+}
+
 TEST_F(NotificationStandInTest, PushRegistrationIsRefused) {
     auto bridge = PushNotification::getInstance();
     std::string error;

@@ -32,32 +32,41 @@ State& state() {
     return s;
 }
 
+std::string quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+int64_t nowSeconds() { return static_cast<int64_t>(std::floor(rt::Date::now() / 1000)); }
+
+std::string describe(const LocalNotification& n) {
+    // Quoted, so that a text with line breaks cannot pass for other log lines.
+    return quoted(n.title) + " " + quoted(n.message) + " (id " + std::to_string(n.id) + ", due at " +
+           std::to_string(n.fireTime) + ")";
+}
+
 NotificationStore& store() {
     State& s = state();
     if (!s.store) {
         s.store = std::make_unique<NotificationStore>(storagePath("notifications.json"));
         s.store->load();
+        // What fell due while the program was not running was the device's to show, not the game's.
+        for (const LocalNotification& n : s.store->takeDue(nowSeconds()))
+            rt::trace("notification shown while the game was not running: " + describe(n));
         s.earliest = s.store->earliest();
     }
     return *s.store;
-}
-
-std::string quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Once a frame: only a comparison unless something is due.
 void checkDue() {
     State& s = state();
     if (!s.store) return;
-    const int64_t now = static_cast<int64_t>(std::floor(rt::Date::now() / 1000));
+    const int64_t now = nowSeconds();
     if (now < s.earliest) return;
     const std::vector<LocalNotification> due = s.store->takeDue(now);
     s.earliest = s.store->earliest();
     for (const LocalNotification& n : due) {
-        // Quoted, so that a text with line breaks cannot pass for other log lines.
-        rt::logError("notification: " + quoted(n.title) + " " + quoted(n.message) + " (id " + std::to_string(n.id) +
-                     ", due at " + std::to_string(n.fireTime) + ")");
+        rt::logError("notification: " + describe(n));
         const nlohmann::json data = {{"message", n.message}, {"title", n.title}, {"id", n.id}};
         const std::string level = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         for (FREContext ctx : s.contexts) sendStatus(ctx, "NOTIFICATION_RECEIVED_WHEN_IN_FOREGROUND", level);
