@@ -74,6 +74,8 @@ struct ShopTest : ::testing::Test {
     std::shared_ptr<JViewManager> view;
     std::shared_ptr<JUI_Shop> shop;
     int closedCalls = 0;
+    // The device the next SetUp starts: "ios" (touch) or "desktop" (mouse).
+    std::string device = "ios";
 
     void SetUp() override {
         closedCalls = 0;
@@ -132,10 +134,13 @@ struct ShopTest : ::testing::Test {
     }
 
     void startManagers() {
-        auto profile = rt::DeviceProfile::named("ios");
+        auto profile = rt::DeviceProfile::named(device);
+        profile.screenWidth = 640;
+        profile.screenHeight = 1136;
+        rt::setCurrentDevice(profile);
         stage = rt::Stage::create(profile.screenWidth, profile.screenHeight);
         stage->setFullScreenSize(profile.screenWidth, profile.screenHeight);
-        stage->setInputMode(rt::Stage::InputMode::Touch);
+        stage->setInputMode(device == "desktop" ? rt::Stage::InputMode::Mouse : rt::Stage::InputMode::Touch);
         root = std::make_shared<rt::Sprite>();
         stage->addChild(root);
         data = std::make_shared<JDataManager>();

@@ -358,3 +358,27 @@ TEST_F(ShopScreen, ACategoryTapWhileTheButtonsStillFlyInIsLetGo) {
     ASSERT_TRUE(shop->isShowItem());
     for (int n = 1; n <= 4; ++n) EXPECT_LT(button(n)->x(), 0) << n;
 }
+
+// Touch devices swipe and tap with touch events, the desktop with the mouse;
+// each hears only its own kind.
+TEST_F(ShopScreen, SwipesAndTapsOnTouchAndOnTheDesktop) {
+    for (const char* d : {"ios", "desktop"}) {
+        SCOPED_TRACE(d);
+        device = d;
+        restart();
+        openShop();
+        settle();
+        pickCategory(1);
+        ASSERT_TRUE(shop->isShowItem());
+        swipe(-100);
+        EXPECT_EQ(text("pageText"), "2/2");
+        tap(*cell(113));
+        EXPECT_TRUE(JUI_BuyClothingView::isShow);
+    }
+    // On the desktop, touch input turns no page.
+    tap(*topDialogClip<JUI_BuyClothingView>("btn_no")->getChildByName("btn_no"));
+    ASSERT_FALSE(JUI_BuyClothingView::isShow);
+    stage->setInputMode(rt::Stage::InputMode::Touch);
+    swipe(-100);
+    EXPECT_EQ(text("pageText"), "2/2");
+}

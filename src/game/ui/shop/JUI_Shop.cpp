@@ -180,7 +180,13 @@ void JUI_Shop::updateShop(int t_id) {
         const auto& cell = *it;
         if (rt::Value(cell->name()).toInt32() != t_id) continue;
         if (auto buy = cell->child<rt::MovieClip>("buy")) buy->gotoAndStop(2);
-        if (auto holder = cell->child<rt::DisplayObjectContainer>("ctn")) createEffect(holder);
+        try {
+            if (auto holder = cell->child<rt::DisplayObjectContainer>("ctn")) createEffect(holder);
+        } catch (const std::exception& e) {
+            // The purchase has been made; a missing effect must not keep the
+            // buy dialog from closing behind it.
+            rt::logError(std::string("The purchase effect cannot play: ") + e.what());
+        }
         showMoney();
         return;
     }
@@ -381,9 +387,11 @@ void JUI_Shop::deleteMe() {
     if (isDeleted()) return;
     auto self = shared_from_this();
     if (auto stage = _stage.lock()) {
-        const auto [begin, end] = stageEvents();
-        stage->removeEventListener(begin, RT_METHOD(JUI_Shop, outTouchBeginEvent));
-        stage->removeEventListener(end, RT_METHOD(JUI_Shop, outTouchEndEvent));
+        // Both pairs: whichever the platform chose was added.
+        for (const char* type : {rt::TouchEvent::TOUCH_BEGIN, rt::MouseEvent::MOUSE_DOWN})
+            stage->removeEventListener(type, RT_METHOD(JUI_Shop, outTouchBeginEvent));
+        for (const char* type : {rt::TouchEvent::TOUCH_END, rt::MouseEvent::MOUSE_UP})
+            stage->removeEventListener(type, RT_METHOD(JUI_Shop, outTouchEndEvent));
     }
     _stage.reset();
     auto closed = std::move(_showFun);
