@@ -19,7 +19,10 @@
 #include "game/flow/JGameManagerControl.h"
 #include "game/item/JBagControl.h"
 #include "game/sound/JSoundControl.h"
+#include "game/player/JPlayerControl.h"
+#include "game/player/JPlayerDatas.h"
 #include "game/ui/JUI_Start.h"
+#include "services/ad/JAdControl.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/TextField.h"
@@ -78,18 +81,23 @@ struct GameFlowTest : GameTest {
     std::vector<std::string> lines;
     rt::TraceSink previousSink;
     std::shared_ptr<JGameManagerControl> flow;
+    JAdControl::Transport previousAdTransport;
 
     void SetUp() override {
         GameTest::SetUp();
         JGameConfig::clear();
         JClothingDatas::clear();
         net = std::make_unique<FakeNet>();
+        JPlayerDatas::rolePoint = nullptr;
+        // The ad configuration stays unanswered: these tests play offline.
+        previousAdTransport = JAdControl::setTransport([](const rt::URLRequest&, const std::shared_ptr<rt::URLLoader>&) {});
         previousSink = rt::setTraceSink([this](const std::string& l) { lines.push_back(l); });
         for (const char* n : {"GameLogo_960.jpg", "GameLogo_1136.jpg"}) useRealAsset(n);
     }
     void TearDown() override {
         flow = nullptr;
         net = nullptr;
+        JAdControl::setTransport(previousAdTransport);
         rt::setTraceSink(previousSink);
         JGameConfig::clear();
         JClothingDatas::clear();
@@ -281,7 +289,17 @@ TEST_F(GameFlowTest, StartDuringTheFadeInPlaysAtOnceAndTheLayerStillReachesFullA
     stage->processInput();
 
     EXPECT_EQ(screen->parent(), nullptr) << "the start screen closed itself";
+    ASSERT_EQ(ui->numChildren(), 1);
+    auto main = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(ui->getChildAt(0));
+    ASSERT_TRUE(main && main->getChildByName("btn_shop")) << "the main game screen";
     EXPECT_EQ(ctrl->BagControl()->money(), JGameConfig::INITMONEY());
+    // The main screen came first: the model stands on the anchor it marked.
+    auto model = ctrl->PlayerControl()->model();
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(JPlayerDatas::rolePoint);
+    EXPECT_EQ(model->parent(), ctrl->CtnControl()->roleLayer());
+    EXPECT_EQ(model->x(), JPlayerDatas::rolePoint->x);
+    EXPECT_EQ(model->y(), JPlayerDatas::rolePoint->y);
     ASSERT_TRUE(ctrl->BgControl()->model());
     EXPECT_EQ(ctrl->BgControl()->model()->parent(), ctrl->CtnControl()->bgLayer());
     EXPECT_TRUE(inUpdateList());

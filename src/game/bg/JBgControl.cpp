@@ -8,6 +8,8 @@
 #include "framework/Random.h"
 #include "rt/core/Errors.h"
 #include "rt/system/ClassRegistry.h"
+#include "services/ad/JADDatas.h"
+#include "services/ad/JAdControl.h"
 
 namespace marbek {
 
@@ -24,6 +26,7 @@ void JBgControl::initBg() {
 
 void JBgControl::changeBg(int t_value) {
     ++_index;
+    if (_index % 3 == 0 && !JADDatas::REVIEWMODE()) _crtl->AdControl()->showAd_Indecency("scene");
     if (t_value == 0) {
         const int frames = _model->totalFrames();
         // With one frame there is no other background to draw.

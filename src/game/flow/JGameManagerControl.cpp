@@ -8,12 +8,18 @@
 #include "framework/JLoadControl.h"
 #include "framework/JUIDatas.h"
 #include "framework/JURLDatas.h"
+#include "game/achievement/JAchievementControl.h"
 #include "game/bg/JBgControl.h"
 #include "game/item/JBagControl.h"
 #include "game/sound/JSoundControl.h"
 #include "game/ui/GameLogo_1136_jpg.h"
 #include "game/ui/GameLogo_960_jpg.h"
+#include "game/player/JPlayerControl.h"
+#include "game/task/JTaskControl.h"
+#include "game/ui/JUI_Game.h"
 #include "game/ui/JUI_Start.h"
+#include "game/ui/shop/JUI_Shop.h"
+#include "services/ad/JAdControl.h"
 #include "rt/core/Trace.h"
 
 namespace marbek {
@@ -29,6 +35,7 @@ void JGameManagerControl::createLogo() {
 }
 
 void JGameManagerControl::initGame() {
+    _crtl->AdControl()->initAd();
     loadLibrary(0);
     _crtl->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_MOREGAME),
                                   RT_METHOD(JGameManagerControl, moregameOnComplete), nullptr,
@@ -106,7 +113,24 @@ void JGameManagerControl::createStartGame() {
 void JGameManagerControl::playGame() {
     // The bag first: the main screen shows the money from its first frame.
     _crtl->BagControl()->initBag();
+    // The main screen records the model's anchor point, which the model needs.
+    createPlayGame();
+    _crtl->PlayerControl()->initPlayer();
     _crtl->BgControl()->initBg();
+    _crtl->TaskControl()->initTask();
+    _crtl->AchievementControl()->initAchievementControl();
+}
+
+void JGameManagerControl::createPlayGame() {
+    auto game = std::make_shared<JUI_Game>();
+    game->init(_data, _view, _crtl);
+    game->initUI(JUIDatas::UI_GAMEVIEW);
+}
+
+void JGameManagerControl::showShop(const rt::FunctionPtr& t_fun) {
+    auto shop = std::make_shared<JUI_Shop>(t_fun);
+    shop->init(_data, _view, _crtl);
+    shop->initUI(JUIDatas::UI_SHOPVIEW);
 }
 
 }  // namespace marbek

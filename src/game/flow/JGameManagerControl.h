@@ -42,6 +42,8 @@ public:
     // Builds the game: bag, main screen, model, background, tasks,
     // achievements, login bonus, campaigns, in that order.
     void playGame();
+    // Opens the shop; t_fun is called when it closes.
+    void showShop(const rt::FunctionPtr& t_fun);
 
     // The splash logo while it is up; null once it has faded out.
     const std::shared_ptr<rt::Bitmap>& logo() const { return _logo; }
@@ -54,6 +56,7 @@ private:
     void initGameLoadProcesses(const rt::Args&) {}
     void loadXML();
     void createStartGame();
+    void createPlayGame();
     // One link of each chain: request item `index`, whose completion requests the next.
     void loadLibrary(size_t index);
     void loadDataFile(size_t index);

@@ -10,6 +10,8 @@
 #include "rt/display/BitmapData.h"
 #include "rt/display/TextField.h"
 #include "rt/system/ClassRegistry.h"
+#include "services/ad/JADDatas.h"
+#include "services/ad/JAdControl.h"
 
 namespace marbek {
 
@@ -35,7 +37,12 @@ void JUI_Start::initUI(const std::string& t_name) {
         if (auto mc = _btn_moreGame->child<rt::MovieClip>("mc")) mc->stop();
         if (auto eff = _btn_moreGame->child<rt::MovieClip>("btn_moreGameEff")) eff->stop();
     }
-    playMoreGameAnimations();
+    // In review mode the screen shows no advertising, the more-games button's
+    // animations included.
+    if (!JADDatas::REVIEWMODE()) {
+        playMoreGameAnimations();
+        _crtl->AdControl()->showAd_Indecency("start");
+    }
     addJEventListener(JEvent::AD_READY, RT_METHOD(JUI_Start, ad_ready));
 }
 
@@ -47,7 +54,8 @@ void JUI_Start::playMoreGameAnimations() {
 
 void JUI_Start::ad_ready(JEvent&) {
     removeJEventListener(JEvent::AD_READY, RT_METHOD(JUI_Start, ad_ready));
-    playMoreGameAnimations();
+    // Review mode is known only once the ad configuration has arrived.
+    if (!JADDatas::REVIEWMODE()) playMoreGameAnimations();
 }
 
 void JUI_Start::event_btn_startGame() {
