@@ -1,6 +1,7 @@
 #pragma once
 // Base URLs of the remote lists: the cross-promotion server (campaigns, more
-// games, ad configuration) and a second ad-configuration server.
+// games, ad configuration, the share thumbnails) and a second ad-configuration
+// server; and the three statistics counter files, each on a host of its own.
 //
 // The built-in hosts sit under the reserved ".invalid" domain, so a plain run
 // never reaches anybody's server and the game takes its "remote list missing"
@@ -18,6 +19,13 @@ public:
     static constexpr const char* DEFAULT_PROMOTION_SERVER = "http://promo.marbek.invalid";
     static constexpr const char* DEFAULT_ADCONFIG_SERVER = "http://adconfig.marbek.invalid";
 
+    // The cross-promotion server itself (the share thumbnails live under "/mob//img/").
+    static inline std::string URL_PROMOTION = DEFAULT_PROMOTION_SERVER;
+    // The statistics counter files, pinged with a random query.
+    static inline std::string URL_COUNTER_DAU = "http://dau.count.marbek.invalid/dau.xml";
+    static inline std::string URL_COUNTER_INTERSTITIAL = "http://interstitial.count.marbek.invalid/interstitial.xml";
+    static inline std::string URL_COUNTER_BANNER = "http://banner.count.marbek.invalid/banner.xml";
+
     // The campaign list request appends "android/" on Android.
     static inline std::string URL_XML_CAMPAIGN = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/xml/campaign/";
     // The more-games request appends the game id and "/".
@@ -25,7 +33,7 @@ public:
     static inline std::string URL_XML_ADCONFIG = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/";
     static inline std::string URL_XML_ADCONFIG2 = std::string(DEFAULT_ADCONFIG_SERVER) + "/mob/";
 
-    // Serves both servers from `base` ("http://127.0.0.1:8080", a trailing "/"
+    // Serves both servers, and the counters under "/stats/", from `base` ("http://127.0.0.1:8080", a trailing "/"
     // allowed); an empty base restores the built-in hosts.
     static void useRemote(std::string_view base) {
         std::string promo(base.empty() ? std::string_view(DEFAULT_PROMOTION_SERVER) : base);
@@ -36,6 +44,16 @@ public:
         URL_XML_MOREGAME = promo + "/mob/xml/moregame/";
         URL_XML_ADCONFIG = promo + "/mob/";
         URL_XML_ADCONFIG2 = ads + "/mob/";
+        URL_PROMOTION = promo;
+        if (base.empty()) {
+            URL_COUNTER_DAU = "http://dau.count.marbek.invalid/dau.xml";
+            URL_COUNTER_INTERSTITIAL = "http://interstitial.count.marbek.invalid/interstitial.xml";
+            URL_COUNTER_BANNER = "http://banner.count.marbek.invalid/banner.xml";
+        } else {
+            URL_COUNTER_DAU = promo + "/stats/dau.xml";
+            URL_COUNTER_INTERSTITIAL = promo + "/stats/interstitial.xml";
+            URL_COUNTER_BANNER = promo + "/stats/banner.xml";
+        }
     }
 };
 

@@ -1,0 +1,57 @@
+#include "services/rate/JRateAPPControl.h"
+
+#include <exception>
+
+#include "bridges/common/CommonANE.h"
+#include "framework/CountTime.h"
+#include "framework/JControlManager.h"
+#include "framework/JLocalControl.h"
+#include "framework/JLocalDatas.h"
+#include "rt/core/Trace.h"
+#include "rt/system/Date.h"
+#include "services/ServiceSettings.h"
+
+namespace marbek {
+
+std::shared_ptr<JRateAPPControl> JControlManager::RateAPPControl() { return getObject<JRateAPPControl>(); }
+
+void JRateAPPControl::initRateAPP() {
+    const double now = rt::Date::now();
+    const rt::Value record = _crtl->LocalControl()->getData(JLocalDatas::LOCAL_DATA_REATAPP);
+    if (!record.isNullish()) {
+        _isRate = record.get("rate").toBoolean();
+        // A missing or unreadable date is NaN, which counts as due.
+        _date = record.get("date").toNumber();
+    } else {
+        _date = now + ONE_DAY;
+        store();
+    }
+    if (!_isRate && !(now < _date)) CountTime(PROMPT_DELAY, RT_METHOD(JRateAPPControl, showReat));
+}
+
+void JRateAPPControl::showReat() {
+    CommonANE::getInstance()->alert("", "喜欢我们的游戏吗?快来和其他小伙伴们一起评价评价吧.", "现在就去",
+                                    RT_METHOD(JRateAPPControl, onClickAlert), "残忍拒绝");
+}
+
+void JRateAPPControl::onClickAlert(int value) {
+    if (value != 0) {
+        _date = rt::Date::now() + ONE_DAY;
+    } else {
+        _isRate = true;
+        CommonANE::rateAPP(ServiceSettings::APPSTORE_ID, ServiceSettings::RATE_STORE);
+    }
+    store();
+}
+
+void JRateAPPControl::store() {
+    auto record = rt::Object::make({{"rate", _isRate}, {"date", _date}});
+    try {
+        _crtl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_REATAPP, rt::Value(record));
+    } catch (const std::exception& e) {
+        // The answer stands for this run; the next start asks as the old record says.
+        rt::logError(std::string("Could not save the rate prompt record: ") + e.what());
+    }
+}
+
+}  // namespace marbek
