@@ -12,6 +12,7 @@
 #include "rt/display/MovieClip.h"
 #include "rt/system/ClassRegistry.h"
 #include "rt/system/Math.h"
+#include "services/ad/JAdControl.h"
 
 using namespace marbek;
 using namespace marbek::testing;
@@ -63,6 +64,18 @@ TEST_F(BgTest, ARandomChangeDrawsAgainUntilTheFrameDiffers) {
     }
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4}));
     EXPECT_EQ(bg->index(), 201);
+}
+
+TEST_F(BgTest, EveryThirdChangeOfTheRunAsksForTheSceneInterstitial) {
+    auto bg = ready(4);
+    // Before the ad configuration has arrived, the ad service queues what it is asked.
+    auto ads = ctrl->AdControl();
+    std::vector<size_t> queued;
+    for (int i = 1; i <= 6; ++i) {
+        bg->changeBg(i % 2 + 1);
+        queued.push_back(ads->queuedRequests());
+    }
+    EXPECT_EQ(queued, (std::vector<size_t>{0, 0, 1, 1, 1, 2}));
 }
 
 TEST_F(BgTest, AOneFrameBackgroundStaysOnItsFrame) {
