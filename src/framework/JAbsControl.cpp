@@ -2,6 +2,7 @@
 
 #include "framework/JControlManager.h"
 #include "framework/JDataManager.h"
+#include "framework/JDispatcher.h"
 #include "framework/JViewManager.h"
 
 namespace marbek {
@@ -14,6 +15,7 @@ void JAbsControl::init(const std::shared_ptr<JDataManager>& t_data, const std::s
 }
 
 void JAbsControl::deleteMe() {
+    JDispatcher::leave(weak_from_this());
     _data = nullptr;
     _view = nullptr;
     _crtl = nullptr;

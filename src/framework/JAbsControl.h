@@ -3,8 +3,11 @@
 // manager references and the init / deleteMe contract.
 //
 // An override of init() calls the base first; an override of deleteMe() does
-// what still needs a manager (leaving the update list, for example) and calls
-// the base last, after which the references are gone.
+// what still needs a manager (leaving the update list, taking its view off the
+// stage) and calls the base last. The base leaves the bus (every listener
+// bound to this object goes, whatever its type) and drops the three
+// references. deleteMe() is where a controller, screen or panel ends its
+// working life; the object itself goes when its last holder lets it go.
 #include <memory>
 
 #include "framework/JAbstractClass.h"

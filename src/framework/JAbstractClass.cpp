@@ -1,5 +1,6 @@
 #include "framework/JAbstractClass.h"
 
+#include "framework/FrameworkReset.h"
 #include "framework/JDispatcher.h"
 
 namespace marbek {
@@ -8,6 +9,9 @@ std::string qualifiedName(const char* package, const char* name) {
     if (!package || !*package) return name;
     return std::string(package) + "::" + name;
 }
+
+// The first framework object arms the framework's reset (FrameworkReset.h).
+JAbstractClass::JAbstractClass() { registerFrameworkReset(); }
 
 JAbstractClass::~JAbstractClass() = default;
 

@@ -35,7 +35,7 @@ public:
     static constexpr const char* kClassName = "JAbstractClass";
     static constexpr const char* kPackage = "com.vornis.marbek";
 
-    JAbstractClass() = default;
+    JAbstractClass();
     ~JAbstractClass() override;
 
     std::string className() const override { return kClassName; }

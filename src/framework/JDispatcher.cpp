@@ -31,6 +31,10 @@ void JDispatcher::removeEvent(const std::string& type, const rt::FunctionPtr& fu
     _dispatcher->removeEventListener(type, fun, false);
 }
 
+void JDispatcher::leave(const std::weak_ptr<const void>& owner) {
+    if (_instance) _instance->_dispatcher->removeListenersOwnedBy(owner);
+}
+
 void JDispatcher::dispatcherEvent(const std::string& type, const rt::Value& obj) {
     auto e = std::make_shared<JEvent>(type);
     e->object = obj;

@@ -26,12 +26,23 @@ public:
     explicit JDispatcher(const JMarbekClass* cl);
 
     static std::shared_ptr<JDispatcher> getInstance();
+    // Drops the bus and every listener on it; the next getInstance() makes a
+    // new one (a fresh start; see FrameworkReset.h).
+    static void reset() { _instance = nullptr; }
 
     // Listeners are called with the JEvent as their one argument and are held
-    // strongly until removed (a bound method still lives only as long as its object).
+    // until removed. A bound method (RT_METHOD / rt::method) whose object has
+    // died is not called and is dropped at the next delivery of its type; a
+    // lambda that captures its owner weakly does the same once given that
+    // owner (rt::Function::setOwner). A plain lambda stays until removed.
     void addEvent(const std::string& type, const rt::FunctionPtr& fun);
     void removeEvent(const std::string& type, const rt::FunctionPtr& fun);
     void dispatcherEvent(const std::string& type, const rt::Value& obj = rt::Value::null());
+
+    // Removes every listener that belongs to `owner` (its bound methods and
+    // owned lambdas), whatever their types: how an object leaves the bus for
+    // good (JAbsControl::deleteMe calls it). Does nothing when there is no bus.
+    static void leave(const std::weak_ptr<const void>& owner);
 
 private:
     void init();

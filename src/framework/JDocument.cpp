@@ -1,11 +1,13 @@
 #include "framework/JDocument.h"
 
+#include "framework/FrameworkReset.h"
 #include "framework/JSystemManager.h"
 #include "rt/display/Stage.h"
 
 namespace marbek {
 
 std::shared_ptr<JDocument> JDocument::create() {
+    registerFrameworkReset();
     auto doc = std::make_shared<JDocument>();
     if (doc->stage()) doc->init(rt::Value::null());
     else doc->addEventListener(rt::Event::ADDED_TO_STAGE, rt::method(doc, &JDocument::init));

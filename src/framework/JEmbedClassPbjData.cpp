@@ -1,12 +1,17 @@
 #include "framework/JEmbedClassPbjData.h"
 
+#include "framework/FrameworkReset.h"
 #include "framework/XMLAsset.h"
 #include "rt/core/Value.h"
 
 namespace marbek {
 
 std::map<std::string, std::string>& JEmbedClassPbjData::texts() {
-    static std::map<std::string, std::string> store;
+    static std::map<std::string, std::string> store = [] {
+        // The tables are built from these texts: a fresh start forgets both.
+        registerFrameworkReset();
+        return std::map<std::string, std::string>();
+    }();
     return store;
 }
 

@@ -32,6 +32,11 @@ public:
 
     // The single instance; null until initGame.
     static inline std::shared_ptr<JSystemManager> systemManager;
+    // Forgets the instance and its container (a fresh start; see FrameworkReset.h).
+    static void reset() {
+        systemManager = nullptr;
+        _ctn = nullptr;
+    }
 
     const std::shared_ptr<JDataManager>& dataManager() const { return _dataManager; }
     const std::shared_ptr<JControlManager>& ctrlManager() const { return _ctrlManager; }

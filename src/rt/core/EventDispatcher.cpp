@@ -64,10 +64,19 @@ void EventDispatcher::removeEventListener(const std::string& type, const Functio
     }
 }
 
+size_t EventDispatcher::removeListenersOwnedBy(const std::weak_ptr<const void>& owner) {
+    return std::erase_if(listeners_, [&](const std::shared_ptr<Listener>& l) {
+        FunctionPtr f = l->strong ? l->strong : l->weak.lock();
+        if (!f || !f->ownedBy(owner)) return false;
+        l->removed = true;
+        return true;
+    });
+}
+
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     for (auto& l : listeners_) {
         if (l->type != type) continue;
-        if (l->strong || !l->weak.expired()) return true;
+        if (l->strong ? !l->strong->ownerGone() : !l->weak.expired()) return true;
     }
     return false;
 }
@@ -91,7 +100,7 @@ void EventDispatcher::deliver(const EventPtr& event, bool capturePhase) {
     bool sawExpired = false;
     for (auto& l : snapshot) {
         FunctionPtr f = l->strong ? l->strong : l->weak.lock();
-        if (!f) {
+        if (!f || f->ownerGone()) {
             sawExpired = true;
             continue;
         }
@@ -105,7 +114,12 @@ void EventDispatcher::deliver(const EventPtr& event, bool capturePhase) {
         if (event->stoppedImmediate_) break;
     }
     if (sawExpired)
-        std::erase_if(listeners_, [](const std::shared_ptr<Listener>& l) { return !l->strong && l->weak.expired(); });
+        std::erase_if(listeners_, [](const std::shared_ptr<Listener>& l) {
+            if (!l->strong && !l->weak.expired()) return false;
+            if (l->strong && !l->strong->ownerGone()) return false;
+            l->removed = true;
+            return true;
+        });
 }
 
 bool EventDispatcher::dispatchEvent(EventPtr event) {

@@ -19,6 +19,10 @@
 //  - A weakly held listener (useWeakReference) is kept by a weak reference to
 //    its function: a method bound with rt::method lives as long as its object,
 //    so such a listener never keeps its owner alive.
+//  - A listener whose function's owner has died (a method bound to an object
+//    that is gone; see Function::ownerGone) is no longer called, no longer
+//    counts for hasEventListener, and is dropped at the next delivery of its
+//    type, as an expired weak listener is.
 //  - "enterFrame" is a broadcast: every dispatcher with an "enterFrame"
 //    listener receives it each frame, on or off the display list, in the order
 //    in which dispatchers first registered for it.
@@ -43,6 +47,10 @@ public:
                           int priority = 0, bool useWeakReference = false);
     void removeEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
+    // Removes every listener, of every type and phase, whose function belongs
+    // to `owner` (see Function::setOwner); answers how many went. For an
+    // object leaving for good, so that it need not list what it listened to.
+    size_t removeListenersOwnedBy(const std::weak_ptr<const void>& owner);
     // True when this object or an ancestor on the event path listens for the type.
     bool willTrigger(const std::string& type) const;
     // Dispatches the event (a clone when it was dispatched before) along its path.

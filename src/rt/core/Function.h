@@ -6,7 +6,9 @@
 //   rt::method(obj, &C::m)      a method bound to obj; binding the same method of
 //                               the same object again gives the same Function.
 //                               It holds obj weakly: calling it after obj died
-//                               does nothing and answers undefined.
+//                               does nothing and answers undefined, and
+//                               ownerGone() tells that it is dead (dispatchers
+//                               drop such listeners).
 //   rt::function(&freeFn)       a free function; the same pointer gives the same Function
 //
 // Arguments are converted from Values to the C++ parameter types: Value,
@@ -36,12 +38,29 @@ public:
     Value call(const Args& args = {}) const { return impl_ ? impl_(args) : Value(); }
     int length() const { return length_; }
 
+    // The object this function works for (a bound method's object, or any
+    // owner set on a lambda that captures it weakly). Once the owner has died
+    // the function is dead: ownerGone() answers true and listener lists that
+    // meet it let it go. A function without an owner never dies this way.
+    void setOwner(std::weak_ptr<const void> owner) {
+        owner_ = std::move(owner);
+        owned_ = true;
+    }
+    bool ownerGone() const { return owned_ && owner_.expired(); }
+    // Whether `owner` (any pointer to the object, of any of its bases) is this
+    // function's owner, alive or not.
+    bool ownedBy(const std::weak_ptr<const void>& owner) const {
+        return owned_ && !owner_.owner_before(owner) && !owner.owner_before(owner_);
+    }
+
 protected:
     bool getBuiltin(std::string_view name, Value& out) const override;
 
 private:
     Impl impl_;
     int length_;
+    std::weak_ptr<const void> owner_;
+    bool owned_ = false;
 };
 using FunctionPtr = std::shared_ptr<Function>;
 
@@ -160,6 +179,7 @@ FunctionPtr method(const std::shared_ptr<C>& obj, R (C::*m)(A...)) {
         if constexpr (!std::is_void_v<R>) return R{};
     };
     auto made = detail::makeFromLambda(std::move(f), static_cast<std::tuple<A...>*>(nullptr));
+    made->setOwner(obj);
     obj->cacheMethod(key, made);
     return made;
 }
