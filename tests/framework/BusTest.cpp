@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "framework/JAbsControl.h"
 #include "framework/JAbstractClass.h"
 #include "framework/JDispatcher.h"
 #include "framework/JEvent.h"
@@ -88,3 +89,67 @@ TEST(Bus, EventCloneAndSingletonKey) {
 }
 
 }  // namespace
+
+// A controller with bound listeners on two types.
+class Listening : public JAbsControl {
+    MARBEK_CLASS("com.vornis.marbek.ctrl", Listening)
+
+public:
+    int heard = 0;
+    void onEvent(JEvent&) { ++heard; }
+    void listen(const std::string& a, const std::string& b) {
+        addJEventListener(a, RT_METHOD(Listening, onEvent));
+        addJEventListener(b, RT_METHOD(Listening, onEvent));
+    }
+};
+
+TEST(Bus, AListenerWhoseObjectDiedIsDroppedAtTheNextDelivery) {
+    auto bus = JDispatcher::getInstance();
+    const std::string type = "BUS_TEST_DEAD";
+    auto bound = std::make_shared<Listening>();
+    auto captured = std::make_shared<Listening>();
+    std::weak_ptr<Listening> weakCaptured = captured;
+    int lambdaHeard = 0;
+    auto lambda = rt::fn([weakCaptured, &lambdaHeard](JEvent&) {
+        if (weakCaptured.lock()) ++lambdaHeard;
+    });
+    lambda->setOwner(captured);
+    bus->addEvent(type, rt::method(bound, &Listening::onEvent));
+    bus->addEvent(type, lambda);
+    bus->dispatcherEvent(type);
+    EXPECT_EQ(bound->heard, 1);
+    EXPECT_EQ(lambdaHeard, 1);
+
+    std::weak_ptr<rt::Function> boundFn = rt::method(bound, &Listening::onEvent);
+    std::weak_ptr<rt::Function> lambdaFn = lambda;
+    lambda.reset();
+    bound.reset();
+    captured.reset();
+    // Only the bus still holds the two functions; delivering lets them go.
+    ASSERT_FALSE(boundFn.expired());
+    ASSERT_FALSE(lambdaFn.expired());
+    bus->dispatcherEvent(type);
+    EXPECT_TRUE(boundFn.expired()) << "the dead object's method stays on the bus";
+    EXPECT_TRUE(lambdaFn.expired()) << "the dead owner's lambda stays on the bus";
+    EXPECT_EQ(lambdaHeard, 1);
+}
+
+TEST(Bus, DeleteMeLeavesTheBusForEveryTypeAndOnlyForItself) {
+    auto bus = JDispatcher::getInstance();
+    auto leaving = std::make_shared<Listening>();
+    auto staying = std::make_shared<Listening>();
+    leaving->listen("BUS_TEST_A", "BUS_TEST_B");
+    staying->listen("BUS_TEST_A", "BUS_TEST_B");
+    int plain = 0;
+    auto unowned = rt::fn([&plain] { ++plain; });
+    bus->addEvent("BUS_TEST_A", unowned);
+
+    leaving->deleteMe();  // still alive: held here
+    bus->dispatcherEvent("BUS_TEST_A");
+    bus->dispatcherEvent("BUS_TEST_B");
+    EXPECT_EQ(leaving->heard, 0);
+    EXPECT_EQ(staying->heard, 2);
+    EXPECT_EQ(plain, 1) << "a listener that names no owner stays until removed";
+    staying->deleteMe();
+    bus->removeEvent("BUS_TEST_A", unowned);
+}

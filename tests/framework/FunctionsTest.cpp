@@ -9,6 +9,7 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Sprite.h"
 #include "rt/io/ByteArray.h"
+#include "support/TraceCapture.h"
 
 using namespace marbek;
 
@@ -38,9 +39,10 @@ TEST(Functions, CompressedSerialisationRoundTripsAndRefusesDamage) {
     auto plain = rt::ByteArray::make();
     plain->writeObject(rt::Value(12));
     EXPECT_EQ(Functions::byteArrayToObject(plain), rt::Value(12));  // not compressed: read as it is
-    auto previous = rt::setTraceSink([](const std::string&) {});
-    EXPECT_TRUE(Functions::byteArrayToObject(rt::ByteArray::fromString("\x0a\xff\xff")).isNull());
-    rt::setTraceSink(previous);
+    {
+        marbek::testing::TraceCapture quiet;
+        EXPECT_TRUE(Functions::byteArrayToObject(rt::ByteArray::fromString("\x0a\xff\xff")).isNull());
+    }
     EXPECT_TRUE(Functions::byteArrayToObject(nullptr).isNull());
 }
 

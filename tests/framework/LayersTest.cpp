@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "framework/JCtnControl.h"
 #include "framework/JSystemContorl.h"
 #include "rt/display/Bitmap.h"

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "framework/JLoadControl.h"
 #include "rt/core/Trace.h"
 #include "rt/io/File.h"
+#include "support/TraceCapture.h"
 
 using namespace marbek;
 using marbek::testing::FrameworkTest;
@@ -31,20 +32,16 @@ struct LibraryLoadTest : FrameworkTest {
 };
 
 TEST_F(LibraryLoadTest, AMissingLibraryCallsNothingAndIsReported) {
-    std::vector<std::string> lines;
-    auto previous = rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    marbek::testing::TraceCapture trace;
     int completed = 0;
     ctrl->LoadControl()->load("3_Icon.swf", rt::fn([&] { ++completed; }));
     rt::Loop::instance().advance(5000);  // every retry has had its turn
-    rt::setTraceSink(previous);
     EXPECT_EQ(completed, 0);
-    bool reported = false;
-    for (const auto& l : lines) reported = reported || l.find("Could not load the art library 3_Icon.swf") != std::string::npos;
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(trace.contains("Could not load the art library 3_Icon.swf")) << trace.text();
 }
 
 TEST_F(LibraryLoadTest, LookupsGoToTheLoaderKeptForTheName) {
-    auto previous = rt::setTraceSink([](const std::string&) {});
+    marbek::testing::TraceCapture quiet;
     auto load = ctrl->LoadControl();
     load->load("2_Model.swf");
     load->load("1_UI.swf");
@@ -59,7 +56,6 @@ TEST_F(LibraryLoadTest, LookupsGoToTheLoaderKeptForTheName) {
         EXPECT_NE(std::string(e.what()).find("9_None.swf"), std::string::npos);
     }
     rt::Loop::instance().advance(5000);
-    rt::setTraceSink(previous);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeTransport.h"
-#include "FrameworkFixture.h"
+#include "support/FakeTransport.h"
+#include "support/FrameworkFixture.h"
 #include "framework/HTTP.h"
 #include "framework/JEmbedClassPbjData.h"
 #include "framework/JLoadControl.h"
@@ -13,6 +13,7 @@
 #include "rt/core/Trace.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/Math.h"
+#include "support/TraceCapture.h"
 
 using namespace marbek;
 using marbek::testing::FakeTransport;
@@ -86,17 +87,13 @@ TEST_F(LoadXmlTest, AFailedFetchCallsNothingAndNamesTheFile) {
     for (bool security : {false, true}) {
         SCOPED_TRACE(security ? "security error" : "I/O error");
         net.requests.clear();
-        std::vector<std::string> lines;
-        auto previous = rt::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+        marbek::testing::TraceCapture trace;
         int calls = 0;
         ctrl->LoadControl()->loadXML("gameconfig", rt::fn([&] { ++calls; }), rt::fn([&] { ++calls; }));
         net.fail(0, security);
-        rt::setTraceSink(previous);
         EXPECT_EQ(calls, 0);
         EXPECT_FALSE(JEmbedClassPbjData::stored("OBJ_GAMECONFIG"));
-        bool named = false;
-        for (const auto& l : lines) named = named || l.find("assets/xml/gameconfig.xml") != std::string::npos;
-        EXPECT_TRUE(named) << "no line names the missing file";
+        EXPECT_TRUE(trace.contains("assets/xml/gameconfig.xml")) << "no line names the missing file";
     }
 }
 

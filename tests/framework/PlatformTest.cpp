@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "framework/JDispatcher.h"
 #include "framework/JEvent.h"
 #include "framework/JSystemContorl.h"

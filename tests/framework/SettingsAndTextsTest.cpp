@@ -13,6 +13,7 @@
 #include "framework/JGameConfig.h"
 #include "framework/JLanguageDatas.h"
 #include "rt/core/Trace.h"
+#include "support/TraceCapture.h"
 
 using namespace marbek;
 
@@ -171,12 +172,10 @@ TEST_F(SettingsAndTexts, TextsThatDoNotParseLeaveTheTableEmptyForTheRun) {
     EXPECT_THROW(JLanguageDatas::getLanguage("message_1"), rt::Error);
     texts("<r><type>en</type><message_1>x</message_1></r>");  // too late: the table is built
     EXPECT_TRUE(JLanguageDatas::getLanguage("message_1").isNull());
-    std::vector<std::string> lines;
-    auto previous = rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    marbek::testing::TraceCapture trace;
     auto m = JLanguageDatas::getMessage("message_1", rt::Array::make({1}));
-    rt::setTraceSink(previous);
     EXPECT_EQ(m->length(), 4u);
-    EXPECT_FALSE(lines.empty()) << "a missing text is not reported";
+    EXPECT_FALSE(trace.lines().empty()) << "a missing text is not reported";
 }
 
 // The data files shipped beside the program: every setting and every text.

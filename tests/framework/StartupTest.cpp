@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeTransport.h"
+#include "support/FakeTransport.h"
+#include "support/TraceCapture.h"
 #include "framework/JConfig.h"
 #include "framework/JControlManager.h"
 #include "framework/JCtnControl.h"
@@ -14,7 +15,9 @@
 #include "framework/JEmbedClassPbjData.h"
 #include "framework/JGameConfig.h"
 #include "framework/JLanguageDatas.h"
+#include "framework/JDispatcher.h"
 #include "framework/JSystemManager.h"
+#include "framework/JTaskDatas.h"
 #include "framework/JViewManager.h"
 #include "framework/StartGame.h"
 #include "rt/core/Trace.h"
@@ -36,36 +39,23 @@ const char* kTexts = "<language><r><type>en</type><freeCoins>Free coins</freeCoi
 struct StartupTest : ::testing::Test {
     FakeTransport net;
     rt::RandomSource previousRandom;
-    std::vector<std::string> lines;
-    rt::TraceSink previousSink;
+    marbek::testing::TraceCapture trace;
     std::shared_ptr<rt::Stage> stage;
 
+    // One reset gives a fresh runtime and framework (device, configuration,
+    // data texts and tables, bus, system manager).
     void SetUp() override {
         rt::Loop::instance().resetForTests();
-        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
-        JConfig::resetToLoadValues();
-        JEmbedClassPbjData::clear();
-        JGameConfig::clear();
-        JLanguageDatas::clear();
         previousRandom = rt::setRandomSource(rt::scriptedRandom({0.5}));
-        previousSink = rt::setTraceSink([this](const std::string& l) { lines.push_back(l); });
         stage = rt::Stage::create(640, 1136);
     }
     void TearDown() override {
-        rt::setTraceSink(previousSink);
         rt::setRandomSource(previousRandom);
-        JSystemManager::systemManager = nullptr;
         rt::Stage::reset();
         rt::Loop::instance().resetForTests();
-        JConfig::resetToLoadValues();
-        JEmbedClassPbjData::clear();
-        JGameConfig::clear();
-        JLanguageDatas::clear();
     }
     int loadedLines() const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find("settings and texts loaded") != std::string::npos;
-        return n;
+        return int(trace.count("settings and texts loaded"));
     }
 };
 
@@ -140,9 +130,7 @@ TEST_F(StartupTest, MissingSettingsFileStopsAfterTheLayersAndSaysWhich) {
     EXPECT_EQ(net.requests.size(), 1u) << "no further request without the settings";
     EXPECT_EQ(JGameConfig::GAME_ID(), 0);
     EXPECT_EQ(loadedLines(), 0);
-    bool named = false;
-    for (const auto& l : lines) named = named || l.find("gameconfig.xml") != std::string::npos;
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(trace.contains("gameconfig.xml")) << trace.text();
     EXPECT_TRUE(JSystemManager::systemManager->ctrlManager()->CtnControl()->mainLayer()->stage());
 }
 
@@ -151,9 +139,7 @@ TEST_F(StartupTest, DamagedSettingsFileIsReportedAndStopsStartUp) {
     net.answer(0, "<gameconfig><config>");
     net.answer(1, kTexts);
     EXPECT_EQ(loadedLines(), 0);
-    bool named = false;
-    for (const auto& l : lines) named = named || l.find("gameconfig.xml cannot be read") != std::string::npos;
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(trace.contains("gameconfig.xml cannot be read")) << trace.text();
 }
 
 TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
@@ -177,3 +163,48 @@ TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
 }
 
 }  // namespace
+
+// A test's one call to the loop's reset leaves no trace of a started game: the
+// system manager, the bus and its listeners, the configuration, the data texts
+// and every table built from them start afresh, and a second start-up runs
+// as the first did.
+TEST_F(StartupTest, OneResetGivesAFreshFramework) {
+    startGame(stage);
+    net.answer(0, kSettings);
+    net.answer(1, kTexts);
+    ASSERT_EQ(loadedLines(), 1);
+    JEmbedClassPbjData::store("OBJ_TASK", "<datas><data><id>1</id><taskName>t</taskName></data></datas>");
+    ASSERT_TRUE(JTaskDatas::getTaskById(1));
+    auto oldBus = JDispatcher::getInstance();
+    int heard = 0;
+    oldBus->addEvent("RESET_TEST", rt::fn([&heard] { ++heard; }));
+
+    rt::Loop::instance().resetForTests();
+
+    EXPECT_FALSE(JSystemManager::systemManager);
+    EXPECT_NE(JDispatcher::getInstance(), oldBus);
+    JDispatcher::getInstance()->dispatcherEvent("RESET_TEST");
+    EXPECT_EQ(heard, 0) << "a listener of the old bus still hears";
+    EXPECT_EQ(JConfig::MANUFACTURER, 0);
+    EXPECT_EQ(JConfig::STAGE_HEIGTH, 640);
+    EXPECT_FALSE(JEmbedClassPbjData::stored("OBJ_GAMECONFIG"));
+    EXPECT_EQ(JGameConfig::GAME_ID(), 0);
+    EXPECT_FALSE(JEmbedClassPbjData::stored("OBJ_LANGUAGE"));
+    // The table was forgotten, not kept: new text, new records.
+    JEmbedClassPbjData::store("OBJ_TASK", "<datas><data><id>1</id><taskName>u</taskName></data></datas>");
+    ASSERT_TRUE(JTaskDatas::getTaskById(1));
+    EXPECT_EQ(JTaskDatas::getTaskById(1)->get("taskName"), rt::Value("u"));
+
+    rt::setRandomSource(rt::scriptedRandom({0.5}));
+    stage = rt::Stage::create(640, 1136);
+    trace.clear();
+    net.requests.clear();
+    startGame(stage);
+    ASSERT_EQ(net.requests.size(), 1u);
+    net.answer(0, kSettings);
+    net.answer(1, "<language><r><type>en</type><freeCoins>Coins for free</freeCoins></r></language>");
+    EXPECT_EQ(loadedLines(), 1);
+    EXPECT_EQ(JGameConfig::GAME_ID(), 1006);
+    EXPECT_EQ(JLanguageDatas::getLanguage("freeCoins"), rt::Value("Coins for free")) << "the old table was kept";
+    EXPECT_TRUE(JSystemManager::systemManager);
+}

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,10 +17,11 @@
 #include "framework/JDataManager.h"
 #include "framework/JLocalControl.h"
 #include "framework/JViewManager.h"
-#include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
+#include "support/TempDir.h"
+#include "support/TraceCapture.h"
 
 namespace marbek::datatest {
 
@@ -74,26 +74,19 @@ inline ::testing::AssertionResult sameValue(const rt::Value& a, const rt::Value&
 // A fresh storage folder per test, the configuration at its load values on a
 // phone, and the error lines captured (they still reach standard error too).
 struct StorageTest : ::testing::Test {
-    std::string dir;
-    std::vector<std::string> errors;
-    rt::TraceSink previousSink;
+    marbek::testing::TempDir storage{"marbek-save"};
+    const std::string dir = storage.path();
+    marbek::testing::TraceCapture trace;
 
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "marbek-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         rt::File::setStorageDirectory(dir);
         JConfig::resetToLoadValues();
         JConfig::MANUFACTURER = JConfig::MANUFACTURER_IOS;
-        previousSink = rt::setTraceSink([this](const std::string& line) { errors.push_back(line); });
     }
     void TearDown() override {
         rt::detail::setAtomicReplaceFaultHook({});
-        rt::setTraceSink(previousSink);
         rt::File::resetDirectories();
         JConfig::resetToLoadValues();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     std::string savePath() const { return dir + "/save4.txt"; }

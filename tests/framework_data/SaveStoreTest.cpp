@@ -63,7 +63,7 @@ TEST_F(SaveStore, FirstRunCreatesTheFileHoldingAnEmptyObject) {
     for (const auto& key : saveKeys()) EXPECT_TRUE(store->getData(key).isNull()) << key;
     EXPECT_EQ(run.store(), store) << "one store per run";
     EXPECT_EQ(folderNames(), std::vector<std::string>{"save4.txt"});
-    EXPECT_TRUE(errors.empty()) << "a first run is no damage";
+    EXPECT_TRUE(trace.lines().empty()) << "a first run is no damage";
 }
 
 TEST_F(SaveStore, FalseLikeValuesReadAsNullEverythingElseAsACopy) {
@@ -169,7 +169,7 @@ TEST_F(SaveStore, APlayedGameReadsBackExactlyAfterARestart) {
     const Value tasks = store->getData(JLocalDatas::LOCAL_DATA_TASK);
     EXPECT_EQ(tasks.at(0).at(1).object().get(), tasks.at(1).at(1).object().get()) << "sharing kept in the copy";
     EXPECT_EQ(store->getData(JLocalDatas::LOCAL_DATA_FREECOINS).at(0).toNumber(), 1.7e12 + 600000.5);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(trace.lines().empty());
 }
 
 TEST_F(SaveStore, TheDesktopStartsEmptyAndKeepsTheFileUntilTheFirstWrite) {
@@ -200,14 +200,14 @@ TEST_F(SaveStore, ASaveCutShortAtAnyByteIsMovedAsideAndTheStoreStartsEmpty) {
         SCOPED_TRACE("cut at byte " + std::to_string(cut));
         const std::vector<uint8_t> damaged(full.begin(), full.begin() + static_cast<long>(cut));
         writeBytes(savePath(), damaged);
-        errors.clear();
+        trace.clear();
         GameStart run;
         auto store = run.store();
         for (const auto& key : saveKeys()) EXPECT_TRUE(store->getData(key).isNull()) << key;
         EXPECT_EQ(readBytes(badPath()), damaged);
         EXPECT_EQ(readBytes(savePath()), emptySave());
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(badPath()), std::string::npos) << errors[0];
+        ASSERT_EQ(trace.lines().size(), 1u);
+        EXPECT_NE(trace.lines()[0].find(badPath()), std::string::npos) << trace.lines()[0];
         if (HasFailure()) break;  // one cut tells the story
     }
     // The store that started over saves again as usual.
@@ -239,13 +239,13 @@ TEST_F(SaveStore, ASaveHoldingNoObjectIsDamageToo) {
         SCOPED_TRACE(c.what);
         fs::remove_all(savePath());
         c.make(savePath());
-        errors.clear();
+        trace.clear();
         GameStart run;
         auto store = run.store();
         EXPECT_TRUE(fs::exists(badPath()));
         EXPECT_EQ(readBytes(savePath()), emptySave());
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(c.reported), std::string::npos) << errors[0];
+        ASSERT_EQ(trace.lines().size(), 1u);
+        EXPECT_NE(trace.lines()[0].find(c.reported), std::string::npos) << trace.lines()[0];
         store->pushData(BAG, Value(Object::make({{"money", 3}})));
         GameStart again;
         EXPECT_EQ(again.store()->getData(BAG).get("money").toInt32(), 3);
@@ -259,7 +259,7 @@ TEST_F(SaveStore, OnlyTheLatestDamagedSaveIsKept) {
     writeBytes(savePath(), {0x0A});
     { GameStart run; run.store(); }
     EXPECT_EQ(readBytes(badPath()), std::vector<uint8_t>{0x0A});
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(trace.lines().size(), 2u);
 }
 
 // When the damaged save cannot be moved aside, it is left exactly as it is and
@@ -271,8 +271,8 @@ TEST_F(SaveStore, ADamagedSaveThatCannotBeMovedAsideIsLeftAlone) {
     GameStart run;
     EXPECT_THROW(run.store(), rt::IOError);
     EXPECT_EQ(readBytes(savePath()), damaged);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("left untouched"), std::string::npos) << errors[0];
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_NE(trace.lines()[0].find("left untouched"), std::string::npos) << trace.lines()[0];
 }
 
 // The file is replaced through a temporary beside it that is synced and then
@@ -394,7 +394,7 @@ TEST_F(SaveStore, ReadsASaveInTheFormsOtherWritersUse) {
     };
     GameStart run;
     auto store = run.store();
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(trace.lines().empty()) << trace.lines().front();
     for (const auto& [key, value] : expected) EXPECT_TRUE(sameValue(store->getData(key), value)) << key;
     auto player = store->getData(JLocalDatas::LOCAL_DATA_PLAYER).asArray();
     ASSERT_TRUE(player) << "a sparse array stays an array";

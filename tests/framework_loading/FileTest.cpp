@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "framework/loading/File.h"
-#include "framework_loading/TestLibraries.h"
+#include "support/TestLibraries.h"
 #include "rt/core/Errors.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Math.h"
 #include "rt/system/ProgressEvent.h"
-#include "zip/AppFolder.h"
+#include "support/AppFolder.h"
+#include "support/Pump.h"
 
 using marbek::File;
-using ziptest::AppFolder;
+using marbek::testing::AppFolder;
+using marbek::testing::pumpFrames;
+using marbek::testing::pumpUntil;
 
 namespace {
 
@@ -91,7 +94,7 @@ TEST(LibraryFile, LoadsALibraryByUrlAfterARetryAndFindsItsSymbols) {
     a.watch(f);
     f->load("libs/ui.mbkl");
     // The first attempt fails; the file is there before the retry.
-    AppFolder::pumpFrames(3);
+    pumpFrames(3);
     ASSERT_EQ(a.urls, (std::vector<std::string>{"libs/ui.mbkl"}));
     writeLibrary(app, "libs/ui.mbkl", loadtest::uiLibrary("lf_"));
     rt::Loop::instance().advance(500);
@@ -131,7 +134,7 @@ TEST(LibraryFile, LoadsAPictureAsABitmap) {
     Attempts a;
     a.watch(f);
     f->load("pics/campaign.png");
-    ASSERT_TRUE(AppFolder::pumpUntil([&] { return a.completes > 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return a.completes > 0; }));
     ASSERT_TRUE(f->bitmap());
     EXPECT_EQ(f->bitmap()->bitmapData()->width(), 6);
 }

@@ -4,14 +4,17 @@
 #include "framework/loading/ILibraryLoader.h"
 #include "framework/loading/JEncryptFile.h"
 #include "framework/loading/ModelPackage.h"
-#include "framework_loading/TestLibraries.h"
+#include "support/TestLibraries.h"
 #include "rt/core/Trace.h"
-#include "zip/AppFolder.h"
+#include "support/AppFolder.h"
+#include "support/Pump.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipBytes.h"
 
 using namespace marbek;
-using ziptest::AppFolder;
+using marbek::testing::AppFolder;
+using marbek::testing::pumpFrames;
+using marbek::testing::pumpUntil;
 using ziptest::Bytes;
 
 namespace {
@@ -41,7 +44,7 @@ Loaded loadPackage() {
     r.file = JEncryptFile::make();
     r.file->onComplete = rt::fn([&r] { ++r.completions; });
     r.file->load("any argument");
-    AppFolder::pumpFrames(20);
+    pumpFrames(20);
     return r;
 }
 
@@ -87,7 +90,7 @@ TEST(ModelPackage, WriteModelPackageReadsAndWritesFiles) {
     int done = 0;
     f->onComplete = rt::fn([&] { ++done; });
     f->load();
-    AppFolder::pumpFrames(20);
+    pumpFrames(20);
     EXPECT_EQ(done, 1);
     EXPECT_THROW(writeModelPackage(app.path() + "/missing.mbkl", app.path() + "/x.zip"), rt::IOError);
 }
@@ -192,7 +195,7 @@ TEST(LibraryLoaders, OneInterfaceForBothKinds) {
         l->setCallbacks(rt::fn([&] { ++completions; }), nullptr, nullptr);
         l->load(l == model ? MODEL_LIBRARY_NAME : "0_UI.swf");
     }
-    AppFolder::pumpFrames(20);
+    pumpFrames(20);
     EXPECT_EQ(completions, 2);
     EXPECT_TRUE(model->classByName("ModelView").as<rt::MovieClip>());
     auto panel = ui->classByName("il_Panel").as<rt::Class>();

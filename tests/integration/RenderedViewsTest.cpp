@@ -15,7 +15,6 @@
 
 #include "art/Catalogue.h"
 #include "art/Wardrobe.h"
-#include "framework/loading/JEncryptFile.h"
 #include "rt/core/Function.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
@@ -23,14 +22,11 @@
 #include "rt/display/SimpleButton.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
-#include "rt/io/ApplicationDomain.h"
-#include "rt/io/File.h"
-#include "rt/io/Loader.h"
-#include "rt/io/URLRequest.h"
 #include "rt/media/MediaHooks.h"
 #include "rt/media/PngCodec.h"
 #include "rt/media/Renderer.h"
 #include "rt/system/Loop.h"
+#include "support/LoadedArt.h"
 
 using namespace marbek::art;
 
@@ -40,11 +36,6 @@ constexpr int kW = layout::kStageWidth;
 constexpr int kH = layout::kTallStageHeight;
 // A backdrop no view paints in, so what a view draws stands out from it.
 constexpr uint32_t kBackdrop = 0x5A6B7C;
-
-std::string assetDir() {
-    const char* env = std::getenv("MARBEK_ASSETS");
-    return env && *env ? env : MARBEK_ASSET_DIR_DEFAULT;
-}
 
 // Straight RGB of a premultiplied pixel drawn over an opaque stage.
 struct Picture {
@@ -131,58 +122,22 @@ void showAgain(const std::vector<rt::DisplayObjectPtr>& hidden) {
     for (const auto& o : hidden) o->setVisible(true);
 }
 
-class RenderedViews : public ::testing::Test {
+class RenderedViews : public marbek::testing::LoadedArtTest {
 protected:
     static void SetUpTestSuite() {
-        rt::installMediaHooks();
-        rt::Loop::instance().resetForTests();
-        rt::ApplicationDomain::currentDomain()->clear();
-        rt::File::setApplicationDirectory(assetDir());
-        for (std::string_view lib : {kLibUI0, kLibUI, kLibIcon, kLibSound, kLibBg}) {
-            auto loader = rt::Loader::make();
-            auto done = std::make_shared<std::string>();
-            for (const char* type : {"complete", "ioError", "securityError"})
-                loader->contentLoaderInfo()->addEventListener(type, rt::fn([done](rt::Event& e) { *done = e.type(); }));
-            loader->load(rt::URLRequest(std::string(lib)));
-            for (int i = 0; i < 400 && done->empty(); ++i) rt::Loop::instance().pump();
-            ASSERT_EQ(*done, "complete") << lib;
-            state().loaders.push_back(loader);
-        }
-        auto model = marbek::JEncryptFile::make();
-        auto complete = std::make_shared<bool>(false);
-        model->onComplete = rt::fn([complete] { *complete = true; });
-        model->load();
-        for (int i = 0; i < 400 && !*complete; ++i) rt::Loop::instance().pump();
-        ASSERT_TRUE(*complete) << "the model package did not load";
-        state().model = model;
+        LoadedArtTest::SetUpTestSuite();
         std::filesystem::create_directories(MARBEK_RENDER_DIR);
     }
     static void TearDownTestSuite() {
-        state() = {};
         rt::Stage::reset();
-        rt::ApplicationDomain::currentDomain()->clear();
-        rt::File::resetDirectories();
-        rt::Loop::instance().resetForTests();
+        LoadedArtTest::TearDownTestSuite();
     }
     void SetUp() override {
+        LoadedArtTest::SetUp();
         stage_ = rt::Stage::create(kW, kH);
         stage_->setColor(kBackdrop);
     }
     void TearDown() override { rt::Stage::reset(); }
-
-    struct State {
-        std::vector<rt::LoaderPtr> loaders;
-        marbek::JEncryptFilePtr model;
-    };
-    static State& state() {
-        static State s;
-        return s;
-    }
-
-    static rt::Value make(const std::string& name) {
-        auto cls = rt::ApplicationDomain::currentDomain()->getDefinition(name);
-        return cls ? cls->construct() : rt::Value();
-    }
 
     // A view of the UI library on the stage, shifted so its whole box shows.
     std::shared_ptr<rt::MovieClip> putOnStage(const SymbolSpec& want) {
@@ -588,7 +543,7 @@ TEST_F(RenderedViews, TheMainScreenComposesBackgroundModelBannerAndControls) {
     ASSERT_TRUE(bg);
     stage_->addChild(bg);
     Picture bare = render();
-    std::shared_ptr<rt::MovieClip> model = state().model->getClassByName(std::string(kModelSymbol));
+    std::shared_ptr<rt::MovieClip> model = marbek::testing::LoadedArt::model();
     ASSERT_TRUE(model);
     model->setX(120);
     model->setY(45);

@@ -1,5 +1,6 @@
 #pragma once
-// Small art libraries for the loader tests, written with the library writer.
+// Small art libraries written with the library writer, for tests that load a
+// library without the whole generated art (see LoadedArt.h for that).
 #include <string>
 #include <vector>
 

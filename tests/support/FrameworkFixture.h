@@ -1,7 +1,8 @@
 #pragma once
-// Shared fixture of the framework tests: a fresh loop on the virtual clock, the
-// configuration at its load values, a device profile, and the three managers
-// wired as start-up wires them.
+// A fixture for tests of controllers and screens: a fresh loop on the virtual
+// clock and a fresh framework (one rt::Loop::resetForTests() gives both), a
+// device profile, and the three managers wired as start-up wires them. Reach
+// controllers through `ctrl` (ctrl->BagControl()), as the game does.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,8 +24,7 @@ struct FrameworkTest : ::testing::Test {
     std::shared_ptr<JViewManager> view;
 
     void SetUp() override {
-        rt::Loop::instance().resetForTests();
-        JConfig::resetToLoadValues();
+        rt::Loop::instance().resetForTests();  // the runtime and the framework afresh
         useDevice("ios");
         data = std::make_shared<JDataManager>();
         ctrl = std::make_shared<JControlManager>();
@@ -36,8 +36,6 @@ struct FrameworkTest : ::testing::Test {
     void TearDown() override {
         rt::Loop::instance().resetForTests();
         rt::Stage::reset();
-        JConfig::resetToLoadValues();
-        useDevice("ios");
     }
 
     static void useDevice(const std::string& name, int w = 0, int h = 0) {
