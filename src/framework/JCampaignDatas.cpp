@@ -1,28 +1,19 @@
 #include "framework/JCampaignDatas.h"
 
-#include "framework/DataFileFields.h"
 #include "framework/JEmbedClassPbjData.h"
+#include "framework/RecordTable.h"
 
 namespace marbek {
 
 void JCampaignDatas::initData() {
-    using F = DataFileFields;
+    using R = RecordTable;
+    static const std::vector<R::Field> fields = {
+        R::integer("id"), R::text("name"), R::text("title"), R::text("imageUrl"), R::text("touchUrl"),
+        R::integer("width"), R::integer("height"), R::integer("fullView")};
     if (_datas) return;
     _datas.emplace();
-    const auto root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_CAMPAIGN);
-    const size_t n = F::recordCount(root);
-    for (size_t i = 0; i < n; ++i) {
-        const auto r = F::record(root, i);
-        if (!r) continue;
-        const int id = F::integer(r, "id");
-        (*_datas)[id] = rt::Object::make({{"id", id},
-                                          {"name", F::text(r, "name")},
-                                          {"title", F::text(r, "title")},
-                                          {"imageUrl", F::text(r, "imageUrl")},
-                                          {"touchUrl", F::text(r, "touchUrl")},
-                                          {"width", F::integer(r, "width")},
-                                          {"height", F::integer(r, "height")},
-                                          {"fullView", F::integer(r, "fullView")}});
+    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_CAMPAIGN, fields)) {
+        (*_datas)[rec->get("id").toInt32()] = rec;
         ++CAMPAIGN_MAX_NUM;
     }
 }

@@ -4,45 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "framework/DataFileFields.h"
 #include "framework/JEmbedClassPbjData.h"
+#include "framework/RecordTable.h"
 
 namespace marbek {
 
-namespace {
-
-std::shared_ptr<rt::Array> textList(const std::vector<std::string>& parts) {
-    auto out = rt::Array::make();
-    for (const auto& p : parts) out->push(rt::Value(p));
-    return out;
-}
-
-}  // namespace
-
 void JClothingDatas::initData() {
-    using F = DataFileFields;
+    using R = RecordTable;
+    static const std::vector<R::Field> clothing = {
+        R::integer("id"), R::text("name"), R::integer("type"), R::list("conflict"), R::integer("clothesId"),
+        R::integer("money"), R::text("describe"), R::integer("frame"), R::text("icon"), R::integer("buy")};
+    static const std::vector<R::Field> initial = {R::integer("type"), R::list("clothesId")};
     if (!_datas) {
         _datas.emplace();
         _clothingDatas.clear();
-        const auto root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_CLOTHING);
-        const size_t n = F::recordCount(root);
-        for (size_t i = 0; i < n; ++i) {
-            const auto r = F::record(root, i);
-            if (!r) continue;
-            const int id = F::integer(r, "id");
-            const int type = F::integer(r, "type");
-            auto rec = rt::Object::make({{"id", id},
-                                         {"name", F::text(r, "name")},
-                                         {"type", type},
-                                         {"conflict", rt::Value(textList(F::list(r, "conflict")))},
-                                         {"clothesId", F::integer(r, "clothesId")},
-                                         {"money", F::integer(r, "money")},
-                                         {"describe", F::text(r, "describe")},
-                                         {"frame", F::integer(r, "frame")},
-                                         {"icon", F::text(r, "icon")},
-                                         {"buy", F::integer(r, "buy")}});
-            (*_datas)[id] = rec;
-            auto& ofType = _clothingDatas[type];
+        for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_CLOTHING, clothing)) {
+            (*_datas)[rec->get("id").toInt32()] = rec;
+            auto& ofType = _clothingDatas[rec->get("type").toInt32()];
             if (!ofType) {
                 ofType = rt::Array::make();
                 ++_MAX_CLOTHINGTYPE;
@@ -52,15 +30,8 @@ void JClothingDatas::initData() {
     }
     if (!_initDatas) {
         _initDatas.emplace();
-        const auto root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_INITCLOTHING);
-        const size_t n = F::recordCount(root);
-        for (size_t i = 0; i < n; ++i) {
-            const auto r = F::record(root, i);
-            if (!r) continue;
-            const int type = F::integer(r, "type");
-            (*_initDatas)[type] =
-                rt::Object::make({{"type", type}, {"clothesId", rt::Value(textList(F::list(r, "clothesId")))}});
-        }
+        for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_INITCLOTHING, initial))
+            (*_initDatas)[rec->get("type").toInt32()] = rec;
     }
 }
 

@@ -1,32 +1,20 @@
 #include "framework/JTaskDatas.h"
 
-#include "framework/DataFileFields.h"
 #include "framework/JEmbedClassPbjData.h"
+#include "framework/RecordTable.h"
 
 namespace marbek {
 
 void JTaskDatas::initData() {
-    using F = DataFileFields;
+    using R = RecordTable;
+    static const std::vector<R::Field> fields = {
+        R::integer("id"), R::text("taskName"), R::integer("taskType"), R::integer("scoreMax"),
+        R::integer("clothesId"), R::integer("clothesIdMin"), R::integer("clothesIdMax"), R::text("star"),
+        R::integer("money"), R::text("describe1"), R::text("describe2"), R::text("describe3")};
     if (_datas) return;
     _datas.emplace();
-    const auto root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_TASK);
-    const size_t n = F::recordCount(root);
-    for (size_t i = 0; i < n; ++i) {
-        const auto r = F::record(root, i);
-        if (!r) continue;
-        const int id = F::integer(r, "id");
-        (*_datas)[id] = rt::Object::make({{"id", id},
-                                          {"taskName", F::text(r, "taskName")},
-                                          {"taskType", F::integer(r, "taskType")},
-                                          {"scoreMax", F::integer(r, "scoreMax")},
-                                          {"clothesId", F::integer(r, "clothesId")},
-                                          {"clothesIdMin", F::integer(r, "clothesIdMin")},
-                                          {"clothesIdMax", F::integer(r, "clothesIdMax")},
-                                          {"star", F::text(r, "star")},
-                                          {"money", F::integer(r, "money")},
-                                          {"describe1", F::text(r, "describe1")},
-                                          {"describe2", F::text(r, "describe2")},
-                                          {"describe3", F::text(r, "describe3")}});
+    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_TASK, fields)) {
+        (*_datas)[rec->get("id").toInt32()] = rec;
         ++TASK_MAX_NUM;
     }
 }

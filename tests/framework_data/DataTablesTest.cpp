@@ -13,8 +13,10 @@
 #include "framework/JEmbedClassPbjData.h"
 #include "framework/JTaskDatas.h"
 #include "framework/JURLDatas.h"
+#include "framework/RecordTable.h"
 #include "framework/XMLAsset.h"
 #include "rt/core/Errors.h"
+#include "rt/system/Loop.h"
 
 using namespace marbek;
 using rt::Value;
@@ -38,14 +40,9 @@ std::string joined(const Value& list) {
 }
 
 struct DataTables : ::testing::Test {
-    void SetUp() override { forgetAll(); }
-    void TearDown() override { forgetAll(); }
-    static void forgetAll() {
-        JEmbedClassPbjData::clear();
-        JClothingDatas::clear();
-        JTaskDatas::clear();
-        JCampaignDatas::clear();
-    }
+    // The data texts and every table built from them start afresh.
+    void SetUp() override { rt::Loop::instance().resetForTests(); }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
     static void put(const char* type, const std::string& text) {
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf(type), text);
     }
@@ -128,7 +125,7 @@ TEST_F(DataTables, InitialClothingIsSortedAsTextWithoutLeadingNonIds) {
         {"a negative id is an id", "<d><r><type>1</type><clothesId>-3,,7</clothesId></r></d>", "-3|7"},
     };
     for (const auto& c : cases) {
-        forgetAll();
+        rt::Loop::instance().resetForTests();
         put(JEmbedClassPbjData::TYPE_CLOTHING, "<d/>");
         put(JEmbedClassPbjData::TYPE_INITCLOTHING, c.text);
         auto first = JClothingDatas::getInitClothing();
@@ -169,7 +166,7 @@ TEST_F(DataTables, CampaignCountStartsAtMinusOne) {
     EXPECT_EQ(second->get("touchUrl").toString(), "http://127.0.0.1/b");
     EXPECT_FALSE(JCampaignDatas::getCampaignById(3));
 
-    forgetAll();
+    rt::Loop::instance().resetForTests();
     put(JEmbedClassPbjData::TYPE_CAMPAIGN, "<campaigns/>");
     EXPECT_FALSE(JCampaignDatas::getCampaignById(0));
     EXPECT_EQ(JCampaignDatas::CAMPAIGN_MAX_NUM, -1);
@@ -204,7 +201,7 @@ TEST_F(DataTables, ABadTextFailsOnceAndLeavesTheTableEmpty) {
          [] { EXPECT_EQ(JCampaignDatas::CAMPAIGN_MAX_NUM, -1); }},
     };
     for (const auto& c : cases) {
-        forgetAll();
+        rt::Loop::instance().resetForTests();
         c.store();
         try {
             c.lookupFinds();
@@ -237,4 +234,24 @@ TEST(RemoteAddresses, OneBaseServesBothServersAndEmptyRestoresTheBuiltInHosts) {
     EXPECT_EQ(JURLDatas::URL_XML_CAMPAIGN, builtIn);
     EXPECT_EQ(JURLDatas::URL_XML_ADCONFIG2, std::string(JURLDatas::DEFAULT_ADCONFIG_SERVER) + "/mob/");
     EXPECT_NE(JURLDatas::URL_XML_ADCONFIG, JURLDatas::URL_XML_ADCONFIG2) << "two servers by default";
+}
+
+// The record reader the tables share, as a new table would use it.
+TEST_F(DataTables, RecordTableReadsFieldsInTheOrderGivenAndRefusesAMissingFile) {
+    put("ACHIEVEMENT",
+        "<datas><data><id>3</id><name>A</name><ids>1,,2</ids></data>\n<!-- note -->"
+        "<data><name>B</name><id>x</id></data></datas>");
+    using R = RecordTable;
+    auto recs = R::read("ACHIEVEMENT", {R::text("name"), R::integer("id"), R::list("ids"), R::integer("missing")});
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0]->keys(), (std::vector<std::string>{"name", "id", "ids", "missing"}));
+    EXPECT_EQ(recs[0]->get("id"), Value(3));
+    EXPECT_EQ(joined(recs[0]->get("ids")), "1||2");
+    EXPECT_EQ(recs[0]->get("missing"), Value(0));
+    EXPECT_EQ(recs[1]->get("name"), Value("B"));
+    EXPECT_EQ(recs[1]->get("id"), Value(0));
+    auto absent = recs[1]->get("ids").asArray();
+    ASSERT_TRUE(absent);
+    EXPECT_EQ(absent->length(), 1u) << "an absent list field is one empty text";
+    EXPECT_ANY_THROW(R::read("NOTSTORED", {R::integer("id")}));
 }
