@@ -10,17 +10,14 @@
 #include "art/Catalogue.h"
 #include "framework/loading/ModelPackage.h"
 #include "rt/io/AtomicFile.h"
+#include "support/LoadedArt.h"
 #include "zip/ZipArchive.h"
 
 namespace arttest {
 
 using namespace rt::lib;
 
-std::string assetDir() {
-    // The environment may point elsewhere; by default, the build's own asset folder.
-    const char* env = std::getenv("MARBEK_ASSETS");
-    return env && *env ? env : MARBEK_ASSET_DIR_DEFAULT;
-}
+std::string assetDir() { return marbek::testing::assetDir(); }
 
 std::string sourceDir() { return MARBEK_SOURCE_DIR; }
 

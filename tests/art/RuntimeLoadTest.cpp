@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ArtFiles.h"
+#include "support/LoadedArt.h"
 #include "art/Catalogue.h"
 #include "art/Wardrobe.h"
 #include "framework/loading/JEncryptFile.h"
@@ -24,50 +25,7 @@ using namespace marbek::art;
 
 namespace {
 
-class LoadedArt : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        rt::installMediaHooks();
-        rt::Loop::instance().resetForTests();
-        rt::ApplicationDomain::currentDomain()->clear();
-        rt::File::setApplicationDirectory(arttest::assetDir());
-        for (std::string_view lib : {kLibUI, kLibUI0, kLibIcon, kLibSound, kLibBg}) {
-            auto loader = rt::Loader::make();
-            auto done = std::make_shared<std::string>();
-            for (const char* type : {"complete", "ioError", "securityError"})
-                loader->contentLoaderInfo()->addEventListener(type, rt::fn([done](rt::Event& e) { *done = e.type(); }));
-            loader->load(rt::URLRequest(std::string(lib)));
-            for (int i = 0; i < 400 && done->empty(); ++i) rt::Loop::instance().pump();
-            ASSERT_EQ(*done, "complete") << lib;
-            loaders().push_back(loader);
-        }
-        auto model = marbek::JEncryptFile::make();
-        auto complete = std::make_shared<bool>(false);
-        model->onComplete = rt::fn([complete] { *complete = true; });
-        model->load();
-        for (int i = 0; i < 400 && !*complete; ++i) rt::Loop::instance().pump();
-        ASSERT_TRUE(*complete) << "the model package did not load";
-        modelFile() = model;
-    }
-    static void TearDownTestSuite() {
-        loaders().clear();
-        modelFile().reset();
-        rt::ApplicationDomain::currentDomain()->clear();
-        rt::File::resetDirectories();
-        rt::Loop::instance().resetForTests();
-    }
-    static std::vector<rt::LoaderPtr>& loaders() {
-        static std::vector<rt::LoaderPtr> l;
-        return l;
-    }
-    static marbek::JEncryptFilePtr& modelFile() {
-        static marbek::JEncryptFilePtr m;
-        return m;
-    }
-    static rt::Value make(const std::string& name) {
-        return rt::ApplicationDomain::currentDomain()->getDefinition(name)->construct();
-    }
-};
+class LoadedArt : public marbek::testing::LoadedArtTest {};
 
 // What a child found by name is, in the catalogue's terms.
 std::string kindOf(const rt::Value& v) {
@@ -131,9 +89,9 @@ TEST_F(LoadedArt, EveryCatalogueSymbolBuildsWithItsSizeFramesAndNamedChildren) {
 }
 
 TEST_F(LoadedArt, TheModelClipShowsAnItemOnlyWhileItsClipsStandOnItsFrame) {
-    std::shared_ptr<rt::MovieClip> model = modelFile()->getClassByName("ModelView");
+    std::shared_ptr<rt::MovieClip> model = marbek::testing::LoadedArt::modelFile()->getClassByName("ModelView");
     ASSERT_TRUE(model);
-    EXPECT_EQ(modelFile()->getClassByName("anything else"), model);
+    EXPECT_EQ(marbek::testing::LoadedArt::modelFile()->getClassByName("anything else"), model);
     auto snapshot = [&] {
         auto b = rt::BitmapData::make(400, 820, true, 0);
         b->draw(model);
