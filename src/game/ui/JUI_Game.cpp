@@ -14,6 +14,7 @@
 #include "game/bg/JBgControl.h"
 #include "game/effect/JEffectControl.h"
 #include "game/effect/JEffectDeploy.h"
+#include "game/flow/JGameManagerControl.h"
 #include "game/item/JBagControl.h"
 #include "game/player/JPlayerControl.h"
 #include "game/player/JPlayerDatas.h"
@@ -296,8 +297,7 @@ void JUI_Game::event_btn_reset() {
 
 void JUI_Game::event_btn_shop() {
     hideBtn();
-    // The shop is opened by the game flow (GameManagerControl()->showShop
-    // with showBtnCallback() as its close callback).
+    _crtl->GameManagerControl()->showShop(showBtnCallback());
     ++_adIndex;
     if (_adIndex % 2 == 0 && !JADDatas::REVIEWMODE()) _crtl->AdControl()->showAd_Indecency("main");
 }
