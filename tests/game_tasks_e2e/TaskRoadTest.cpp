@@ -1,0 +1,92 @@
+// A player takes task 1 from the main screen's task button, dresses the model
+// in two items of its series from the wardrobe, submits it and looks at the
+// achievements; then starts the game again. Run headless with a script on a
+// storage folder that begins with one of the two items already bought.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/EndToEnd.h"
+
+namespace marbek::testing {
+namespace {
+
+// The script's places on the 640 x 1136 screen.
+constexpr const char* kStart = "tap 320 1020\nwait 2000\n";
+constexpr const char* kOpenTasks = "tap 192 885\nwait 700\n";
+constexpr const char* kOpenAchievements = "tap 316 885\nwait 700\n";
+constexpr const char* kBack = "tap 40 35\nwait 700\n";
+constexpr const char* kTaskOne = "tap 320 165\nwait 400\n";
+constexpr const char* kAccept = "tap 208 658\nwait 400\n";  // and submit: the same place
+// The wardrobe, a type's panel, its first item (the latest owned), and closing a panel.
+constexpr const char* kWardrobe = "tap 600 270\nwait 1000\n";
+constexpr const char* kHair = "tap 555 80\nwait 1000\n";
+constexpr const char* kTops = "tap 555 230\nwait 1000\n";
+constexpr const char* kFirstItem = "tap 555 65\nwait 500\n";
+constexpr const char* kClose = "tap 100 600\nwait 1000\n";
+
+rt::Value seededSave() {
+    // The initial clothes and one more top of the task's series (2002).
+    auto list = rt::Array::make({1001, 1002, 2001, 4001, 5001, 6001, 2002});
+    return rt::Object::make({{"LOCAL_DATA_BAG", rt::Object::make({{"list", list}, {"money", 500}})}});
+}
+
+std::vector<int> statuses(const rt::Value& save) {
+    std::vector<int> out;
+    auto record = save.get("LOCAL_DATA_TASK").asArray();
+    if (!record) return out;
+    for (size_t i = 0; i < record->length(); ++i) out.push_back(record->getIndex(i).at(0).toInt32());
+    return out;
+}
+
+// The first bar's stamp corner and the stars under the stamp (the score), the
+// second bar's lock, the first achievement's stamp.
+const PixelBox kStampOne{440, 110, 580, 220};
+const PixelBox kScoreStars{450, 188, 575, 214};
+const PixelBox kLockTwo{460, 250, 560, 350};
+const PixelBox kGoalStamp{60, 130, 170, 200};
+
+TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
+    EndToEnd game;
+    game.seedSave(seededSave());
+    std::string script = std::string("wait 4000\n") + kStart + kOpenAchievements + "shot goals-before.png\n" + kBack +
+                         kOpenTasks + "shot tasks-before.png\n" + kTaskOne + "shot accept.png\n" + kAccept + kBack +
+                         kWardrobe + kHair + kFirstItem + kClose + kTops + kFirstItem +
+                         "shot dressed.png\n" + kClose + kClose + kOpenTasks + kTaskOne + "shot submit.png\n" + kAccept +
+                         "shot tasks-after.png\n" + kBack + kOpenAchievements + "shot goals-after.png\nquit\n";
+    auto run = game.run(script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(run.missingShots.empty()) << run.err;
+
+    EXPECT_EQ(statuses(run.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(run.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 600);
+    const auto worn = run.save.get("LOCAL_DATA_PLAYER");
+    EXPECT_EQ(worn.at(1).toInt32(), 1002);
+    EXPECT_EQ(worn.at(2).toInt32(), 2002);
+
+    // The dialog offers accept, later submit, both in the same place.
+    EXPECT_GT(run.shot("accept.png").countChanged(run.shot("tasks-before.png"), 40), 50000u);
+    EXPECT_GT(run.shot("submit.png").countChanged(run.shot("tasks-before.png"), 40), 50000u);
+    // Submitted: the first bar carries its stamp and the second lost its lock.
+    const Picture& before = run.shot("tasks-before.png");
+    const Picture& after = run.shot("tasks-after.png");
+    EXPECT_GT(after.countChanged(before, 40, kStampOne), 1000u);
+    EXPECT_GT(after.countChanged(before, 40, kLockTwo), 1000u);
+    // The achievement of one task shows as reached.
+    EXPECT_GT(run.shot("goals-after.png").countChanged(run.shot("goals-before.png"), 40, kGoalStamp), 500u);
+
+    // A new start reads it all back.
+    auto again = game.run(std::string("wait 4000\n") + kStart + kOpenTasks + "shot tasks.png\n" + kBack +
+                          kOpenAchievements + "shot goals.png\nquit\n");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(statuses(again.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(again.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 600);
+    EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kStampOne), 1000u);
+    EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kLockTwo), 1000u);
+    // The score is not kept: the stamp shows one star now, two before.
+    EXPECT_GT(again.shot("tasks.png").countChanged(after, 40, kScoreStars), 50u);
+    EXPECT_LT(again.shot("goals.png").countChanged(run.shot("goals-after.png"), 40, kGoalStamp), 50u);
+}
+
+}  // namespace
+}  // namespace marbek::testing
