@@ -14,9 +14,11 @@ namespace marbek {
 
 namespace {
 
+// Never destroyed: at exit the bridge must not tear down its extension
+// context after the runtime's own registry of contexts has gone.
 std::shared_ptr<CommonANE>& instanceSlot() {
-    static std::shared_ptr<CommonANE> instance;
-    return instance;
+    static auto* instance = new std::shared_ptr<CommonANE>();
+    return *instance;
 }
 
 bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }

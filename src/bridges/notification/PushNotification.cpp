@@ -15,13 +15,15 @@ namespace marbek {
 
 namespace {
 
+// Never destroyed: at exit the bridge must not tear down its extension
+// context after the runtime's own registry of contexts has gone.
 std::shared_ptr<PushNotification>& instanceSlot() {
-    static std::shared_ptr<PushNotification> instance;
-    return instance;
+    static auto* instance = new std::shared_ptr<PushNotification>();
+    return *instance;
 }
 rt::ExtensionContextPtr& extCtx() {
-    static rt::ExtensionContextPtr ctx;
-    return ctx;
+    static auto* ctx = new rt::ExtensionContextPtr();
+    return *ctx;
 }
 
 const char* notificationEventType(const std::string& code) {

@@ -15,9 +15,11 @@ namespace marbek {
 
 namespace {
 
+// Never destroyed: at exit the bridge must not tear down its extension
+// context after the runtime's own registry of contexts has gone.
 std::shared_ptr<WeChat>& instanceSlot() {
-    static std::shared_ptr<WeChat> instance;
-    return instance;
+    static auto* instance = new std::shared_ptr<WeChat>();
+    return *instance;
 }
 
 bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }

@@ -30,17 +30,20 @@ struct Extension {
     FREContextFinalizer contextFinalizer = nullptr;
 };
 
+// The registry and the handle table are never destroyed: contexts held by
+// singletons are released during the program's exit, after statics of this
+// file would be gone, and must still find them.
 std::mutex gRegistryMutex;
 std::map<std::string, Extension>& registry() {
-    static std::map<std::string, Extension> r;
-    return r;
+    static auto* r = new std::map<std::string, Extension>();
+    return *r;
 }
 
 std::mutex gHandlesMutex;
 std::atomic<uint64_t> gNextHandle{0};
 std::map<uint64_t, std::weak_ptr<rt::detail::ExtensionContextImpl>>& handles() {
-    static std::map<uint64_t, std::weak_ptr<rt::detail::ExtensionContextImpl>> h;
-    return h;
+    static auto* h = new std::map<uint64_t, std::weak_ptr<rt::detail::ExtensionContextImpl>>();
+    return *h;
 }
 
 FREContext toHandle(uint64_t id) { return reinterpret_cast<FREContext>(static_cast<uintptr_t>(id)); }

@@ -50,8 +50,10 @@ NativeViewPtr makeNativeView(NativeViewFunctions functions) {
 }
 
 NativeViewLayer& NativeViewLayer::instance() {
-    static NativeViewLayer layer;
-    return layer;
+    // Never destroyed: views still shown at exit must not be torn down after
+    // the text and native-extension state they use.
+    static auto* layer = new NativeViewLayer();
+    return *layer;
 }
 
 NativeViewLayer::NativeViewLayer() {
