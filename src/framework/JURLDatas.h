@@ -22,9 +22,12 @@ public:
     // The cross-promotion server itself (the share thumbnails live under "/mob//img/").
     static inline std::string URL_PROMOTION = DEFAULT_PROMOTION_SERVER;
     // The statistics counter files, pinged with a random query.
-    static inline std::string URL_COUNTER_DAU = "http://dau.count.marbek.invalid/dau.xml";
-    static inline std::string URL_COUNTER_INTERSTITIAL = "http://interstitial.count.marbek.invalid/interstitial.xml";
-    static inline std::string URL_COUNTER_BANNER = "http://banner.count.marbek.invalid/banner.xml";
+    static constexpr const char* DEFAULT_COUNTER_DAU = "http://dau.count.marbek.invalid/dau.xml";
+    static constexpr const char* DEFAULT_COUNTER_INTERSTITIAL = "http://interstitial.count.marbek.invalid/interstitial.xml";
+    static constexpr const char* DEFAULT_COUNTER_BANNER = "http://banner.count.marbek.invalid/banner.xml";
+    static inline std::string URL_COUNTER_DAU = DEFAULT_COUNTER_DAU;
+    static inline std::string URL_COUNTER_INTERSTITIAL = DEFAULT_COUNTER_INTERSTITIAL;
+    static inline std::string URL_COUNTER_BANNER = DEFAULT_COUNTER_BANNER;
 
     // The campaign list request appends "android/" on Android.
     static inline std::string URL_XML_CAMPAIGN = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/xml/campaign/";
@@ -33,8 +36,9 @@ public:
     static inline std::string URL_XML_ADCONFIG = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/";
     static inline std::string URL_XML_ADCONFIG2 = std::string(DEFAULT_ADCONFIG_SERVER) + "/mob/";
 
-    // Serves both servers, and the counters under "/stats/", from `base` ("http://127.0.0.1:8080", a trailing "/"
-    // allowed); an empty base restores the built-in hosts.
+    // Serves both servers, and the counters under "/stats/", from `base`
+    // ("http://127.0.0.1:8080", a trailing "/" allowed); an empty base
+    // restores the built-in hosts.
     static void useRemote(std::string_view base) {
         std::string promo(base.empty() ? std::string_view(DEFAULT_PROMOTION_SERVER) : base);
         std::string ads(base.empty() ? std::string_view(DEFAULT_ADCONFIG_SERVER) : base);
@@ -46,9 +50,9 @@ public:
         URL_XML_ADCONFIG2 = ads + "/mob/";
         URL_PROMOTION = promo;
         if (base.empty()) {
-            URL_COUNTER_DAU = "http://dau.count.marbek.invalid/dau.xml";
-            URL_COUNTER_INTERSTITIAL = "http://interstitial.count.marbek.invalid/interstitial.xml";
-            URL_COUNTER_BANNER = "http://banner.count.marbek.invalid/banner.xml";
+            URL_COUNTER_DAU = DEFAULT_COUNTER_DAU;
+            URL_COUNTER_INTERSTITIAL = DEFAULT_COUNTER_INTERSTITIAL;
+            URL_COUNTER_BANNER = DEFAULT_COUNTER_BANNER;
         } else {
             URL_COUNTER_DAU = promo + "/stats/dau.xml";
             URL_COUNTER_INTERSTITIAL = promo + "/stats/interstitial.xml";

@@ -7,11 +7,15 @@
 #include "rt/core/Trace.h"
 #include "rt/io/NavigateToURL.h"
 #include "rt/io/Xml.h"
+#include "rt/system/Loop.h"
 #include "services/ServiceSettings.h"
 
 namespace marbek {
 
 void JMoreGameDatas::useBuiltIn() {
+    // A fresh run of the loop (tests) starts from the built-in links again.
+    static const bool resetHooked = (rt::Loop::instance().addResetHandler([] { clear(); }), true);
+    (void)resetHooked;
     if (_builtIn) return;
     _builtIn = true;
     _URL_ANDROID = ServiceSettings::MOREGAME_URL_ANDROID;

@@ -1,0 +1,161 @@
+#pragma once
+// A fresh system for every services test: loop on the virtual clock, a device
+// profile with its stage and layers, a private storage folder (where the
+// desktop stand-ins keep their records), small settings and texts, the three
+// managers and the stand-ins of the device extensions.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/JConfig.h"
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JDataManager.h"
+#include "framework/JEmbedClassPbjData.h"
+#include "framework/JGameConfig.h"
+#include "framework/JSystemContorl.h"
+#include "framework/JURLDatas.h"
+#include "framework/JViewManager.h"
+#include "native/analytics/AnalyticsRecorder.h"
+#include "native/common/CommonLibNative.h"
+#include "native/notification/PushNotificationNative.h"
+#include "native/social/SocialNative.h"
+#include "native/wechat/WeChatNative.h"
+#include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
+#include "rt/io/File.h"
+#include "rt/io/NativeExtension.h"
+#include "rt/io/NavigateToURL.h"
+#include "rt/media/NativeViewLayer.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+#include "rt/system/Multitouch.h"
+#include "services/ad/JADDatas.h"
+#include "services/campaign/JCampaignControl.h"
+#include "support/TempDir.h"
+#include "support/TraceCapture.h"
+
+namespace marbek::servicestest {
+
+// Game id 25 and the share texts the sharing tests look for.
+inline const char* kGameConfig =
+    "<gameconfig><config><gameid>25</gameid><gameName>Marbek</gameName>"
+    "<flurryId>UA-TRACK-0025</flurryId><weichatId>wx0025</weichatId>"
+    "<weichatLink>http://share.test/wechat</weichatLink><weichatMSG>come and play</weichatMSG>"
+    "<language>zh-CN</language></config></gameconfig>";
+inline const char* kLanguage =
+    "<language><record><type>zh-CN</type><notification_1>come back</notification_1>"
+    "<notification_2>free coins ready</notification_2></record></language>";
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { start("ios"); }
+    void TearDown() override { shutDown(); }
+
+    // A fresh start of the system on the same storage folder.
+    void start(const std::string& device, int w = 640, int h = 1136) {
+        shutDown();
+        rt::Loop::instance().resetForTests();
+        rt::File::setStorageDirectory(storage.path());
+        auto profile = rt::DeviceProfile::named(device);
+        profile.screenWidth = w;
+        profile.screenHeight = h;
+        rt::setCurrentDevice(profile);
+        native::registerPushNotificationNative();
+        native::registerSocialNative();
+        AnalyticsRecorder::registerStandIns();
+        native::registerCommonLibNative();
+        native::registerWeChatNative();
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("gameconfig"), kGameConfig);
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("language"), kLanguage);
+        JGameConfig::initData();
+        screen = rt::Stage::create(w, h);
+        screen->setFullScreenSize(w, h);
+        rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
+        screen->setInputMode(rt::Multitouch::touchEventsActive() ? rt::Stage::InputMode::Touch
+                                                                 : rt::Stage::InputMode::Mouse);
+        root = rt::Sprite::make();
+        screen->addChild(root);
+        data = std::make_shared<JDataManager>();
+        ctrl = std::make_shared<JControlManager>();
+        view = std::make_shared<JViewManager>();
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+        ctrl->SystemContorl()->system(root);  // sets the platform code
+        ctrl->CtnControl()->initCtn(root);
+        started = true;
+    }
+    void shutDown() {
+        if (!started) return;
+        started = false;
+        JCampaignControl::openAdWall = nullptr;
+        JCampaignControl::closeButtonPicture = nullptr;
+        JURLDatas::useRemote("");
+        JADDatas::clear();
+        rt::NativeViewLayer::instance().clear();
+        rt::Loop::instance().resetForTests();
+        rt::shutdownNativeExtensions();
+        rt::File::resetDirectories();
+        rt::Stage::reset();
+        screen.reset();
+        root.reset();
+        data.reset();
+        ctrl.reset();
+        view.reset();
+    }
+
+    // The ad configuration with this platform's campaign and review switches.
+    static void adConfig(bool pushAd, bool review) {
+        const std::string rec = std::string("<pushAd>") + (pushAd ? "1" : "0") + "</pushAd><reviewMode>" +
+                                (review ? "1" : "0") + "</reviewMode>";
+        JADDatas::initData(rt::XML::parse("<config><r><platform>ios</platform>" + rec +
+                                          "</r><r><platform>android</platform>" + rec + "</r></config>"));
+    }
+
+    // The JSON lines a stand-in wrote to a file of the storage folder.
+    std::vector<nlohmann::json> records(const std::string& file) const {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(marbek::testing::readText(storage.path() + "/" + file));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    // The recorded calls of one analytics function, their arguments each.
+    std::vector<nlohmann::json> analytics(const std::string& function) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& r : records(AnalyticsRecorder::FILE_NAME))
+            if (r.value("function", "") == function) out.push_back(r["arguments"]);
+        return out;
+    }
+    // Links the runtime was asked to open, whether it opened them or refused
+    // their scheme (its log line names each).
+    std::vector<std::string> navigations() const {
+        std::vector<std::string> out;
+        for (const auto& line : trace.lines()) {
+            if (line.rfind("navigateToURL", 0) != 0) continue;
+            out.push_back(line.substr(line.rfind(": ") + 2));
+        }
+        return out;
+    }
+
+    static void pump(int frames = 1) {
+        for (int i = 0; i < frames; ++i) rt::Loop::instance().pump();
+    }
+
+    marbek::testing::TempDir storage{"marbek-services"};
+    marbek::testing::TraceCapture trace;
+    std::shared_ptr<rt::Stage> screen;
+    std::shared_ptr<rt::Sprite> root;
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+    bool started = false;
+};
+
+}  // namespace marbek::servicestest
