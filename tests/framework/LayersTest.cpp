@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "support/FrameworkFixture.h"
 #include "framework/JCtnControl.h"
 #include "framework/JSystemContorl.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/Sprite.h"
+#include "support/FrameworkFixture.h"
 
 using namespace marbek;
 using marbek::testing::FrameworkTest;

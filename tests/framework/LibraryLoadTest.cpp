@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/FrameworkFixture.h"
 #include "framework/JLoadControl.h"
 #include "rt/core/Trace.h"
 #include "rt/io/File.h"
+#include "support/FrameworkFixture.h"
 #include "support/TraceCapture.h"
 
 using namespace marbek;

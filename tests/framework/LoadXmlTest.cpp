@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/FakeTransport.h"
-#include "support/FrameworkFixture.h"
 #include "framework/HTTP.h"
 #include "framework/JEmbedClassPbjData.h"
 #include "framework/JLoadControl.h"
@@ -13,6 +11,8 @@
 #include "rt/core/Trace.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/Math.h"
+#include "support/FakeTransport.h"
+#include "support/FrameworkFixture.h"
 #include "support/TraceCapture.h"
 
 using namespace marbek;
@@ -26,12 +26,10 @@ struct LoadXmlTest : FrameworkTest {
     rt::RandomSource previousRandom;
     void SetUp() override {
         FrameworkTest::SetUp();
-        JEmbedClassPbjData::clear();
         previousRandom = rt::setRandomSource(rt::scriptedRandom({0.25}));
     }
     void TearDown() override {
         rt::setRandomSource(previousRandom);
-        JEmbedClassPbjData::clear();
         FrameworkTest::TearDown();
     }
 };

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "support/FrameworkFixture.h"
 #include "framework/JDispatcher.h"
 #include "framework/JEvent.h"
 #include "framework/JSystemContorl.h"
 #include "framework/RectangleUtils.h"
 #include "rt/display/Sprite.h"
 #include "rt/system/NativeApplication.h"
+#include "support/FrameworkFixture.h"
 
 using namespace marbek;
 using marbek::testing::FrameworkTest;

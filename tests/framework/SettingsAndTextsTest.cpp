@@ -13,6 +13,7 @@
 #include "framework/JGameConfig.h"
 #include "framework/JLanguageDatas.h"
 #include "rt/core/Trace.h"
+#include "rt/system/Loop.h"
 #include "support/TraceCapture.h"
 
 using namespace marbek;
@@ -22,11 +23,8 @@ namespace {
 struct SettingsAndTexts : ::testing::Test {
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
-    static void reset() {
-        JEmbedClassPbjData::clear();
-        JGameConfig::clear();
-        JLanguageDatas::clear();
-    }
+    // Texts, settings and the text table start afresh.
+    static void reset() { rt::Loop::instance().resetForTests(); }
     static void settings(const std::string& fields) {
         JEmbedClassPbjData::store("OBJ_GAMECONFIG", "<gameconfig><config>" + fields + "</config></gameconfig>");
         JGameConfig::initData();

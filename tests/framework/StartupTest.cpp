@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "support/FakeTransport.h"
-#include "support/TraceCapture.h"
 #include "framework/JConfig.h"
 #include "framework/JControlManager.h"
 #include "framework/JCtnControl.h"
 #include "framework/JDataManager.h"
+#include "framework/JDispatcher.h"
 #include "framework/JDocument.h"
 #include "framework/JEmbedClassPbjData.h"
 #include "framework/JGameConfig.h"
 #include "framework/JLanguageDatas.h"
-#include "framework/JDispatcher.h"
 #include "framework/JSystemManager.h"
 #include "framework/JTaskDatas.h"
 #include "framework/JViewManager.h"
@@ -26,6 +24,8 @@
 #include "rt/system/Loop.h"
 #include "rt/system/Math.h"
 #include "rt/system/Multitouch.h"
+#include "support/FakeTransport.h"
+#include "support/TraceCapture.h"
 
 using namespace marbek;
 using marbek::testing::FakeTransport;

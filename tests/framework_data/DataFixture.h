@@ -20,6 +20,7 @@
 #include "rt/io/AtomicFile.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
+#include "rt/system/Loop.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
@@ -79,14 +80,14 @@ struct StorageTest : ::testing::Test {
     marbek::testing::TraceCapture trace;
 
     void SetUp() override {
+        rt::Loop::instance().resetForTests();  // the runtime and the framework afresh
         rt::File::setStorageDirectory(dir);
-        JConfig::resetToLoadValues();
         JConfig::MANUFACTURER = JConfig::MANUFACTURER_IOS;
     }
     void TearDown() override {
         rt::detail::setAtomicReplaceFaultHook({});
         rt::File::resetDirectories();
-        JConfig::resetToLoadValues();
+        rt::Loop::instance().resetForTests();
     }
 
     std::string savePath() const { return dir + "/save4.txt"; }
