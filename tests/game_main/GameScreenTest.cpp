@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "framework/JEvent.h"
 #include "game/bg/JBgControl.h"
+#include "game/coins/JFreeCoinsControl.h"
 #include "game/item/JBagControl.h"
 #include "game/player/JPlayerControl.h"
 #include "game/player/JPlayerDatas.h"
@@ -181,6 +182,28 @@ TEST_F(GameScreenTest, TheFreeCoinsButtonTakesInputOnlyWhileTheCoinsAreDue) {
     EXPECT_TRUE(mc->visible());
     EXPECT_FALSE(mc->mouseEnabled()) << "releases over the button name the button";
     EXPECT_TRUE(child("btn_freeMoneyEff")->visible());
+}
+
+TEST_F(GameScreenTest, AClaimSwitchesTheFreeCoinsButtonOffAtOnceSoASecondTapPaysNothing) {
+    start({"1_UI.swf", "0_UI.swf", "2_Model.swf", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"});
+    ctrl->FreeCoinsControl()->initFreeCoins();  // as the game flow starts it, before play
+    ctrl->BagControl()->initBag();
+    game = std::make_shared<JUI_Game>();
+    game->init(data, view, ctrl);
+    game->initUI("GameView");
+    ctrl->PlayerControl()->initPlayer();
+    auto button = std::dynamic_pointer_cast<rt::Sprite>(child("btn_freeMoney"));
+    EXPECT_FALSE(button->mouseEnabled()) << "not due at the start";
+    run(12500);  // due after 11 s; the once-a-second check lights the button
+    ASSERT_TRUE(button->mouseEnabled());
+    const int balance = ctrl->BagControl()->money();
+    game->event_btn_freeMoney();
+    EXPECT_EQ(ctrl->BagControl()->money(), balance + JGameConfig::FREECOINS());
+    EXPECT_FALSE(button->mouseEnabled()) << "off before the next check";
+    game->event_btn_freeMoney();
+    EXPECT_EQ(ctrl->BagControl()->money(), balance + JGameConfig::FREECOINS()) << "paid twice";
+    auto outText = std::dynamic_pointer_cast<rt::TextField>(button->getChildByName("outText"));
+    EXPECT_TRUE(outText->visible());
 }
 
 TEST_F(GameScreenTest, EverySecondShopOpeningAsksForTheMainInterstitial) {

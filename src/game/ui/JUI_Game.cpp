@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bridges/common/CommonANE.h"
+#include "framework/CountTime.h"
 #include "framework/JConfig.h"
 #include "framework/JControlManager.h"
 #include "framework/JCtnControl.h"
@@ -12,6 +13,7 @@
 #include "framework/JLanguageDatas.h"
 #include "framework/JLoadControl.h"
 #include "game/bg/JBgControl.h"
+#include "game/coins/JFreeCoinsControl.h"
 #include "game/effect/JEffectControl.h"
 #include "game/effect/JEffectDeploy.h"
 #include "game/flow/JGameManagerControl.h"
@@ -21,6 +23,7 @@
 #include "game/sound/JSoundControl.h"
 #include "game/ui/clothing/JUI_ClothingShowcase.h"
 #include "game/ui/clothing/JUI_ClothingType.h"
+#include "game/ui/share/JUI_Share.h"
 #include "game/ui/task/JUI_Achievement.h"
 #include "game/ui/task/JUI_Task.h"
 #include "rt/display/Bitmap.h"
@@ -28,6 +31,8 @@
 #include "rt/system/ClassRegistry.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"
+#include "services/analytics/JFlurryControl.h"
+#include "services/campaign/JMoreGameDatas.h"
 #include "tween/ExtendedTween.h"
 
 namespace marbek {
@@ -119,9 +124,11 @@ void JUI_Game::initUI(const std::string& t_name) {
 
     addJEventListener(JEvent::UI_UPDATE_PLAYER, RT_METHOD(JUI_Game, evt_UIupdate_player));
 
-    // The ad-coins offer is prepared by the free-coins controller
-    // (FreeCoinsControl()->addEvent(), AD_OFFER_DELAY_MS after this screen
-    // opens); that controller is not part of the game yet.
+    // The ad-coins offer is first prepared a while after the screen opens.
+    std::weak_ptr<JControlManager> weakCtrl = _crtl.get();
+    [[maybe_unused]] CountTime offer(AD_OFFER_DELAY_MS, rt::fn([weakCtrl] {
+        if (auto ctrl = weakCtrl.lock()) ctrl->FreeCoinsControl()->addEvent();
+    }));
 
     if (!JADDatas::REVIEWMODE()) playMoreGames();
     addJEventListener(JEvent::AD_READY, RT_METHOD(JUI_Game, ad_ready));
@@ -188,9 +195,7 @@ void JUI_Game::ad_ready(const rt::Value&) {
 // ---------------------------------------------------------------- coins
 
 void JUI_Game::checkAdMoneyBtn() {
-    // The offer comes from the free-coins controller (FreeCoinsControl()->
-    // isAdFreeCoins()); until the game has one, no offer is made.
-    const bool offer = false;
+    const bool offer = _crtl->FreeCoinsControl()->isAdFreeCoins();
     _btn_adMoney->setAlpha(offer ? 1 : 0.5);
     _btn_adMoney->setMouseEnabled(offer);
     child("btn_adMoneyEff")->setVisible(offer);
@@ -219,11 +224,15 @@ void JUI_Game::showFreeCoins(bool t_due, double t_msLeft) {
     if (!t_due && outText) outText->setText(countdownText(t_msLeft));
 }
 
+void JUI_Game::refreshFreeCoins() {
+    auto coins = _crtl->FreeCoinsControl();
+    showFreeCoins(coins->isTimeFreeCoins(), coins->timeFreeCoinsTime());
+}
+
 void JUI_Game::checkFreeCoins() {
-    // Once a second, the free-coins controller's answers (FreeCoinsControl()->
-    // isTimeFreeCoins() and timeFreeCoinsTime()) go to showFreeCoins and the
-    // next check is armed (CountTime of FREECOINS_CHECK_MS). The game has no
-    // free-coins controller yet, so the button keeps the state the art gives it.
+    if (!_model) return;  // the screen is gone: the checks end
+    refreshFreeCoins();
+    [[maybe_unused]] CountTime next(FREECOINS_CHECK_MS, RT_METHOD(JUI_Game, checkFreeCoins));
 }
 
 // ---------------------------------------------------------------- buttons
@@ -313,20 +322,22 @@ void JUI_Game::event_btn_task() {
 }
 
 void JUI_Game::event_btn_freeMoney() {
-    // Claims the timed free coins through the free-coins controller
-    // (FreeCoinsControl()->getTimeFreeCoins(), only while isTimeFreeCoins())
-    // with the analytics event "FreeCoins", then refreshes the button at once
-    // so that a second tap before the next check cannot claim again.
+    auto coins = _crtl->FreeCoinsControl();
+    // A tap that arrives after the coins were claimed (before the next
+    // one-second check has switched the button off) pays nothing.
+    if (!coins->isTimeFreeCoins()) return;
+    coins->getTimeFreeCoins();
+    _crtl->FlurryControl()->logEvent("FreeCoins");
+    // Off at once, not at the next check: a quick second tap finds it so.
+    refreshFreeCoins();
 }
 
 void JUI_Game::event_btn_adMoney() {
-    // Claims the ad coins through the free-coins controller
-    // (FreeCoinsControl()->getAdFreeCoins()) with the analytics event "AdTouch".
+    _crtl->FlurryControl()->logEvent("AdTouch");
+    _crtl->FreeCoinsControl()->getAdFreeCoins();
 }
 
-void JUI_Game::event_btn_moregames() {
-    // Opens the more-games link of the campaign services (JMoreGameDatas::moreGame()).
-}
+void JUI_Game::event_btn_moregames() { JMoreGameDatas::moreGame(); }
 
 void JUI_Game::event_btn_camera() {
     // The flash plays first; the photo is taken once it is over.
@@ -360,11 +371,18 @@ void JUI_Game::createAchievementView() {
 }
 
 void JUI_Game::createSharePhotoView() {
-    // The photo share panel (JUI_Share, "SharePhotoView", photo = camera()).
+    if (!_model) return;
+    auto panel = std::make_shared<JUI_Share>(showBtnCallback());
+    panel->init(_data, _view, _crtl);
+    panel->initUI("SharePhotoView");
+    panel->photo(camera());
 }
 
 void JUI_Game::createShareGameView() {
-    // The game share panel (JUI_Share, "ShareGameView", photo = camera()).
+    auto panel = std::make_shared<JUI_Share>(showBtnCallback());
+    panel->init(_data, _view, _crtl);
+    panel->initUI("ShareGameView");
+    panel->photo(camera());
 }
 
 std::shared_ptr<rt::BitmapData> JUI_Game::camera() {

@@ -105,6 +105,8 @@ private:
     void createSharePhotoView();
     void createShareGameView();
     void checkFreeCoins();
+    // Shows the free-coins button as the coins stand now.
+    void refreshFreeCoins();
     // Slides the cosplay button by dx along with a panel; then calls onComplete.
     void slideCosplay(double dx, const rt::Value& onComplete = rt::Value::null());
     // showBtn() as a no-argument callback for the screens this one opens.
