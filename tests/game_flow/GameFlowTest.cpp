@@ -14,6 +14,7 @@
 #include "framework/HTTP.h"
 #include "framework/JClothingDatas.h"
 #include "framework/JGameConfig.h"
+#include "framework/JLanguageDatas.h"
 #include "framework/JURLDatas.h"
 #include "game/bg/JBgControl.h"
 #include "game/flow/JGameManagerControl.h"
@@ -40,7 +41,8 @@ std::string sourceDataFile(const std::string& name) {
     return s.str();
 }
 
-// The data-file requests, answered or failed by the test.
+// The game flow's requests (the data files and the more-games list),
+// answered or failed by the test; the services' own requests stay unanswered.
 struct FakeNet {
     struct Request {
         std::string url;
@@ -50,7 +52,8 @@ struct FakeNet {
     HTTP::Transport previous;
     FakeNet() {
         previous = HTTP::setTransport([this](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& l) {
-            requests.push_back({r.url, l});
+            if (r.url.starts_with("assets/xml/") || r.url.find("/moregame/") != std::string::npos)
+                requests.push_back({r.url, l});
         });
     }
     ~FakeNet() { HTTP::setTransport(previous); }
@@ -87,6 +90,7 @@ struct GameFlowTest : GameTest {
         GameTest::SetUp();
         JGameConfig::clear();
         JClothingDatas::clear();
+        JLanguageDatas::clear();
         net = std::make_unique<FakeNet>();
         JPlayerDatas::rolePoint = nullptr;
         // The ad configuration stays unanswered: these tests play offline.
@@ -101,12 +105,14 @@ struct GameFlowTest : GameTest {
         rt::setTraceSink(previousSink);
         JGameConfig::clear();
         JClothingDatas::clear();
+        JLanguageDatas::clear();
         GameTest::TearDown();
     }
     // Start-up as far as the game flow's two entry points.
     void boot(int w = 0, int h = 0) {
         startSystem("ios", w, h);
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("GAMECONFIG"), sourceDataFile("gameconfig.xml"));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("LANGUAGE"), sourceDataFile("language.xml"));
         JGameConfig::initData();
         flow = ctrl->GameManagerControl();
         flow->createLogo();

@@ -20,6 +20,13 @@
 #include "game/ui/JUI_Start.h"
 #include "game/ui/shop/JUI_Shop.h"
 #include "services/ad/JAdControl.h"
+#include "services/analytics/JFlurryControl.h"
+#include "services/analytics/JGAnalyticsControl.h"
+#include "services/analytics/JStatisticsControl.h"
+#include "services/campaign/JCampaignControl.h"
+#include "services/campaign/JMoreGameDatas.h"
+#include "services/notification/JNotificationControl.h"
+#include "services/rate/JRateAPPControl.h"
 #include "rt/core/Trace.h"
 
 namespace marbek {
@@ -35,7 +42,12 @@ void JGameManagerControl::createLogo() {
 }
 
 void JGameManagerControl::initGame() {
+    _crtl->NotificationControl()->initNotification();
     _crtl->AdControl()->initAd();
+    _crtl->FlurryControl()->initFlurry();
+    _crtl->StatisticsControl()->initStatistics();
+    _crtl->GAnalyticsControl()->initGAnalytics();
+    _crtl->RateAPPControl()->initRateAPP();
     loadLibrary(0);
     _crtl->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_MOREGAME),
                                   RT_METHOD(JGameManagerControl, moregameOnComplete), nullptr,
@@ -54,10 +66,7 @@ void JGameManagerControl::loadLibrary(size_t index) {
     _crtl->LoadControl()->load(LIBRARIES[index], next, nullptr);
 }
 
-void JGameManagerControl::moregameOnComplete() {
-    // The more-games links are read by their table on first use.
-    myTrace("更多游戏列表已加载");
-}
+void JGameManagerControl::moregameOnComplete() { JMoreGameDatas::initData(); }
 
 void JGameManagerControl::initGameLoadComplete() {
     _crtl->SoundControl()->playMusic("MainMusic", 9999);
@@ -119,6 +128,7 @@ void JGameManagerControl::playGame() {
     _crtl->BgControl()->initBg();
     _crtl->TaskControl()->initTask();
     _crtl->AchievementControl()->initAchievementControl();
+    _crtl->CampaignControl()->initCampaign();
 }
 
 void JGameManagerControl::createPlayGame() {

@@ -12,6 +12,8 @@
 #include "rt/system/ClassRegistry.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"
+#include "services/analytics/JFlurryControl.h"
+#include "services/campaign/JMoreGameDatas.h"
 
 namespace marbek {
 
@@ -59,8 +61,14 @@ void JUI_Start::ad_ready(JEvent&) {
 }
 
 void JUI_Start::event_btn_startGame() {
+    _crtl->FlurryControl()->logEvent("StartGame");
     _crtl->GameManagerControl()->playGame();
     deleteMe();
+}
+
+void JUI_Start::event_btn_moreGame() {
+    _crtl->FlurryControl()->logEvent("MoreGames");
+    JMoreGameDatas::moreGame();
 }
 
 void JUI_Start::deleteMe() {

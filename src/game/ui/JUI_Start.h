@@ -22,8 +22,10 @@ public:
     void deleteMe() override;
 
     void event_btn_startGame();
+    // Opens the more-games link of the platform.
+    void event_btn_moreGame();
 
-    MARBEK_UI_HANDLERS(JUI_Start, JAbsUIControl, MARBEK_HANDLER(event_btn_startGame))
+    MARBEK_UI_HANDLERS(JUI_Start, JAbsUIControl, MARBEK_HANDLER(event_btn_startGame), MARBEK_HANDLER(event_btn_moreGame))
 
 private:
     void ad_ready(JEvent& e);
