@@ -1,0 +1,88 @@
+#pragma once
+// The game fixture with the desktop stand-ins of the device extensions (the
+// alert drawn as a native view, reminders kept in the storage folder, the
+// messaging and share sheets recording what they send) and the photo album in
+// the storage folder. Times are chosen with the wall clock (setNow).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/item/JBagControl.h"
+#include "game_main/GameFixture.h"
+#include "native/analytics/AnalyticsRecorder.h"
+#include "native/common/AlertView.h"
+#include "native/common/CommonLibNative.h"
+#include "native/notification/PushNotificationNative.h"
+#include "native/social/SocialNative.h"
+#include "native/wechat/WeChatNative.h"
+#include "rt/io/NativeExtension.h"
+#include "rt/media/NativeViewLayer.h"
+#include "rt/media/Options.h"
+#include "rt/system/Date.h"
+#include "services/ad/JADDatas.h"
+#include "support/TraceCapture.h"
+
+namespace marbek::testing {
+
+struct CoinsFixture : GameFixture {
+    rt::RunOptions previousOptions;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        // The album lies in the storage folder, as with --storage.
+        previousOptions = rt::Options::current();
+        rt::RunOptions options = previousOptions;
+        options.storage = storage.string();
+        rt::Options::set(options);
+    }
+    void TearDown() override {
+        rt::NativeViewLayer::instance().clear();
+        JADDatas::clear();
+        GameFixture::TearDown();
+        rt::shutdownNativeExtensions();
+        rt::Options::set(previousOptions);
+    }
+
+    // A fresh start with the stand-ins, at the wall time `now` (ms since 1970).
+    void begin(double now, std::initializer_list<const char*> libraries = {}, const std::string& device = "ios") {
+        rt::NativeViewLayer::instance().clear();
+        start(libraries, device);
+        native::registerCommonLibNative();
+        native::registerPushNotificationNative();
+        native::registerWeChatNative();
+        native::registerSocialNative();
+        AnalyticsRecorder::registerStandIns();
+        setNow(now);
+        ctrl->BagControl()->initBag();
+    }
+
+    static void setNow(double ms) { rt::Loop::instance().clock().setWallTime(ms); }
+    // Local time (the tests run in CST-8), month from 1.
+    static double local(int year, int month, int day, int hour = 12, int minute = 0) {
+        return rt::Date(year, month - 1, day, hour, minute).time();
+    }
+
+    // The alerts on screen, bottom to top.
+    static std::vector<std::shared_ptr<native::AlertView>> alerts() {
+        std::vector<std::shared_ptr<native::AlertView>> out;
+        for (const auto& v : rt::NativeViewLayer::instance().views())
+            if (auto a = std::dynamic_pointer_cast<native::AlertView>(v)) out.push_back(a);
+        return out;
+    }
+
+    // The ad configuration for this platform: every normalAd call asks for an
+    // interstitial, which the inactive ad controller queues where tests count it.
+    static void adConfig(bool review) {
+        const std::string rec = std::string("<reviewMode>") + (review ? "1" : "0") +
+                                "</reviewMode><adCenter_freq>1</adCenter_freq><adCenter_cn>google</adCenter_cn>"
+                                "<adCenter_other>google</adCenter_other>";
+        JADDatas::initData(rt::XML::parse("<config><r><platform>ios</platform>" + rec +
+                                          "</r><r><platform>android</platform>" + rec + "</r></config>"));
+    }
+
+    int money() { return ctrl->BagControl()->money(); }
+};
+
+}  // namespace marbek::testing
