@@ -1,7 +1,8 @@
-// A player takes task 1 from the main screen's task button, dresses the model
-// in two items of its series from the wardrobe, submits it and looks at the
-// achievements; then starts the game again. Run headless with a script on a
-// storage folder that begins with one of the two items already bought.
+// A player takes task 1 from the main screen's task button, buys a top of the
+// task's series in the shop, dresses the model in it and in a hair style of
+// the series already owned, submits the task and looks at the achievements;
+// then starts the game again. Run headless with a script on a fresh storage
+// folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,18 +19,17 @@ constexpr const char* kOpenAchievements = "tap 316 885\nwait 700\n";
 constexpr const char* kBack = "tap 40 35\nwait 700\n";
 constexpr const char* kTaskOne = "tap 320 165\nwait 400\n";
 constexpr const char* kAccept = "tap 208 658\nwait 400\n";  // and submit: the same place
-// The wardrobe, a type's panel, its first item (the latest owned), and closing a panel.
+// The wardrobe, a type's panel, its first and second items, and closing a panel.
 constexpr const char* kWardrobe = "tap 600 270\nwait 1000\n";
 constexpr const char* kHair = "tap 555 80\nwait 1000\n";
 constexpr const char* kTops = "tap 555 230\nwait 1000\n";
 constexpr const char* kFirstItem = "tap 555 65\nwait 500\n";
+constexpr const char* kSecondItem = "tap 555 215\nwait 500\n";
 constexpr const char* kClose = "tap 100 600\nwait 1000\n";
-
-rt::Value seededSave() {
-    // The initial clothes and one more top of the task's series (2002).
-    auto list = rt::Array::make({1001, 1002, 2001, 4001, 5001, 6001, 2002});
-    return rt::Object::make({{"LOCAL_DATA_BAG", rt::Object::make({{"list", list}, {"money", 500}})}});
-}
+// The shop, its tops, the second top of the first page (2002, 170 coins) and the
+// buy button; back twice leaves the shop (from its items to its categories first).
+constexpr const char* kBuyTop = "tap 68 885\nwait 1500\ntap 245 150\nwait 1500\ntap 245 175\nwait 800\n"
+                                "tap 200 562\nwait 1500\n";
 
 std::vector<int> statuses(const rt::Value& save) {
     std::vector<int> out;
@@ -48,10 +48,9 @@ const PixelBox kGoalStamp{60, 130, 170, 200};
 
 TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
     EndToEnd game;
-    game.seedSave(seededSave());
     std::string script = std::string("wait 4000\n") + kStart + kOpenAchievements + "shot goals-before.png\n" + kBack +
-                         kOpenTasks + "shot tasks-before.png\n" + kTaskOne + "shot accept.png\n" + kAccept + kBack +
-                         kWardrobe + kHair + kFirstItem + kClose + kTops + kFirstItem +
+                         kOpenTasks + "shot tasks-before.png\n" + kTaskOne + "shot accept.png\n" + kAccept + kBack + kBuyTop + kBack +
+                         kBack + kWardrobe + kHair + kFirstItem + kClose + kTops + kSecondItem +
                          "shot dressed.png\n" + kClose + kClose + kOpenTasks + kTaskOne + "shot submit.png\n" + kAccept +
                          "shot tasks-after.png\n" + kBack + kOpenAchievements + "shot goals-after.png\nquit\n";
     auto run = game.run(script);
@@ -59,7 +58,7 @@ TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
     ASSERT_TRUE(run.missingShots.empty()) << run.err;
 
     EXPECT_EQ(statuses(run.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(run.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 600);
+    EXPECT_EQ(run.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 500 - 170 + 100);
     const auto worn = run.save.get("LOCAL_DATA_PLAYER");
     EXPECT_EQ(worn.at(1).toInt32(), 1002);
     EXPECT_EQ(worn.at(2).toInt32(), 2002);
@@ -80,7 +79,7 @@ TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
                           kOpenAchievements + "shot goals.png\nquit\n");
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(statuses(again.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(again.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 600);
+    EXPECT_EQ(again.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 500 - 170 + 100);
     EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kStampOne), 1000u);
     EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kLockTwo), 1000u);
     // The score is not kept: the stamp shows one star now, two before.
