@@ -120,12 +120,12 @@ void JUI_Shop::touchEventUp(rt::Event& evt) {
         else createBuyView(id);
     } else if (std::dynamic_pointer_cast<rt::SimpleButton>(target) &&
                target->name().find(BUTTON_PREFIX) != std::string::npos) {
-        // A button that has already arrived can be tapped while later ones
-        // still fly in; sending the buttons out then would leave the ones not
-        // yet started standing over the item page. The tap waits for the
-        // buttons to have set off.
+        // A button can be tapped on its way in while later ones have not set
+        // off yet; sending the buttons out then would bring the waiting ones
+        // onto the grid, over the item page. Such a tap is let go; once every
+        // button has set off, a tap chooses again.
         if (_moves.running()) return;
-        _shopType = rt::Value(target->name().substr(5)).toInt32();
+        _shopType = rt::Value(target->name().substr(std::string_view(BUTTON_PREFIX).size())).toInt32();
         _itemAllList = JClothingDatas::getClothingByType(_shopType);
         shopMoveOut();
     }
