@@ -1,0 +1,89 @@
+// The start screen on its own: the more-games animations and the start
+// interstitial outside review mode, neither in review mode, and the
+// "AD_READY" listener that plays the animations once.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "framework/JDispatcher.h"
+#include "framework/JEvent.h"
+#include "game/ui/JUI_Start.h"
+#include "rt/io/Xml.h"
+#include "services/ad/JADDatas.h"
+#include "services/ad/JAdControl.h"
+
+using namespace marbek;
+using namespace marbek::testing;
+
+namespace {
+
+struct StartScreenTest : GameTest {
+    JAdControl::Transport previousAdTransport;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        JADDatas::clear();
+        previousAdTransport = JAdControl::setTransport([](const rt::URLRequest&, const std::shared_ptr<rt::URLLoader>&) {});
+        useRealAsset("1_UI.swf");
+        useRealAsset("0_UI.swf");
+        startSystem();
+        ASSERT_TRUE(loadLibrary("1_UI.swf"));
+        ASSERT_TRUE(loadLibrary("0_UI.swf"));
+    }
+    void TearDown() override {
+        JAdControl::setTransport(previousAdTransport);
+        JADDatas::clear();
+        GameTest::TearDown();
+    }
+    static void reviewMode(bool on) {
+        JADDatas::initData(rt::XML::parse(std::string("<config><r><platform>ios</platform><reviewMode>") +
+                                          (on ? "1" : "0") + "</reviewMode></r></config>"));
+    }
+    std::shared_ptr<JUI_Start> open() {
+        auto screen = std::make_shared<JUI_Start>();
+        screen->init(data, view, ctrl);
+        screen->initUI("StartGameView");
+        return screen;
+    }
+    static std::vector<bool> animations(const JUI_Start& s) {
+        auto more = s.model()->child<rt::MovieClip>("btn_moreGame");
+        return {more->child<rt::MovieClip>("mc")->isPlaying(), more->child<rt::MovieClip>("btn_moreGameEff")->isPlaying()};
+    }
+    static void stopAnimations(const JUI_Start& s) {
+        auto more = s.model()->child<rt::MovieClip>("btn_moreGame");
+        more->child<rt::MovieClip>("mc")->stop();
+        more->child<rt::MovieClip>("btn_moreGameEff")->stop();
+    }
+    static void adReady() { JDispatcher::getInstance()->dispatcherEvent(JEvent::AD_READY); }
+};
+
+TEST_F(StartScreenTest, OutsideReviewModeTheButtonAnimatesAndTheStartInterstitialIsAskedFor) {
+    auto screen = open();
+    EXPECT_EQ(animations(*screen), (std::vector<bool>{true, true}));
+    EXPECT_EQ(ctrl->AdControl()->queuedRequests(), 1u) << "the start interstitial waits for the ad configuration";
+    stopAnimations(*screen);
+    adReady();
+    EXPECT_EQ(animations(*screen), (std::vector<bool>{true, true})) << "played again when the ads are ready";
+    stopAnimations(*screen);
+    adReady();
+    EXPECT_EQ(animations(*screen), (std::vector<bool>{false, false})) << "the listener went after its first call";
+}
+
+TEST_F(StartScreenTest, InReviewModeNothingAdvertises) {
+    reviewMode(true);
+    auto screen = open();
+    EXPECT_EQ(animations(*screen), (std::vector<bool>{false, false}));
+    EXPECT_EQ(ctrl->AdControl()->queuedRequests(), 0u);
+    adReady();
+    EXPECT_EQ(animations(*screen), (std::vector<bool>{false, false}));
+}
+
+TEST_F(StartScreenTest, ClosingLeavesTheBus) {
+    auto screen = open();
+    auto more = screen->model()->child<rt::MovieClip>("btn_moreGame");
+    screen->deleteMe();
+    more->child<rt::MovieClip>("mc")->stop();
+    adReady();
+    EXPECT_FALSE(more->child<rt::MovieClip>("mc")->isPlaying());
+}
+
+}  // namespace
