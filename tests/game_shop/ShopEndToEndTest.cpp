@@ -83,3 +83,50 @@ TEST(ShopEndToEnd, BuyingADressAndThenLackingTheCoins) {
     EXPECT_GT(notEnough.countChanged(buyAgain, 24, sign), 5000u);
     EXPECT_LT(notEnough.countChanged(buyAgain, 24, PixelBox{0, 0, 640, 440}), 200u);
 }
+
+// What was bought is worn: out of the shop, into the wardrobe, the dresses'
+// showcase holds the new dress, and a tap puts it on the model and in the save.
+TEST(ShopEndToEnd, ABoughtDressIsWornFromTheWardrobe) {
+    const std::string script =
+        "wait 6000\n"
+        "tap 320 1020\n"
+        "wait 3000\n"
+        "shot before.png\n"
+        "tap 68 880\n"
+        "wait 2000\n"
+        "tap 395 150\n"
+        "wait 2500\n"
+        "drag 500 860 200 860 300\n"
+        "wait 2500\n"
+        "tap 95 150\n"                 // 3013
+        "wait 800\n"
+        "tap 200 562\n"                // bought
+        "wait 1500\n"
+        "tap 40 35\n"                  // back to the categories
+        "wait 2000\n"
+        "tap 40 35\n"                  // out of the shop
+        "wait 2000\n"
+        "tap 598 277\n"                // the wardrobe's hanger button
+        "wait 1000\n"
+        "tap 555 380\n"                // its third type: dresses
+        "wait 1000\n"
+        "tap 555 65\n"                 // the one dress owned
+        "wait 300\n"
+        "tap 100 600\n"                // close the showcase, then the types
+        "wait 1000\n"
+        "tap 100 600\n"
+        "wait 1500\n"
+        "shot worn.png\n"
+        "quit\n";
+    EndToEnd game;
+    auto run = game.run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(run.missingShots.empty()) << run.missingShots.front();
+    ASSERT_EQ(run.saveError, "");
+    EXPECT_TRUE(holds(run.save.get("LOCAL_DATA_BAG"), 3013));
+    const rt::Value worn = run.save.get("LOCAL_DATA_PLAYER");
+    ASSERT_TRUE(worn.isArray()) << "no outfit saved";
+    EXPECT_EQ(worn.at(3).toInt32(), 3013);
+    // The dress reaches down over the legs.
+    EXPECT_GT(run.shot("worn.png").countChanged(run.shot("before.png"), 40, PixelBox{200, 580, 440, 820}), 10000u);
+}
