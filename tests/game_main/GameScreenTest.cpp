@@ -3,6 +3,8 @@
 // reset on the desktop, the balance and the photo.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GameFixture.h"
 #include "framework/JEvent.h"
 #include "game/bg/JBgControl.h"
@@ -48,6 +50,8 @@ TEST(GameCountdown, TheTimeLeftShowsAsHoursMinutesSecondsBelowTheLabel) {
         {90500, "00:01:30"},
         {999, "00:00:00"},
         {(11 * 3600 + 59 * 60 + 59) * 1000.0 + 999, "11:59:59"},
+        {-1500, "00:00:00"},                                      // just past due
+        {std::numeric_limits<double>::quiet_NaN(), "00:00:00"},  // no due time yet
     };
     JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("language"),
                               marbek::testing::readFile(marbek::testing::assetDir() + "/xml/language.xml"));

@@ -65,3 +65,34 @@ TEST(DressingRun, AnItemPickedInTheWardrobeIsWornSavedAndWornAgainAfterARestart)
 }
 
 }  // namespace
+
+namespace {
+
+// The options button, then reset: the alert asks first.
+constexpr const char* kAskReset = "tap 565 900\nwait 500\ntap 565 770\nwait 500\n";
+constexpr const char* kAlertConfirm = "tap 185 640\nwait 500\n";
+constexpr const char* kAlertCancel = "tap 455 640\nwait 500\n";
+
+TEST(DressingRun, ResetTakesTheOutfitOffOnlyWhenTheAlertIsConfirmed) {
+    EndToEnd game;
+    auto kept = game.run(std::string(kStart) + "shot dressed.png\n" + kAskReset + kAlertCancel + "shot kept.png\nquit\n");
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    ASSERT_TRUE(kept.missingShots.empty()) << kept.missingShots.front();
+    EXPECT_TRUE(kept.save.get("LOCAL_DATA_PLAYER").isUndefined()) << "cancel saved an outfit";
+    EXPECT_LT(kept.shot("dressed.png").countChanged(kept.shot("kept.png"), 40, kHair), size_t(200));
+
+    auto reset = game.run(std::string(kStart) + kAskReset + kAlertConfirm + "shot reset.png\nquit\n");
+    EXPECT_EQ(reset.exitCode, 0) << reset.err;
+    const rt::Value worn = reset.save.get("LOCAL_DATA_PLAYER");
+    ASSERT_TRUE(worn.isArray()) << "the reset saved no record";
+    EXPECT_EQ(worn.asArray()->length(), 0u);
+    EXPECT_GT(kept.shot("dressed.png").countChanged(reset.shot("reset.png"), 40, kHair), size_t(5000))
+        << "the hair is still on";
+
+    auto after = game.run(std::string(kStart) + "shot restart.png\nquit\n");
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_LT(reset.shot("reset.png").countChanged(after.shot("restart.png"), 40, kHair), size_t(200))
+        << "the starting outfit came back after a reset";
+}
+
+}  // namespace

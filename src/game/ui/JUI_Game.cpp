@@ -56,7 +56,8 @@ void stopClip(const rt::DisplayObjectPtr& o) {
 }
 
 std::string twoDigits(double v) {
-    const int n = static_cast<int>(v);
+    // A time left that is unknown (NaN) or already past shows as zero.
+    const int n = v >= 0 ? static_cast<int>(v) : 0;
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
