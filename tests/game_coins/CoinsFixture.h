@@ -46,9 +46,10 @@ struct CoinsFixture : GameFixture {
     }
 
     // A fresh start with the stand-ins, at the wall time `now` (ms since 1970).
-    void begin(double now, std::initializer_list<const char*> libraries = {}, const std::string& device = "ios") {
+    void begin(double now, std::initializer_list<const char*> libraries = {}, const std::string& device = "ios",
+               int w = 640, int h = 1136) {
         rt::NativeViewLayer::instance().clear();
-        start(libraries, device);
+        start(libraries, device, w, h);
         native::registerCommonLibNative();
         native::registerPushNotificationNative();
         native::registerWeChatNative();
@@ -83,6 +84,33 @@ struct CoinsFixture : GameFixture {
     }
 
     int money() { return ctrl->BagControl()->money(); }
+
+    // Pointer input on the stage, one frame each step.
+    void press(double x, double y) {
+        screen->pointerDown(x, y);
+        screen->processInput();
+        frame();
+    }
+    void moveTo(double x, double y) {
+        screen->pointerMove(x, y);
+        screen->processInput();
+        frame();
+    }
+    void release(double x, double y) {
+        screen->pointerUp(x, y);
+        screen->processInput();
+        frame();
+    }
+    // The point of the screen at the middle of o.
+    std::pair<double, double> middle(const rt::DisplayObject& o) const {
+        auto r = o.boundsIn(screen.get());
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void tap(const rt::DisplayObject& o) {
+        auto [x, y] = middle(o);
+        press(x, y);
+        release(x, y);
+    }
 };
 
 }  // namespace marbek::testing
