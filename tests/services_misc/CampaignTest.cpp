@@ -1,0 +1,223 @@
+// Campaigns: the list request and its switches, the ad wall's hook, the
+// banner of campaign 0 and what releases on it do.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ServicesFixture.h"
+#include "framework/JCampaignDatas.h"
+#include "rt/display/Bitmap.h"
+#include "rt/display/MovieClip.h"
+#include "rt/system/Math.h"
+#include "support/FakeTransport.h"
+
+namespace marbek::servicestest {
+namespace {
+
+struct Campaign {
+    int id;
+    std::string touchUrl;
+};
+
+// A campaign list whose pictures are a fixture picture in the storage folder.
+std::string campaignList(const std::vector<Campaign>& campaigns) {
+    std::string out = "<campaigns>";
+    for (const auto& c : campaigns)
+        out += "<campaign><id>" + std::to_string(c.id) + "</id><imageUrl>app-storage:/banner.png</imageUrl><touchUrl>" +
+               c.touchUrl + "</touchUrl></campaign>";
+    return out + "</campaigns>";
+}
+
+class CampaignTest : public ServicesTest {
+protected:
+    void TearDown() override {
+        rt::setRandomSource(nullptr);
+        ServicesTest::TearDown();
+    }
+    void startOn(const std::string& device) {
+        start(device, 640, 1136);
+        rt::setRandomSource(rt::scriptedRandom({0.25}));
+        std::filesystem::copy_file(std::string(MARBEK_REMOTE_FIXTURES) + "/mob/img/campaign0.png", storage / "banner.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // Installs an ad wall that records what it sees and puts a marker on the screen layer.
+    void installWall() {
+        JCampaignControl::openAdWall = [this](const std::shared_ptr<JDataManager>& d, const std::shared_ptr<JViewManager>& v,
+                                              const std::shared_ptr<JControlManager>& c) {
+            EXPECT_EQ(d, data);
+            EXPECT_EQ(v, view);
+            EXPECT_EQ(c, ctrl);
+            wallSaw.push_back(c->CampaignControl()->MAX_ADS());
+            auto wall = rt::Sprite::make();
+            wall->setName("wall");
+            c->CtnControl()->uiLayer()->addChild(wall);
+        };
+    }
+    // Asks for the list and answers it with `text`.
+    void receiveList(const std::string& text) {
+        adConfig(true, false);
+        ctrl->CampaignControl()->initCampaign();
+        ASSERT_EQ(net.requests.size(), 1u);
+        net.answer(0, text);
+    }
+    std::shared_ptr<rt::MovieClip> banner(const std::string& name = "sbtn_0") const {
+        return std::dynamic_pointer_cast<rt::MovieClip>(ctrl->CtnControl()->uiLayer()->getChildByName(name));
+    }
+    std::shared_ptr<rt::MovieClip> waitForBanner() {
+        for (int i = 0; i < 100 && !banner(); ++i) pump();
+        return banner();
+    }
+    // A release at a point of the banner, as the player's finger or mouse makes it.
+    void tapBanner(double x, double y) {
+        const auto p = banner()->localToGlobal({x, y});
+        screen->pointerDown(p.x, p.y);
+        screen->pointerUp(p.x, p.y);
+        screen->processInput();
+    }
+
+    marbek::testing::FakeTransport net;
+    std::vector<int> wallSaw;
+};
+
+TEST_F(CampaignTest, TheListIsAskedOnlyWithTheSwitchOnAndOutsideReview) {
+    struct Case {
+        const char* device;
+        bool configured, pushAd, review;
+        std::string url;  // empty: no request
+    };
+    const std::vector<Case> cases = {
+        {"ios", false, false, false, ""},
+        {"ios", true, false, false, ""},
+        {"ios", true, true, true, ""},
+        {"ios", true, true, false, "http://promo.marbek.invalid/mob/xml/campaign/campaign.xml?0.25"},
+        {"android", true, true, false, "http://promo.marbek.invalid/mob/xml/campaign/android/campaign.xml?0.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.configured ? "" : " before the configuration") +
+                     (c.pushAd ? " push" : "") + (c.review ? " review" : ""));
+        startOn(c.device);
+        net.requests.clear();
+        if (c.configured) adConfig(c.pushAd, c.review);
+        ctrl->CampaignControl()->initCampaign();
+        if (c.url.empty()) {
+            EXPECT_TRUE(net.requests.empty());
+        } else {
+            ASSERT_EQ(net.requests.size(), 1u);
+            EXPECT_EQ(net.requests[0].url, c.url);
+        }
+    }
+}
+
+TEST_F(CampaignTest, TheListOpensTheWallAndCampaignZeroBecomesTheBanner) {
+    struct Case {
+        std::vector<Campaign> campaigns;
+        int maxAds;
+    };
+    for (const auto& c : std::vector<Case>{{{{0, "http://a.test"}, {1, ""}, {2, ""}}, 2}, {{{0, "http://a.test"}}, 0}}) {
+        SCOPED_TRACE(c.maxAds);
+        startOn("ios");
+        net.requests.clear();
+        wallSaw.clear();
+        installWall();
+        receiveList(campaignList(c.campaigns));
+        EXPECT_EQ(wallSaw, std::vector<int>{c.maxAds}) << "the wall opens once, with the list parsed";
+        EXPECT_FALSE(banner()) << "nothing shows before the picture is there";
+
+        auto clip = waitForBanner();
+        ASSERT_TRUE(clip);
+        auto layer = ctrl->CtnControl()->uiLayer();
+        EXPECT_GT(layer->getChildIndex(clip), layer->getChildIndex(layer->getChildByName("wall"))) << "above the wall";
+        EXPECT_EQ(clip->x(), 0);
+        EXPECT_EQ(clip->y(), 960);
+        ASSERT_EQ(clip->numChildren(), 2);
+        auto picture = std::dynamic_pointer_cast<rt::Bitmap>(clip->getChildAt(0));
+        ASSERT_TRUE(picture && picture->bitmapData());
+        auto close = std::dynamic_pointer_cast<rt::Sprite>(clip->getChildAt(1));
+        ASSERT_TRUE(close);
+        EXPECT_EQ(close->name(), "btn_close");
+        auto cross = std::dynamic_pointer_cast<rt::Bitmap>(close->getChildAt(0));
+        ASSERT_TRUE(cross);
+        EXPECT_EQ(cross->x(), 580);
+        EXPECT_EQ(cross->y(), 10);
+        EXPECT_NEAR(cross->width(), 50, 1e-9);
+        EXPECT_NEAR(cross->height(), 50, 1e-9);
+        EXPECT_TRUE(cross->smoothing());
+    }
+}
+
+TEST_F(CampaignTest, AListWithoutCampaignZeroOpensTheWallButNoBanner) {
+    startOn("ios");
+    installWall();
+    receiveList(campaignList({{1, "http://a.test"}, {2, "http://b.test"}}));
+    pump(30);
+    EXPECT_EQ(wallSaw.size(), 1u);
+    EXPECT_FALSE(banner("sbtn_1"));
+    EXPECT_EQ(ctrl->CtnControl()->uiLayer()->numChildren(), 1) << "only the wall";
+    EXPECT_TRUE(trace.contains("no campaign 0")) << trace.text();
+}
+
+TEST_F(CampaignTest, AnUnreadableListIsReportedAndOpensNothing) {
+    startOn("ios");
+    installWall();
+    receiveList("<html>502 Bad Gateway");
+    pump(30);
+    EXPECT_TRUE(wallSaw.empty());
+    EXPECT_EQ(ctrl->CtnControl()->uiLayer()->numChildren(), 0);
+    EXPECT_TRUE(trace.contains("Campaign list from the promotion server cannot be read")) << trace.text();
+}
+
+TEST_F(CampaignTest, WithoutTheGameTheBannerStillComesWithAPlainCloseButton) {
+    startOn("ios");
+    receiveList(campaignList({{0, "http://a.test"}}));
+    auto clip = waitForBanner();
+    ASSERT_TRUE(clip);
+    auto close = std::dynamic_pointer_cast<rt::Sprite>(clip->getChildByName("btn_close"));
+    ASSERT_TRUE(close);
+    auto cross = std::dynamic_pointer_cast<rt::Bitmap>(close->getChildAt(0));
+    ASSERT_TRUE(cross && cross->bitmapData());
+    EXPECT_NEAR(cross->width(), 50, 1e-9);
+}
+
+// A release on the picture counts and opens the link, and the banner stays;
+// one on the close button only takes the banner away. On the desktop the
+// banner hears the mouse, on phones the finger.
+TEST_F(CampaignTest, ReleasesOnTheBannerCountOpenOrClose) {
+    for (const char* device : {"ios", "android", "desktop"}) {
+        SCOPED_TRACE(device);
+        startOn(device);
+        net.requests.clear();
+        trace.clear();
+        receiveList(campaignList({{0, "http://example.test/game0"}}));
+        ASSERT_TRUE(waitForBanner());
+
+        tapBanner(100, 20);
+        ASSERT_EQ(net.requests.size(), 2u);
+        EXPECT_EQ(net.path(1), JURLDatas::URL_COUNTER_BANNER);
+        EXPECT_EQ(navigations(), std::vector<std::string>{"http://example.test/game0"});
+        EXPECT_TRUE(banner()) << "the banner stays";
+
+        tapBanner(580 + 25, 10 + 25);
+        EXPECT_FALSE(banner());
+        EXPECT_EQ(net.requests.size(), 2u) << "no ping for the close button";
+        EXPECT_EQ(navigations().size(), 1u);
+    }
+}
+
+TEST_F(CampaignTest, ABannerLinkThatIsNoWebLinkIsNeitherCountedNorOpened) {
+    for (const char* link : {"", "javascript:alert(1)", "file:///etc/passwd"}) {
+        SCOPED_TRACE(link);
+        startOn("ios");
+        net.requests.clear();
+        trace.clear();
+        receiveList(campaignList({{0, link}}));
+        ASSERT_TRUE(waitForBanner());
+        tapBanner(100, 20);
+        EXPECT_EQ(net.requests.size(), 1u);
+        EXPECT_TRUE(navigations().empty());
+        EXPECT_EQ(trace.contains("not an http or https link"), std::string(link) != "") << trace.text();
+        EXPECT_TRUE(banner());
+    }
+}
+
+}  // namespace
+}  // namespace marbek::servicestest
