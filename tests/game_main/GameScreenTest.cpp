@@ -210,6 +210,26 @@ TEST_F(GameScreenTest, AClaimSwitchesTheFreeCoinsButtonOffAtOnceSoASecondTapPays
     EXPECT_TRUE(outText->visible());
 }
 
+TEST_F(GameScreenTest, TheFullEditionNeverShowsMoneyShopOrCoinButtons) {
+    auto settings = marbek::testing::readFile(marbek::testing::assetDir() + "/xml/gameconfig.xml");
+    const auto at = settings.find("<fullEdition>0<");
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, std::string("<fullEdition>0<").size(), "<fullEdition>1<");
+    replaced[JEmbedClassPbjData::keyOf("gameconfig")] = settings;
+    play();
+    ASSERT_TRUE(JGameConfig::FULLEDITION());
+    const std::vector<std::string> never = {"btn_adMoney", "btn_shop", "btn_freeMoney", "moneyText"};
+    auto money = std::dynamic_pointer_cast<rt::TextField>(child("moneyText"));
+    const std::string shown = money->text();
+    for (const auto& n : never) EXPECT_FALSE(child(n)->visible()) << n;
+    game->hideBtn();
+    game->showBtn();
+    ctrl->BagControl()->addMoney(10);
+    for (const auto& n : never) EXPECT_FALSE(child(n)->visible()) << n << " after showBtn";
+    EXPECT_TRUE(child("btn_cosplay")->visible());
+    EXPECT_EQ(money->text(), shown) << "UI_UPDATE changed the screen";
+}
+
 TEST_F(GameScreenTest, EverySecondShopOpeningAsksForTheMainInterstitial) {
     play();
     // Before the ad configuration has arrived the ad controller queues what it is asked.
