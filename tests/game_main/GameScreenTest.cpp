@@ -11,6 +11,8 @@
 #include "game/coins/JFreeCoinsControl.h"
 #include "game/item/JBagControl.h"
 #include "game/player/JPlayerControl.h"
+#include "game/achievement/JAchievementControl.h"
+#include "game/task/JTaskControl.h"
 #include "game/player/JPlayerDatas.h"
 #include "game/player/ModelLayers.h"
 #include "game/sound/JSoundControl.h"
@@ -228,6 +230,32 @@ TEST_F(GameScreenTest, TheFullEditionNeverShowsMoneyShopOrCoinButtons) {
     for (const auto& n : never) EXPECT_FALSE(child(n)->visible()) << n << " after showBtn";
     EXPECT_TRUE(child("btn_cosplay")->visible());
     EXPECT_EQ(money->text(), shown) << "UI_UPDATE changed the screen";
+}
+
+TEST_F(GameScreenTest, TheTaskAndAchievementButtonsOpenTheirListsAndTheirBackButtonsBringTheScreenBack) {
+    play();
+    ctrl->TaskControl()->initTask();
+    ctrl->AchievementControl()->initAchievementControl();
+    auto ui = ctrl->CtnControl()->uiLayer();
+    for (auto open : {&JUI_Game::event_btn_task, &JUI_Game::event_btn_achievement}) {
+        const int screens = ui->numChildren();
+        ((*game).*open)();
+        ASSERT_EQ(ui->numChildren(), screens + 1) << "no list opened";
+        EXPECT_FALSE(child("btn_shop")->visible());
+        auto list = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(ui->getChildAt(ui->numChildren() - 1));
+        auto back = list->getChildByName("btn_back");
+        ASSERT_TRUE(back);
+        auto box = back->boundsIn(screen.get());
+        screen->pointerDown(box.x + box.width / 2, box.y + box.height / 2);
+        screen->processInput();
+        frame();
+        screen->pointerUp(box.x + box.width / 2, box.y + box.height / 2);
+        screen->processInput();
+        frame();
+        run(1000);
+        EXPECT_EQ(ui->numChildren(), screens) << "the list did not close";
+        EXPECT_TRUE(child("btn_shop")->visible()) << "showBtn was not its close callback";
+    }
 }
 
 TEST_F(GameScreenTest, EverySecondShopOpeningAsksForTheMainInterstitial) {
