@@ -10,7 +10,9 @@
 #include "framework/JURLDatas.h"
 #include "game/achievement/JAchievementControl.h"
 #include "game/bg/JBgControl.h"
+#include "game/coins/JFreeCoinsControl.h"
 #include "game/item/JBagControl.h"
+#include "game/login/JLoginControl.h"
 #include "game/sound/JSoundControl.h"
 #include "game/ui/GameLogo_1136_jpg.h"
 #include "game/ui/GameLogo_960_jpg.h"
@@ -48,6 +50,7 @@ void JGameManagerControl::initGame() {
     _crtl->StatisticsControl()->initStatistics();
     _crtl->GAnalyticsControl()->initGAnalytics();
     _crtl->RateAPPControl()->initRateAPP();
+    _crtl->FreeCoinsControl()->initFreeCoins();
     loadLibrary(0);
     _crtl->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_MOREGAME),
                                   RT_METHOD(JGameManagerControl, moregameOnComplete), nullptr,
@@ -128,6 +131,7 @@ void JGameManagerControl::playGame() {
     _crtl->BgControl()->initBg();
     _crtl->TaskControl()->initTask();
     _crtl->AchievementControl()->initAchievementControl();
+    _crtl->LoginControl()->initLogin();
     _crtl->CampaignControl()->initCampaign();
 }
 
