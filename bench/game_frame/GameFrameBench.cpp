@@ -1,17 +1,31 @@
-// One frame of the main game screen at 640 x 1136 with the dressed model:
-// the frame's update (input, timers, tweens, the managers' update lists)
-// and the render of the whole stage. Idle, and while the wardrobe panels
-// slide in and out without a pause. The "update" and "render" counters split
-// the time of a frame between the two.
+// The game at 640 x 1136 with the dressed model, on a virtual clock:
+//  - start-up: the libraries and data files loaded as the game chains them
+//    (each load started from the previous one's completion), on the real
+//    clock: the work, the frames it spans, and an estimate of the wall time
+//    at 60 frames a second (each frame lasts at least 1/60 s);
+//  - a scripted tour (every background, the wardrobe opened and closed):
+//    its worst frame, update and render;
+//  - one frame of the main screen: the frame's update (input, timers,
+//    tweens, the managers' update lists) and the render of the whole stage,
+//    idle and while the wardrobe panels slide; the "update" and "render"
+//    counters split the time of a frame between the two;
+//  - the render of a frame in which nothing changed.
+// The floor of a frame is a memcpy of one screen of pixels; the closing lines
+// give each figure as a ratio of it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "../common/RatioReporter.h"
 #include "framework/JConfig.h"
 #include "framework/JControlManager.h"
 #include "framework/JCtnControl.h"
@@ -43,6 +57,8 @@ namespace {
 
 constexpr int kW = 640;
 constexpr int kH = 1136;
+
+using Clock = std::chrono::steady_clock;
 
 std::string assetDir() {
     const char* dir = std::getenv("MARBEK_ASSETS");
@@ -77,9 +93,6 @@ struct World {
         rt::setCurrentDevice(profile);
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory("/tmp/marbek-game-frame-bench");
-        for (const char* type : {"gameconfig", "language", "clothing", "initclothing", "task", "achievement"})
-            JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf(type), readFile(assetDir() + "/xml/" + type + ".xml"));
-        JGameConfig::initData();
         stage = rt::Stage::create(kW, kH);
         stage->setFullScreenSize(kW, kH);
         stage->setFrameRate(60);
@@ -98,16 +111,7 @@ struct World {
         root->addEventListener("enterFrame", rt::fn([weakCtrl] {
             if (auto c = weakCtrl.lock()) c->frameUpdate();
         }));
-        auto load = ctrl->LoadControl();
-        for (const char* lib : {"1_UI.swf", "0_UI.swf", "2_Model.swf", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"}) {
-            auto done = std::make_shared<bool>(false);
-            load->load(lib, rt::fn([done] { *done = true; }));
-            for (int i = 0; i < 600 && !*done; ++i) rt::Loop::instance().pump();
-            if (!*done) {
-                rt::logError(std::string("game_frame_bench: cannot load ") + lib + " from " + assetDir());
-                return;
-            }
-        }
+        if (!loadEverything()) return;
         ctrl->BagControl()->initBag();
         game = std::make_shared<JUI_Game>();
         game->init(data, view, ctrl);
@@ -116,6 +120,55 @@ struct World {
         ctrl->BgControl()->initBg();
         for (int i = 0; i < 10; ++i) frame();
         ready = true;
+    }
+
+    // Start-up figures (seconds, and frames).
+    double startupWork = 0, startupAt60 = 0;
+    int startupFrames = 0;
+
+    // The settings, the six libraries and the four data files, each load
+    // started by the completion of the one before, as the game does.
+    bool loadEverything() {
+        using Step = std::function<void(const rt::FunctionPtr&)>;
+        auto load = ctrl->LoadControl();
+        const std::string xmlFolder = "xml/";  // beside the libraries, in the application folder
+        std::vector<std::pair<std::string, Step>> steps;
+        for (const char* type : {"gameconfig", "language"})
+            steps.push_back({type, [load, type, xmlFolder](const rt::FunctionPtr& next) {
+                                 load->loadXML(type, next, nullptr, xmlFolder);
+                             }});
+        for (const char* lib : {"1_UI.swf", "0_UI.swf", "2_Model.swf", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"})
+            steps.push_back({lib, [load, lib](const rt::FunctionPtr& next) { load->load(lib, next); }});
+        for (const char* type : {"initclothing", "clothing", "task", "achievement"})
+            steps.push_back({type, [load, type, xmlFolder](const rt::FunctionPtr& next) {
+                                 load->loadXML(type, next, nullptr, xmlFolder);
+                             }});
+        auto reached = std::make_shared<size_t>(0);
+        auto start = std::make_shared<std::function<void(size_t)>>();
+        std::weak_ptr<std::function<void(size_t)>> weakStart = start;
+        *start = [&steps, reached, weakStart](size_t i) {
+            *reached = i;
+            if (i == steps.size()) return;
+            steps[i].second(rt::fn([weakStart, i] {
+                if (auto s = weakStart.lock()) (*s)(i + 1);
+            }));
+        };
+        const auto t0 = Clock::now();
+        (*start)(0);
+        for (int i = 0; i < 600 && *reached < steps.size(); ++i) {
+            const auto f0 = Clock::now();
+            rt::Loop::instance().pump();
+            const double work = std::chrono::duration<double>(Clock::now() - f0).count();
+            startupAt60 += std::max(work, 1.0 / 60);
+            ++startupFrames;
+        }
+        startupWork = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (*reached < steps.size()) {
+            rt::logError("game_frame_bench: cannot load " + steps[*reached].first + " from " + assetDir());
+            return false;
+        }
+        JGameConfig::initData();
+        return true;
     }
 
     void frame() {
@@ -128,8 +181,6 @@ World& world() {
     static World w;
     return w;
 }
-
-using Clock = std::chrono::steady_clock;
 
 void measuredFrames(benchmark::State& state, World& w, const std::function<void()>& beforeFrame) {
     double update = 0, render = 0;
@@ -152,7 +203,6 @@ void BM_GameFrameIdle(benchmark::State& state) {
     if (!w.ready) return state.SkipWithError("the art libraries did not load");
     measuredFrames(state, w, [] {});
 }
-BENCHMARK(BM_GameFrameIdle)->Unit(benchmark::kMicrosecond);
 
 // The type panel slides in, then out again with the model and the cosplay
 // button, and in again: every measured frame moves panel, button and model.
@@ -175,8 +225,98 @@ void BM_GameFrameWhilePanelsSlide(benchmark::State& state) {
     if (w.game->clothingType()) w.game->removeClothingType(0);
     for (int i = 0; i < 90; ++i) w.frame();
 }
-BENCHMARK(BM_GameFrameWhilePanelsSlide)->Unit(benchmark::kMicrosecond);
+// Start-up as the world was built (once per run): the work in seconds, the
+// frames it spanned, and the wall time it takes at 60 frames a second.
+void BM_Startup(benchmark::State& state) {
+    World& w = world();
+    if (!w.ready) return state.SkipWithError("the art libraries did not load");
+    for (auto _ : state) benchmark::DoNotOptimize(w.startupWork);
+    state.counters["work"] = w.startupWork;
+    state.counters["frames"] = w.startupFrames;
+    state.counters["at60fps"] = w.startupAt60;
+    state.counters["goal"] = 0.120;
+}
+
+// A tour of the game as a player makes it just after start: every background
+// in turn, each shown for a few frames, with the wardrobe opened and closed
+// between them. Reports the worst frame (update and render) as "worst", and
+// the frame it was in.
+void BM_TourWorstFrame(benchmark::State& state) {
+    World& w = world();
+    if (!w.ready) return state.SkipWithError("the art libraries did not load");
+    double worst = 0, worstUpdate = 0, worstRender = 0;
+    int worstAt = -1, frames = 0;
+    for (auto _ : state) {
+        auto measure = [&] {
+            const auto t0 = Clock::now();
+            rt::Loop::instance().pump();
+            const auto t1 = Clock::now();
+            w.renderer.renderStage(*w.stage, kW, kH);
+            const auto t2 = Clock::now();
+            const double u = std::chrono::duration<double>(t1 - t0).count();
+            const double r = std::chrono::duration<double>(t2 - t1).count();
+            if (u + r > worst) worst = u + r, worstUpdate = u, worstRender = r, worstAt = frames;
+            ++frames;
+        };
+        const auto& bg = w.ctrl->BgControl()->model();
+        const int backgrounds = bg ? bg->totalFrames() : 1;
+        for (int b = 1; b <= backgrounds; ++b) {
+            w.ctrl->BgControl()->changeBg(b);
+            for (int i = 0; i < 6; ++i) measure();
+            if (b % 3 == 0 && !w.game->clothingType()) {
+                w.game->event_btn_cosplay();
+                for (int i = 0; i < 40; ++i) measure();
+                if (w.game->clothingType()) w.game->removeClothingType(0);
+                for (int i = 0; i < 40; ++i) measure();
+            }
+        }
+    }
+    state.counters["worst"] = worst;
+    state.counters["worst_update"] = worstUpdate;
+    state.counters["worst_render"] = worstRender;
+    state.counters["worst_at_frame"] = worstAt;
+    state.counters["frames"] = frames;
+}
+
+// A frame nobody changed: the stage drawn again as it stands.
+void BM_RenderUnchanged(benchmark::State& state) {
+    World& w = world();
+    if (!w.ready) return state.SkipWithError("the art libraries did not load");
+    w.renderer.renderStage(*w.stage, kW, kH);
+    for (auto _ : state) {
+        w.renderer.renderStage(*w.stage, kW, kH);
+        benchmark::DoNotOptimize(w.renderer.frame().data);
+    }
+}
+
+// The floor of a frame: one screen of pixels copied.
+void BM_ScreenMemcpy(benchmark::State& state) {
+    std::vector<uint32_t> from(size_t(kW) * kH, 0xFF336699u), to(size_t(kW) * kH);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The tour runs first, on a world that has just loaded (nothing shown yet).
+BENCHMARK(BM_Startup)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TourWorstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameWhilePanelsSlide)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"main screen frame (update + render) / screen memcpy", "BM_GameFrameIdle", "BM_ScreenMemcpy"},
+         {"  its update / screen memcpy", "BM_GameFrameIdle:update", "BM_ScreenMemcpy"},
+         {"  its render / screen memcpy", "BM_GameFrameIdle:render", "BM_ScreenMemcpy"},
+         {"unchanged frame render / screen memcpy", "BM_RenderUnchanged", "BM_ScreenMemcpy"},
+         {"frame while panels slide / screen memcpy", "BM_GameFrameWhilePanelsSlide", "BM_ScreenMemcpy"},
+         {"tour worst frame / screen memcpy", "BM_TourWorstFrame:worst", "BM_ScreenMemcpy"},
+         {"start-up at 60 fps / 120 ms goal", "BM_Startup:at60fps", "BM_Startup:goal"}});
+}

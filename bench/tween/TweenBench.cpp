@@ -1,9 +1,14 @@
 // The tweening engine under load: 10,000 live tweens of x and y with
 // Back.easeOut, one frame per iteration. Reported per frame (the time) and
-// per tween ("per_tween", seconds).
+// per tween ("per_tween", seconds). The floor is a plain loop that eases the
+// same 10,000 pairs of numbers with the same curve; the closing lines give
+// the engine's frame as a ratio of it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
+
+#include "../common/RatioReporter.h"
 
 #include "rt/display/Sprite.h"
 #include "rt/system/Loop.h"
@@ -51,6 +56,33 @@ void BM_Frame10000ObjectTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame10000ObjectTweens)->Unit(benchmark::kMicrosecond);
 
+// What the engine's frame must at least do: for each tween, the eased
+// fraction of its time, and x and y written from it.
+void BM_Frame10000PlainEases(benchmark::State& state) {
+    struct Item {
+        double x0, dx, y0, dy, x, y;
+    };
+    std::vector<Item> items(kTweens);
+    for (int i = 0; i < kTweens; ++i) items[size_t(i)] = {0, 300.0 + i % 100, 0, 600.0 - i % 50, 0, 0};
+    double t = 0;
+    for (auto _ : state) {
+        t = std::fmod(t + 1.0 / 60, 2.0);
+        for (auto& it : items) {
+            const double s = 1.70158, p = t / 2 - 1;
+            const double e = p * p * ((s + 1) * p + s) + 1;
+            it.x = it.x0 + it.dx * e;
+            it.y = it.y0 + it.dy * e;
+        }
+        benchmark::DoNotOptimize(items.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Frame10000PlainEases)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"10,000 sprite tweens / plain loop", "BM_Frame10000SpriteTweens", "BM_Frame10000PlainEases"},
+                                 {"10,000 object tweens / plain loop", "BM_Frame10000ObjectTweens", "BM_Frame10000PlainEases"}});
+}

@@ -1,6 +1,6 @@
 // Inflating one 20 MB entry: through ZipFile (parse of the local record, then
-// content()) against zlib's own uncompress of the same deflate data wrapped
-// in a zlib stream. Compare the two times as a ratio.
+// content(), which checks the CRC-32) against zlib's raw inflate of the same
+// deflate data followed by crc32. The closing line gives the ratio.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/RatioReporter.h"
 #include "zip/ZipFile.h"
 
 namespace {
@@ -91,13 +92,25 @@ void BM_ZipFileInflate(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
 }
 
-void BM_ZlibUncompress(benchmark::State& state) {
-    const auto zlibStream = deflateWith(15);
+// The floor: zlib's own raw inflate of the same deflate data into a buffer
+// of the known size, with zlib's crc32 over the result (the reader checks
+// each entry's CRC-32 as well).
+void BM_ZlibInflateCrc(benchmark::State& state) {
+    const auto raw = deflateWith(-15);
+    const uint32_t expected = crc32(0, plain().data(), plain().size());
     for (auto _ : state) {
         std::vector<uint8_t> out(kSize);
-        uLongf outLen = kSize;
-        if (uncompress(out.data(), &outLen, zlibStream.data(), zlibStream.size()) != Z_OK || outLen != kSize)
-            state.SkipWithError("uncompress failed");
+        z_stream zs{};
+        inflateInit2(&zs, -15);
+        zs.next_in = const_cast<Bytef*>(raw.data());
+        zs.avail_in = static_cast<uInt>(raw.size());
+        zs.next_out = out.data();
+        zs.avail_out = static_cast<uInt>(out.size());
+        const int rc = inflate(&zs, Z_FINISH);
+        const bool whole = rc == Z_STREAM_END && zs.total_out == kSize;
+        inflateEnd(&zs);
+        if (!whole || crc32(0, out.data(), static_cast<uInt>(out.size())) != expected)
+            state.SkipWithError("inflate failed");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
@@ -106,38 +119,8 @@ void BM_ZlibUncompress(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ZipFileInflate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
-
-namespace {
-
-// The console report, plus the ratio of the two times measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                perIteration_[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto zipTime = perIteration_.find("BM_ZipFileInflate");
-        const auto zlibTime = perIteration_.find("BM_ZlibUncompress");
-        if (zipTime != perIteration_.end() && zlibTime != perIteration_.end() && zlibTime->second > 0)
-            std::printf("ZipFile inflate / zlib uncompress time ratio: %.2f\n", zipTime->second / zlibTime->second);
-    }
-
-private:
-    std::map<std::string, double> perIteration_;
-};
-
-}  // namespace
+BENCHMARK(BM_ZlibInflateCrc)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"zip inflate / zlib inflate + crc32", "BM_ZipFileInflate", "BM_ZlibInflateCrc"}});
 }
