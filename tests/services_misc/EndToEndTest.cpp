@@ -27,7 +27,7 @@
 namespace marbek::servicestest {
 namespace {
 
-class EndToEndTest : public ServicesTest {
+class ServicesEndToEndTest : public ServicesTest {
 protected:
     // A start of the program against the server, with the fixtures' game id.
     void startAgainst(const std::string& base) {
@@ -81,7 +81,7 @@ protected:
     }
 };
 
-TEST_F(EndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADayLater) {
+TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADayLater) {
     adtest::RemoteServerProcess server;
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
 
