@@ -3,12 +3,14 @@
 #include "framework/GameEntry.h"
 #include "framework/JControlManager.h"
 #include "game/flow/JGameManagerControl.h"
+#include "game/ui/adwall/InstallAdWall.h"
 
 namespace marbek {
 
 void installGame() {
     GameEntry::createLogo = [](const std::shared_ptr<JControlManager>& ctrl) { ctrl->GameManagerControl()->createLogo(); };
     GameEntry::initGame = [](const std::shared_ptr<JControlManager>& ctrl) { ctrl->GameManagerControl()->initGame(); };
+    installAdWall();
 }
 
 }  // namespace marbek
