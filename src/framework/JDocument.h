@@ -4,10 +4,12 @@
 //
 // It also owns a small on-screen trace console for development; nothing
 // builds it in a normal run, so myTrace does nothing then.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/Default-Landscape_png.h"
 #include "rt/core/Value.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
@@ -22,6 +24,11 @@ public:
     static std::shared_ptr<JDocument> create();
 
     std::string className() const override { return "JDocument"; }
+
+    // The class of the landscape launch picture the program carries; kept at
+    // hand, nothing makes one during a run.
+    using BitmapClass = std::function<std::shared_ptr<rt::Bitmap>()>;
+    const BitmapClass BMD = [] { return Default_Landscape_png::make(); };
 
     // Wanted visibility of the trace console.
     static inline bool showText = false;

@@ -1,0 +1,26 @@
+#pragma once
+// The landscape launch picture the program carries itself. It lies in the
+// asset folder beside the program (Default-Landscape.png); nothing shows it,
+// the document only keeps its class at hand. The file is read and decoded on
+// the first instance made from a given folder, and every instance shows those
+// pixels.
+#include <memory>
+#include <string>
+
+#include "rt/display/Bitmap.h"
+
+namespace marbek {
+
+class Default_Landscape_png : public rt::Bitmap {
+public:
+    // Pixel snapping "auto", smoothing off. A file that cannot be read leaves
+    // the bitmap empty and says which on standard error.
+    Default_Landscape_png();
+    static std::shared_ptr<Default_Landscape_png> make() { return std::make_shared<Default_Landscape_png>(); }
+    std::string className() const override { return "Default-Landscape_png"; }
+
+    // The decoded picture of the current asset folder; null when unreadable.
+    static rt::BitmapDataPtr pixels();
+};
+
+}  // namespace marbek
