@@ -1,5 +1,9 @@
 #include "tween/PropTween.h"
 
+#include <string_view>
+#include <utility>
+
+#include "rt/display/DisplayObject.h"
 #include "tween/plugins/TweenPlugin.h"
 
 namespace tween {
@@ -27,13 +31,31 @@ PropTween::PropTween(rt::ObjectPtr target_, std::string property_, double start_
         plugin_ = dynamic_cast<TweenPlugin*>(target.get());
         // A record that claims a plug-in must have one to talk to.
         if (!plugin_) isPlugin = false;
+    } else if (auto* d = dynamic_cast<rt::DisplayObject*>(target.get())) {
+        static constexpr std::pair<std::string_view, Field> kFields[] = {
+            {"x", Field::X},           {"y", Field::Y},           {"alpha", Field::Alpha},
+            {"rotation", Field::Rotation}, {"scaleX", Field::ScaleX}, {"scaleY", Field::ScaleY}};
+        for (const auto& [n, f] : kFields)
+            if (property == n) display_ = d, field_ = f;
     }
 }
 
 void PropTween::write(double ratio) const {
     const double value = start + ratio * change;
-    if (plugin_) plugin_->setChangeFactor(value);
-    else target->set(property, rt::Value(value));
+    if (plugin_) {
+        plugin_->setChangeFactor(value);
+        return;
+    }
+    switch (field_) {
+    case Field::X: display_->setX(value); return;
+    case Field::Y: display_->setY(value); return;
+    case Field::Alpha: display_->setAlpha(value); return;
+    case Field::Rotation: display_->setRotation(value); return;
+    case Field::ScaleX: display_->setScaleX(value); return;
+    case Field::ScaleY: display_->setScaleY(value); return;
+    case Field::None: break;
+    }
+    target->set(property, rt::Value(value));
 }
 
 }  // namespace tween

@@ -4,10 +4,15 @@
 // start + ratio * change into each on every render; a record whose target is
 // a plug-in hands the ratio to the plug-in instead. Plug-ins keep their own
 // records in arrays.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "rt/core/Value.h"
+
+namespace rt {
+class DisplayObject;
+}
 
 namespace tween {
 
@@ -41,7 +46,13 @@ public:
     void write(double ratio) const;
 
 private:
+    // The display properties every tween moves are written straight through
+    // their setters, the same ones the by-name write reaches.
+    enum class Field : uint8_t { None, X, Y, Alpha, Rotation, ScaleX, ScaleY };
+
     TweenPlugin* plugin_ = nullptr;
+    rt::DisplayObject* display_ = nullptr;
+    Field field_ = Field::None;
 };
 
 using PropTweenPtr = std::shared_ptr<PropTween>;

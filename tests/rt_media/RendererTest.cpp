@@ -215,7 +215,11 @@ TEST(Renderer, StaticShapesAreCachedAndStillRedrawnWhenTheyChange) {
     s.render();
     std::vector<uint32_t> direct;
     for (int i = 0; i < 30 * 30; ++i) direct.push_back(s.at(i % 30, i / 30));
+    // Unchanged frames are not drawn at all; make the renderer draw them to
+    // see the cache at work.
+    s.renderer.invalidate();
     s.render();
+    s.renderer.invalidate();
     s.render();
     EXPECT_EQ(1u, s.renderer.cache().rasterised());
     EXPECT_GE(s.renderer.cache().hits(), 1u);

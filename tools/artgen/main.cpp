@@ -37,14 +37,20 @@ void writeText(const fs::path& path, const std::string& text) {
 void writeLibraries(const ArtSet& art, const fs::path& dir) {
     using namespace marbek::art;
     fs::create_directories(dir);
-    rt::lib::writeFile(art.ui0, (dir / kLibUI0).string());
-    rt::lib::writeFile(art.ui1, (dir / kLibUI).string());
-    rt::lib::writeFile(art.icon, (dir / kLibIcon).string());
-    rt::lib::writeFile(art.sound, (dir / kLibSound).string());
-    rt::lib::writeFile(art.bg, (dir / kLibBg).string());
-    // The model library only travels scrambled inside its package.
-    std::vector<uint8_t> model = rt::lib::write(art.model);
-    rt::ByteArrayPtr package = marbek::packModelPackage(model);
+    // The pictures and sounds inside are compressed already: a body is
+    // deflated only where that saves enough to be worth an inflate at load.
+    const auto body = rt::lib::Body::WhereItPays;
+    rt::lib::writeFile(art.ui0, (dir / kLibUI0).string(), body);
+    rt::lib::writeFile(art.ui1, (dir / kLibUI).string(), body);
+    rt::lib::writeFile(art.icon, (dir / kLibIcon).string(), body);
+    rt::lib::writeFile(art.sound, (dir / kLibSound).string(), body);
+    rt::lib::writeFile(art.bg, (dir / kLibBg).string(), body);
+    // The model library only travels scrambled inside its package. Its entry
+    // is stored: the library is deflated already where that pays, and
+    // scrambling keeps whatever redundancy is left, so deflating it again
+    // would only cost a second inflate.
+    std::vector<uint8_t> model = rt::lib::write(art.model, body);
+    rt::ByteArrayPtr package = marbek::packModelPackage(model, false);
     writeBytes(dir / kModelPackage, package->bytes());
     // The images the program carries as classes of its own.
     writeJpeg(paintSplash(640, 960), (dir / kImageLogo960).string(), 90);

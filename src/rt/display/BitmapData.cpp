@@ -49,11 +49,22 @@ uint32_t BitmapData::unpremultiply(uint32_t p) {
     return (a << 24) | (un(p >> 16 & 0xFF) << 16) | (un(p >> 8 & 0xFF) << 8) | un(p & 0xFF);
 }
 
-BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
-    : width_(width), height_(height), transparent_(transparent) {
+void BitmapData::checkSize(int width, int height) {
     if (width <= 0 || height <= 0 || width > 8191 || height > 8191 || long(width) * height > 16777215)
         throw ArgumentError("Invalid BitmapData.", 2015);
-    pixels_.assign(size_t(width) * height, stored(fillColor));
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(width), height_(height), transparent_(transparent) {
+    checkSize(width, height);
+    pixels_ = std::make_shared<PixelBuffer>(size_t(width) * height, stored(fillColor));
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, SharedPixels pixels)
+    : width_(width), height_(height), transparent_(transparent), pixels_(std::move(pixels)) {
+    checkSize(width, height);
+    if (!pixels_ || pixels_->size() != size_t(width) * height)
+        throw ArgumentError("Invalid BitmapData: the pixels are not of its size.", 2015);
 }
 
 void BitmapData::checkValid() const {
@@ -77,13 +88,13 @@ uint32_t BitmapData::getPixel(int x, int y) const {
 uint32_t BitmapData::getPixel32(int x, int y) const {
     checkValid();
     if (!inside(x, y)) return 0;
-    return unpremultiply(pixels_[size_t(y) * width_ + x]);
+    return unpremultiply((*pixels_)[size_t(y) * width_ + x]);
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     checkValid();
     if (!inside(x, y)) return;
-    uint32_t& p = pixels_[size_t(y) * width_ + x];
+    uint32_t& p = writable()[size_t(y) * width_ + x];
     p = stored((p & 0xFF000000u) | (rgb & 0xFFFFFF));
     ++revision_;
 }
@@ -91,7 +102,7 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb) {
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     checkValid();
     if (!inside(x, y)) return;
-    pixels_[size_t(y) * width_ + x] = stored(argb);
+    writable()[size_t(y) * width_ + x] = stored(argb);
     ++revision_;
 }
 
@@ -100,7 +111,8 @@ void BitmapData::fillRect(const RectData& r, uint32_t argb) {
     const IntRect c = clipTo(r, width_, height_);
     if (c.empty()) return;
     const uint32_t v = stored(argb);
-    for (int y = c.y0; y < c.y1; ++y) std::fill_n(&pixels_[size_t(y) * width_ + c.x0], c.x1 - c.x0, v);
+    PixelBuffer& px = writable();
+    for (int y = c.y0; y < c.y1; ++y) std::fill_n(&px[size_t(y) * width_ + c.x0], c.x1 - c.x0, v);
     ++revision_;
 }
 
@@ -123,16 +135,15 @@ void BitmapData::copyPixels(const BitmapData& source, const RectData& sourceRect
     h = std::min(h, height_ - dy);
     if (w <= 0 || h <= 0) return;
 
-    // Copying within one bitmap reads from a copy, so overlapping areas come out right.
-    std::vector<uint32_t> copy;
-    const uint32_t* src = source.pixels_.data();
-    if (&source == this) {
-        copy = pixels_;
-        src = copy.data();
-    }
+    // The source's pixels as they are now: copying within one bitmap (or
+    // between two sharing pixels) then writes into a copy of its own, so
+    // overlapping areas come out right.
+    const SharedPixels from = source.pixels_;
+    const uint32_t* src = from->data();
+    PixelBuffer& px = writable();
     for (int row = 0; row < h; ++row) {
         const uint32_t* s = src + size_t(sy + row) * source.width_ + sx;
-        uint32_t* d = &pixels_[size_t(dy + row) * width_ + dx];
+        uint32_t* d = &px[size_t(dy + row) * width_ + dx];
         for (int col = 0; col < w; ++col) {
             const uint32_t sp = s[col];
             if (mergeAlpha) {
@@ -154,19 +165,23 @@ void BitmapData::copyPixels(const BitmapData& source, const RectData& sourceRect
 void BitmapData::scroll(int dx, int dy) {
     checkValid();
     if (dx == 0 && dy == 0) return;
-    const std::vector<uint32_t> old = pixels_;
+    const SharedPixels hold = pixels_;  // the next write copies, so `old` stays as it was
+    const PixelBuffer& old = *hold;
+    PixelBuffer& px = writable();
     for (int y = std::max(0, dy); y < std::min(height_, height_ + dy); ++y)
         for (int x = std::max(0, dx); x < std::min(width_, width_ + dx); ++x)
-            pixels_[size_t(y) * width_ + x] = old[size_t(y - dy) * width_ + (x - dx)];
+            px[size_t(y) * width_ + x] = old[size_t(y - dy) * width_ + (x - dx)];
     ++revision_;
 }
 
 void BitmapData::colorTransform(const RectData& r, const ColorTransformData& ct) {
     checkValid();
     const IntRect c = clipTo(r, width_, height_);
+    if (c.empty()) return;
+    PixelBuffer& px = writable();
     for (int y = c.y0; y < c.y1; ++y)
         for (int x = c.x0; x < c.x1; ++x) {
-            uint32_t& p = pixels_[size_t(y) * width_ + x];
+            uint32_t& p = px[size_t(y) * width_ + x];
             const uint32_t u = unpremultiply(p);
             const uint32_t a = channel((u >> 24) * ct.alphaMultiplier + ct.alphaOffset);
             const uint32_t rr = channel((u >> 16 & 0xFF) * ct.redMultiplier + ct.redOffset);
@@ -179,15 +194,12 @@ void BitmapData::colorTransform(const RectData& r, const ColorTransformData& ct)
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     checkValid();
-    auto c = make(width_, height_, transparent_, 0);
-    c->pixels_ = pixels_;
-    return c;
+    return sharing(width_, height_, transparent_, pixels_);
 }
 
 void BitmapData::dispose() {
     disposed_ = true;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    pixels_ = std::make_shared<PixelBuffer>();
     ++revision_;
 }
 

@@ -41,6 +41,16 @@ public:
         return std::make_shared<BitmapData>(width, height, transparent, fillColor);
     }
 
+    using PixelBuffer = std::vector<uint32_t>;
+    using SharedPixels = std::shared_ptr<PixelBuffer>;
+    // A bitmap over pixels someone else holds as well (premultiplied, exactly
+    // width * height of them): nothing is copied until a write.
+    // ArgumentError for a bad size or a buffer of another size.
+    BitmapData(int width, int height, bool transparent, SharedPixels pixels);
+    static std::shared_ptr<BitmapData> sharing(int width, int height, bool transparent, SharedPixels pixels) {
+        return std::make_shared<BitmapData>(width, height, transparent, std::move(pixels));
+    }
+
     std::string className() const override { return "BitmapData"; }
     bool isDynamic() const override { return false; }
 
@@ -77,8 +87,11 @@ public:
     std::vector<uint8_t> encode(const RectData& rect, const Value& options) const;
 
     // ---- raw access for the renderer and codecs (premultiplied ARGB32)
-    uint32_t* data() { return pixels_.data(); }
-    const uint32_t* data() const { return pixels_.data(); }
+    // For writing: the pixels become this bitmap's own first.
+    uint32_t* data() { return writable().data(); }
+    const uint32_t* data() const { return pixels_->data(); }
+    // Whether another bitmap or a library shares these pixels now.
+    bool sharesPixels() const { return pixels_.use_count() > 1; }
     int stride() const { return width_ * 4; }
     // Grows on every change; a renderer that caches a surface compares it.
     uint64_t revision() const { return revision_; }
@@ -97,11 +110,16 @@ private:
     void checkValid() const;
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     uint32_t stored(uint32_t argb) const { return premultiply(transparent_ ? argb : (argb | 0xFF000000u)); }
+    static void checkSize(int width, int height);
+    PixelBuffer& writable() {
+        if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(*pixels_);
+        return *pixels_;
+    }
 
     int width_, height_;
     bool transparent_;
     bool disposed_ = false;
-    std::vector<uint32_t> pixels_;
+    SharedPixels pixels_;
     uint64_t revision_ = 1;
 };
 

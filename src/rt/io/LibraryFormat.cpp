@@ -462,6 +462,10 @@ uint32_t crcOf(const std::vector<uint8_t>& b) {
 }  // namespace
 
 std::vector<uint8_t> write(const Library& input, bool compress) {
+    return write(input, compress ? Body::Deflated : Body::Stored);
+}
+
+std::vector<uint8_t> write(const Library& input, Body how) {
     validate(input);  // never write a file the reader would refuse
     std::unordered_map<std::string, uint32_t> index;
     for (size_t i = 0; i < input.symbols.size(); ++i) index.emplace(input.symbols[i].name, static_cast<uint32_t>(i));
@@ -510,8 +514,14 @@ std::vector<uint8_t> write(const Library& input, bool compress) {
 
     const std::vector<uint8_t>& plain = body.bytes();
     if (plain.size() > kMaxBodySize) throw LibraryFormatError("library too large to write");
-    std::vector<uint8_t> stored =
-        compress ? deflate::compress(plain.data(), plain.size(), deflate::Format::Zlib, 9) : plain;
+    bool compress = how != Body::Stored;
+    std::vector<uint8_t> stored;
+    if (compress) {
+        stored = deflate::compress(plain.data(), plain.size(), deflate::Format::Zlib, 9);
+        if (how == Body::WhereItPays && double(stored.size()) > double(plain.size()) * (1 - kWorthwhileSaving))
+            compress = false;
+    }
+    if (!compress) stored = plain;
     Out file;
     for (char c : kMagic) file.u8(static_cast<uint8_t>(c));
     file.u16(kVersion);
@@ -526,6 +536,15 @@ std::vector<uint8_t> write(const Library& input, bool compress) {
 
 void writeFile(const Library& lib, const std::string& path, bool compress) {
     replaceFileAtomically(path, write(lib, compress));
+}
+
+void writeFile(const Library& lib, const std::string& path, Body body) { replaceFileAtomically(path, write(lib, body)); }
+
+bool bodyDeflated(const uint8_t* data, size_t size) {
+    if (!isLibrary(data, size) || size < 20) return false;
+    uint16_t flags;
+    std::memcpy(&flags, data + 6, 2);
+    return (flags & 1) != 0;
 }
 
 // ------------------------------------------------------------------ decoding
@@ -706,20 +725,23 @@ Library read(const uint8_t* data, size_t size) {
     // checksum (taken over the inflated body) could refuse it.
     if ((flags & 1) && uint64_t(bodySize) > uint64_t(storedSize) * 1032 + 64)
         bad("body of " + std::to_string(bodySize) + " bytes cannot inflate from " + std::to_string(storedSize) + " stored bytes");
-    std::vector<uint8_t> plain;
+    // A stored body is read where it lies; only a deflated one needs a buffer.
+    std::vector<uint8_t> inflated;
+    const uint8_t* body = data + 20;
+    size_t bodyLength = storedSize;
     if (flags & 1) {
         try {
-            plain = deflate::inflate(data + 20, storedSize, deflate::Format::Zlib, bodySize);
+            inflated = deflate::inflate(data + 20, storedSize, deflate::Format::Zlib, bodySize);
         } catch (const IOError& e) {
             bad(std::string("body does not inflate: ") + e.what());
         }
-    } else {
-        plain.assign(data + 20, data + size);
+        body = inflated.data();
+        bodyLength = inflated.size();
     }
-    if (plain.size() != bodySize) bad("body inflates to " + std::to_string(plain.size()) + " bytes, the header says " + std::to_string(bodySize));
-    if (crcOf(plain) != crc) bad("checksum mismatch");
+    if (bodyLength != bodySize) bad("body inflates to " + std::to_string(bodyLength) + " bytes, the header says " + std::to_string(bodySize));
+    if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), body, static_cast<uInt>(bodyLength))) != crc) bad("checksum mismatch");
 
-    In in(plain.data(), plain.size());
+    In in(body, bodyLength);
     Library lib;
     lib.images.resize(in.count("image table", 13));
     for (auto& img : lib.images) {

@@ -250,10 +250,22 @@ struct Library {
 // LibraryFormatError naming the first fault.
 void validate(const Library& lib);
 
+// How the body is kept in the file. Pictures and sounds inside a library are
+// compressed already, so deflating a body often saves a few percent and
+// costs an inflate at every load: WhereItPays deflates only when that saves
+// at least a tenth of the body, and stores it otherwise.
+enum class Body { Deflated, Stored, WhereItPays };
+constexpr double kWorthwhileSaving = 0.10;
+
 // The file's bytes. The body is zlib-compressed unless compress is false.
 std::vector<uint8_t> write(const Library& lib, bool compress = true);
+std::vector<uint8_t> write(const Library& lib, Body body);
 // Writes the file atomically (a temporary beside it, then renamed).
 void writeFile(const Library& lib, const std::string& path, bool compress = true);
+void writeFile(const Library& lib, const std::string& path, Body body);
+// Whether the file's body is deflated (false for a stored body or bytes that
+// are not a library).
+bool bodyDeflated(const uint8_t* data, size_t size);
 
 // True when the bytes start with the library magic.
 bool isLibrary(const uint8_t* data, size_t size);

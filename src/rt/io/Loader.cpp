@@ -158,9 +158,12 @@ void Loader::fail(const std::string& type, const std::string& text) {
 
 void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
     const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
-    info_->bytes = ByteArray::make(bytes);
     info_->bytesLoaded = info_->bytesTotal = static_cast<double>(bytes.size());
-    if (lib::isLibrary(bytes.data(), bytes.size())) {
+    // The file's bytes move into `bytes` and are read from there: no copy.
+    const ByteArrayPtr held = ByteArray::make(std::move(bytes));
+    info_->bytes = held;
+    const std::vector<uint8_t>& file = held->bytes();
+    if (lib::isLibrary(file.data(), file.size())) {
         if (fromRemote) {
             const std::string text = "Error #2047: Security sandbox violation: a library is only loaded from a local path or from memory, not from " + where + ".";
             logError(text);
@@ -169,7 +172,7 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
         }
         SymbolLibraryPtr library;
         try {
-            library = SymbolLibrary::create(lib::read(bytes.data(), bytes.size()), where);
+            library = SymbolLibrary::create(lib::read(file.data(), file.size()), where);
         } catch (const lib::LibraryFormatError& e) {
             const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
             logError(text);
@@ -184,7 +187,7 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
     } else {
         lib::ImageFormat format;
         uint32_t w, h;
-        if (!lib::imageSize(bytes.data(), bytes.size(), format, w, h)) {
+        if (!lib::imageSize(file.data(), file.size(), format, w, h)) {
             const std::string text = "Error #2124: Loaded file is an unknown type: " + where;
             logError(text);
             fail(IOErrorEvent::IO_ERROR, text);
@@ -192,7 +195,7 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
         }
         image::Pixels px;
         try {
-            px = image::decode(bytes.data(), bytes.size(), lib::kMaxImageSide);
+            px = image::decode(file.data(), file.size(), lib::kMaxImageSide);
         } catch (const std::exception& e) {
             const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
             logError(text);
@@ -201,14 +204,14 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
         }
         std::shared_ptr<BitmapData> bd;
         try {
-            bd = BitmapData::make(static_cast<int>(px.width), static_cast<int>(px.height), true, 0);
+            bd = BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true,
+                                     std::make_shared<BitmapData::PixelBuffer>(std::move(px.argb)));
         } catch (const Error& e) {
             const std::string text = std::string("Error #2124: picture too large: ") + where + ": " + e.what();
             logError(text);
             fail(IOErrorEvent::IO_ERROR, text);
             return;
         }
-        std::copy(px.argb.begin(), px.argb.end(), bd->data());
         content_ = std::make_shared<Bitmap>(bd);
         info_->contentType = format == lib::ImageFormat::Png ? "image/png" : "image/jpeg";
     }

@@ -4,7 +4,8 @@
 //
 //  bitmap     class(width = its size, height = its size) builds bitmap data,
 //             transparent, filled with 0xFFFFFFFF, holding the picture at its
-//             top left corner;
+//             top left corner; at the picture's own size it shares the
+//             library's decoded pixels until it is written to;
 //  movie clip a MovieClip with the symbol's timeline (shared by all
 //             instances): children, labels, frames that stop the clip, masks;
 //  sprite     a sprite holding the symbol's children;
@@ -17,6 +18,12 @@
 // (following the frame for clip children), and when they are built their
 // colour transform, filters and smoothing. Drawing commands are replayed into
 // a Shape's graphics, gradient fills included.
+//
+// Pictures are decoded off the frame path: as a library is made, worker
+// threads start decoding every picture in it, so that showing one later never
+// waits for a decode (if one is asked for before its turn, the asking thread
+// decodes it at once). Faults are reported on the runtime's thread, when the
+// picture is first used.
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,13 +66,24 @@ public:
 
     struct Token {};
     SymbolLibrary(Token, lib::Library library, std::string origin);
+    ~SymbolLibrary();
+    SymbolLibrary(const SymbolLibrary&) = delete;
+    SymbolLibrary& operator=(const SymbolLibrary&) = delete;
+
+    // Waits until every picture has been decoded (tests and benchmarks).
+    void waitForDecodes();
 
 private:
     int indexOf(const std::string& symbol) const;
     Value constructIndex(int index, const Args& args);
     std::shared_ptr<BitmapData> bitmapOf(int symbolIndex, int width, int height);
     std::shared_ptr<BitmapData> imageBitmap(uint32_t imageIndex);
-    const image::Pixels& pixels(uint32_t imageIndex);
+    // A picture's decoded pixels, shared by every bitmap of its size.
+    struct Picture {
+        int width = 0, height = 0;
+        BitmapData::SharedPixels argb;
+    };
+    const Picture& pixels(uint32_t imageIndex);
     // "image N", with the first bitmap symbol showing it, for messages.
     std::string imageName(uint32_t imageIndex) const;
     std::shared_ptr<MovieClip> buildClip(int index);
@@ -82,7 +100,9 @@ private:
     // it); the library holds them only weakly, so a library nobody uses any
     // more is freed with everything it made.
     std::map<int, std::weak_ptr<Timeline>> timelines_;
-    std::map<uint32_t, image::Pixels> pixels_;
+    class Decoder;
+    std::unique_ptr<Decoder> decoder_;
+    std::map<uint32_t, Picture> pixels_;
     std::map<uint32_t, std::shared_ptr<BitmapData>> fills_;
     std::map<int, std::shared_ptr<const std::vector<uint8_t>>> sounds_;
     std::map<int, std::weak_ptr<Class>> classes_;

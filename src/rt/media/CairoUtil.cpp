@@ -22,6 +22,12 @@ SurfacePtr wrapBitmapData(const BitmapData& bitmap) {
     return s;
 }
 
+SurfacePtr wrapBitmapDataForWriting(BitmapData& bitmap) {
+    if (bitmap.disposed()) return nullptr;
+    bitmap.data();  // unshares the pixels
+    return wrapBitmapData(bitmap);
+}
+
 void setSourceRgb(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha);
 }

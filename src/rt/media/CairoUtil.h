@@ -25,9 +25,14 @@ using PatternPtr = std::unique_ptr<cairo_pattern_t, CairoPatternDeleter>;
 // A new transparent ARGB32 surface (null for an empty size).
 SurfacePtr makeImageSurface(int width, int height);
 
-// A surface over a bitmap's own pixels (no copy). The bitmap must outlive it
-// and must not be resized while it exists. Null for an empty or disposed bitmap.
+// A surface over a bitmap's own pixels (no copy), for reading: nothing may
+// draw into it, since the pixels may be shared with other bitmaps. The bitmap
+// must outlive it and must not be resized while it exists. Null for an empty
+// or disposed bitmap.
 SurfacePtr wrapBitmapData(const BitmapData& bitmap);
+// The same for drawing into the bitmap: its pixels become its own first.
+// Call bitmap.markChanged() when done.
+SurfacePtr wrapBitmapDataForWriting(BitmapData& bitmap);
 
 // Sets a 0xRRGGBB colour with an alpha as the source.
 void setSourceRgb(cairo_t* cr, uint32_t rgb, double alpha);

@@ -27,7 +27,7 @@ void drawIntoBitmap(BitmapData& target, const ObjectPtr& source, const MatrixDat
                     const ColorTransformData* colorTransform, const std::string& blendMode, const RectData* clipRect,
                     bool smoothing) {
     if (!source) throw TypeError("Parameter source must be non-null.", 2007);
-    SurfacePtr surface = wrapBitmapData(target);
+    SurfacePtr surface = wrapBitmapDataForWriting(target);
     if (!surface) return;
     const MatrixData m = matrix ? *matrix : MatrixData{};
     if (auto object = std::dynamic_pointer_cast<DisplayObject>(source)) {

@@ -5,6 +5,7 @@
 
 #include "FilterEffects.h"
 #include "GraphicsPainter.h"
+#include "NativeViewLayer.h"
 #include "TextFieldText.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
@@ -51,6 +52,7 @@ uint8_t clampByte(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L
 }  // namespace
 
 cairo_operator_t blendOperator(const std::string& mode) {
+    if (mode.empty() || mode == "normal") return CAIRO_OPERATOR_OVER;
     if (mode == "multiply") return CAIRO_OPERATOR_MULTIPLY;
     if (mode == "screen") return CAIRO_OPERATOR_SCREEN;
     if (mode == "add") return CAIRO_OPERATOR_ADD;
@@ -89,12 +91,35 @@ PixelsRef Renderer::frame() const {
             cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s)};
 }
 
+void Renderer::invalidate() {
+    frameValid_ = false;
+    shown_.clear();
+}
+
 void Renderer::renderStage(Stage& stage, int width, int height) {
     if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
-        cairo_image_surface_get_height(frame_.get()) != height)
+        cairo_image_surface_get_height(frame_.get()) != height) {
         frame_ = makeImageSurface(width, height);
+        frameValid_ = false;
+    }
     if (!frame_) return;
     stats_ = {};
+    // Native views are drawn over the finished frame, into the frame surface
+    // itself: while any is shown, and once more after the last has gone, the
+    // frame is drawn in full so that no view is drawn twice or left behind.
+    const bool viewsShown = !NativeViewLayer::instance().empty();
+    if (viewsShown || viewsShownLastFrame_) frameValid_ = false;
+    viewsShownLastFrame_ = viewsShown;
+    next_.take(stage, width, height);
+    if (frameValid_ && !next_.volatileContent() && next_ == shown_) {
+        stats_.skipped = true;
+        shown_.swap(next_);  // the same picture, holding the objects of now
+        return;
+    }
+    shown_.swap(next_);
+    next_.clear();
+    frameValid_ = true;
+    ++frameCount_;
     ContextPtr cr(cairo_create(frame_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     setSourceRgb(cr.get(), stage.color(), 1);
@@ -105,6 +130,25 @@ void Renderer::renderStage(Stage& stage, int width, int height) {
     cr.reset();
     cairo_surface_flush(frame_.get());
     cache_.endFrame();
+    if (frameCount_ % 60 == 0)
+        for (auto it = bitmapSurfaces_.begin(); it != bitmapSurfaces_.end();)
+            it = it->second.lastUsed + 60 < frameCount_ ? bitmapSurfaces_.erase(it) : std::next(it);
+}
+
+cairo_surface_t* Renderer::bitmapSurface(const BitmapData& bitmap) {
+    if (bitmap.disposed() || bitmap.width() <= 0 || bitmap.height() <= 0) return nullptr;
+    BitmapSurface& e = bitmapSurfaces_[bitmap.data()];
+    if (!e.surface || e.width != bitmap.width() || e.height != bitmap.height() || e.stride != bitmap.stride()) {
+        e.surface = wrapBitmapData(bitmap);
+        e.width = bitmap.width();
+        e.height = bitmap.height();
+        e.stride = bitmap.stride();
+    } else {
+        // The same pixels, perhaps written since: cairo reads them afresh.
+        cairo_surface_mark_dirty(e.surface.get());
+    }
+    e.lastUsed = frameCount_;
+    return e.surface.get();
 }
 
 bool Renderer::outside(const Target& t, const BoundsBox& local, const MatrixData& m) const {
@@ -224,7 +268,7 @@ void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, doub
     local.add(0, 0);
     local.add(w, h);
     if (outside(t, local, m0)) return;
-    SurfacePtr s = wrapBitmapData(*bd);
+    cairo_surface_t* s = bitmapSurface(*bd);
     if (!s) return;
     MatrixData m = m0;
     const bool translationOnly = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
@@ -236,7 +280,7 @@ void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, doub
     cairo_t* cr = t.cr;
     cairo_save(cr);
     setMatrix(cr, m);
-    cairo_set_source_surface(cr, s.get(), 0, 0);
+    cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_t* p = cairo_get_source(cr);
     const bool smooth = (b.smoothing() || forceSmoothing_) && !translationOnly;
     cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
@@ -358,6 +402,10 @@ void Renderer::drawInto(cairo_surface_t* target, DisplayObject& object, const Ma
     cairo_surface_flush(target);
     forceSmoothing_ = was;
     caching_ = cached;
+    // Surfaces of bitmaps drawn only here are let go after a while as well.
+    if (++frameCount_ % 60 == 0)
+        for (auto it = bitmapSurfaces_.begin(); it != bitmapSurfaces_.end();)
+            it = it->second.lastUsed + 60 < frameCount_ ? bitmapSurfaces_.erase(it) : std::next(it);
 }
 
 void Renderer::drawBitmapInto(cairo_surface_t* target, const BitmapData& source, const MatrixData& matrix,
@@ -366,7 +414,10 @@ void Renderer::drawBitmapInto(cairo_surface_t* target, const BitmapData& source,
     if (source.disposed()) return;
     auto self = std::static_pointer_cast<BitmapData>(std::const_pointer_cast<ScriptObject>(source.shared_from_this()));
     // Drawing a bitmap into itself must read the picture as it was.
-    if (cairo_image_surface_get_data(target) == reinterpret_cast<const unsigned char*>(source.data())) self = source.clone();
+    if (cairo_image_surface_get_data(target) == reinterpret_cast<const unsigned char*>(source.data())) {
+        self = source.clone();
+        self->data();  // a clone shares the pixels until written: take a copy of its own now
+    }
     auto bitmap = Bitmap::make(self, "never", smoothing);
     drawInto(target, *bitmap, matrix, colorTransform, blendMode, clip, smoothing);
 }

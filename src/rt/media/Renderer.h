@@ -12,14 +12,22 @@
 // Nothing is drawn for an object that is invisible, fully transparent, or
 // serves as a mask; masks draw only as the clip of what they mask. Vector
 // shapes and text go through a RasterCache.
+//
+// A frame in which nothing changed is not drawn at all: renderStage compares
+// a snapshot of the stage (RenderSnapshot) with the last frame's and keeps
+// the last picture when they match. Frames with native views over them (and
+// the first frame after they have gone) are always drawn. Whoever else draws
+// into the frame surface calls invalidate(), so the next frame starts over.
 #include <cairo.h>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "ArgbImage.h"
 #include "CairoUtil.h"
 #include "RasterCache.h"
+#include "RendererSnapshot.h"
 #include "rt/display/DisplayObject.h"
 
 namespace rt {
@@ -32,6 +40,7 @@ class TextField;
 struct RenderStats {
     uint64_t objects = 0;  // objects drawn (leaves and containers)
     uint64_t layers = 0;   // offscreen layers made
+    bool skipped = false;  // the frame was the last one unchanged: nothing was drawn
 };
 
 class Renderer {
@@ -44,6 +53,9 @@ public:
     void renderStage(Stage& stage, int width, int height);
     PixelsRef frame() const;
     cairo_surface_t* frameSurface() const { return frame_.get(); }
+    // The frame surface no longer holds only the stage (something was drawn
+    // over it): the next renderStage draws in full.
+    void invalidate();
 
     // Draws an object's content into a surface as BitmapData.draw does: the
     // object's own matrix, colour transform, visibility, filters and mask are
@@ -78,7 +90,22 @@ private:
                       const RasterCache::Paint& paint);
     bool outside(const Target& t, const BoundsBox& localBounds, const MatrixData& m) const;
 
+    // A cairo surface over a bitmap's pixels, kept from frame to frame (by
+    // the address and shape of the pixels, so a bitmap whose pixels move
+    // gets a new one).
+    cairo_surface_t* bitmapSurface(const class BitmapData& bitmap);
+    struct BitmapSurface {
+        int width = 0, height = 0, stride = 0;
+        SurfacePtr surface;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const void*, BitmapSurface> bitmapSurfaces_;
+    uint64_t frameCount_ = 0;
+
     SurfacePtr frame_;
+    RenderSnapshot shown_, next_;  // what the frame shows, and the stage now
+    bool frameValid_ = false;
+    bool viewsShownLastFrame_ = false;
     RasterCache cache_;
     RenderStats stats_;
     bool caching_ = true;

@@ -1,0 +1,109 @@
+// Bitmaps made from a library's picture share its decoded pixels; a write
+// into one of them must copy first and leave the library's picture and every
+// other bitmap as they were.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/Shape.h"
+#include "rt/display/Graphics.h"
+#include "rt/io/SymbolLibrary.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/system/Loop.h"
+
+namespace {
+
+using rt::BitmapData;
+
+std::shared_ptr<rt::SymbolLibrary> pictureLibrary() {
+    rt::lib::Library lib;
+    lib.addBitmap("perf_Pic", rt::image::encodePng(rt::image::solid(8, 6, 0xFF2040C0)));
+    lib.addClip("perf_Flip", {rt::lib::Frame{{}, {rt::lib::Placement::instance(1, "pic", "perf_Pic")}, false}});
+    return rt::SymbolLibrary::create(rt::lib::read(rt::lib::write(lib).data(), rt::lib::write(lib).size()), "test");
+}
+
+std::shared_ptr<BitmapData> fresh(rt::SymbolLibrary& library) {
+    return library.construct("perf_Pic").as<BitmapData>();
+}
+
+TEST(SharedPixels, EveryKindOfWriteLeavesTheLibraryPictureUnchanged) {
+    rt::installMediaHooks();
+    auto library = pictureLibrary();
+    const std::vector<std::pair<const char*, std::function<void(BitmapData&)>>> writes = {
+        {"setPixel32", [](BitmapData& b) { b.setPixel32(1, 1, 0xFFFF0000); }},
+        {"setPixel", [](BitmapData& b) { b.setPixel(1, 1, 0xFF0000); }},
+        {"fillRect", [](BitmapData& b) { b.fillRect({0, 0, 3, 3}, 0xFFFF0000); }},
+        {"colorTransform", [](BitmapData& b) { b.colorTransform({0, 0, 8, 6}, {0, 1, 1, 1, 255, 0, 0, 0}); }},
+        {"scroll", [](BitmapData& b) { b.fillRect({0, 0, 1, 1}, 0xFFFF0000); b.scroll(1, 1); }},
+        {"copyPixels from itself", [](BitmapData& b) {
+             b.setPixel32(0, 0, 0xFFFF0000);
+             b.copyPixels(b, {0, 0, 2, 2}, {1, 1});
+         }},
+        {"draw", [](BitmapData& b) {
+             auto s = rt::Shape::make();
+             s->graphics()->beginFill(0xFF0000, 1);
+             s->graphics()->drawRect(0, 0, 4, 4);
+             b.draw(s);
+         }},
+        {"raw write", [](BitmapData& b) {
+             b.data()[9] = 0xFFFF0000u;
+             b.markChanged();
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        auto a = fresh(*library), b = fresh(*library);
+        ASSERT_EQ(std::as_const(*a).data(), std::as_const(*b).data()) << what << ": two bitmaps of one picture share its pixels";
+        write(*a);
+        EXPECT_NE(a->getPixel32(1, 1), 0xFF2040C0u) << what << ": the write took effect";
+        EXPECT_EQ(b->getPixel32(1, 1), 0xFF2040C0u) << what << ": the other bitmap is unchanged";
+        EXPECT_EQ(fresh(*library)->getPixel32(1, 1), 0xFF2040C0u) << what << ": the library's picture is unchanged";
+    }
+}
+
+TEST(SharedPixels, TimelineBitmapsShareAndBitmapsOfAnotherSizeHoldTheirOwnCopy) {
+    auto library = pictureLibrary();
+    auto clip1 = library->construct("perf_Flip").as<rt::MovieClip>();
+    auto clip2 = library->construct("perf_Flip").as<rt::MovieClip>();
+    auto b1 = std::dynamic_pointer_cast<rt::Bitmap>(clip1->getChildAt(0));
+    auto b2 = std::dynamic_pointer_cast<rt::Bitmap>(clip2->getChildAt(0));
+    ASSERT_TRUE(b1 && b2);
+    EXPECT_EQ(static_cast<const BitmapData&>(*b1->bitmapData()).data(),
+              static_cast<const BitmapData&>(*b2->bitmapData()).data());
+    EXPECT_TRUE(b1->bitmapData()->sharesPixels());
+
+    // A bitmap asked for at another size holds the picture at its corner,
+    // the rest white, in pixels of its own.
+    auto big = library->construct("perf_Pic", {10, 7}).as<BitmapData>();
+    EXPECT_FALSE(big->sharesPixels());
+    EXPECT_EQ(big->getPixel32(7, 5), 0xFF2040C0u);
+    EXPECT_EQ(big->getPixel32(9, 6), 0xFFFFFFFFu);
+}
+
+TEST(SharedPixels, CloneSharesUntilEitherSideWrites) {
+    auto a = BitmapData::make(4, 4, true, 0xFF00FF00);
+    auto c = a->clone();
+    EXPECT_TRUE(a->sharesPixels());
+    c->setPixel32(0, 0, 0xFF0000FF);
+    EXPECT_EQ(a->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_FALSE(a->sharesPixels());
+    auto d = a->clone();
+    a->fillRect({0, 0, 4, 4}, 0xFFFFFFFF);
+    EXPECT_EQ(d->getPixel32(3, 3), 0xFF00FF00u);
+}
+
+TEST(SharedPixels, DrawingABitmapIntoItsCloneReadsThePictureAsItWas) {
+    rt::installMediaHooks();
+    auto a = BitmapData::make(4, 1, true, 0);
+    a->setPixel32(0, 0, 0xFFFF0000);
+    auto c = a->clone();
+    // c and a share pixels: drawing a into c shifted by one must read a's
+    // pixels, not the ones c is writing.
+    const rt::MatrixData shift{1, 0, 0, 1, 1, 0};
+    c->draw(a, &shift);
+    EXPECT_EQ(c->getPixel32(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(a->getPixel32(1, 0), 0u);
+}
+
+}  // namespace
