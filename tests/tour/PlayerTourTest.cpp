@@ -77,6 +77,7 @@ constexpr const char* kAlertOnly = "tap 320 640\nwait 500\n";
 
 // ---------------------------------------------------------------- boxes and colours
 const PixelBox kModelHair{200, 100, 440, 440};
+const PixelBox kFreeCoinsButton{14, 88, 214, 150};
 const PixelBox kModelTop{220, 270, 420, 480};
 const PixelBox kScenery{0, 260, 180, 820};        // left of the model, below the coin buttons
 const PixelBox kAlertBody{60, 470, 580, 590};      // the device alert's box
@@ -226,9 +227,9 @@ int otherHair() {
 
 // The game's own data: a new player has 500 coins; the second top of the
 // shop's first page is 2002 (170 coins); the dresses' page 2 begins with 3013
-// (500 coins); the daily login bonus is 100 coins. Task 1 asks for two items of its series, the hair and that
+// (500 coins); the daily login bonus is 100 coins, the timed free coins 50. Task 1 asks for two items of its series, the hair and that
 // top, put on after it was accepted, and pays 100 coins.
-constexpr int kNewPlayerCoins = 500, kLoginBonus = 100, kTopTwo = 2002, kTopTwoPrice = 170, kDearDress = 3013, kTaskPay = 100;
+constexpr int kNewPlayerCoins = 500, kLoginBonus = 100, kFreeCoins = 50, kTopTwo = 2002, kTopTwoPrice = 170, kDearDress = 3013, kTaskPay = 100;
 
 // The steps both phone profiles share, up to the scenes. The first start
 // plays `welcome` (the profile's greetings) before the main screen is clear;
@@ -351,19 +352,39 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
                          EXPECT_TRUE(shares[0].value("imageExists", false));
                          EXPECT_EQ(countOf(loggedEvents(s.storage), "ImageWXSceneSession"), 1u);
                      }});
+    steps.push_back({"coins", "wait 3000\nshot coins-due.png\ntap 110 120\nwait 1500\nshot coins.png\n" +
+                                  std::string(kAlertOnly),
+                     [](const Seen& s) {
+                         const size_t box = size_t(kAlertBody.x1 - kAlertBody.x0) * (kAlertBody.y1 - kAlertBody.y0);
+                         EXPECT_GT(s.shot("coins.png").countNear(kAlertGrey, 4, kAlertBody), box / 2) << "the coins' alert";
+                         EXPECT_GT(s.shot("coins.png").countChanged(s.shot("coins-due.png"), 40, kFreeCoinsButton), 1000u)
+                             << "the button went back to its countdown";
+                         EXPECT_EQ(coins(s.run.save), coins(s.saveBefore) + kFreeCoins);
+                         EXPECT_EQ(countOf(loggedEvents(s.storage), "FreeCoins"), 1u);
+                     }});
     steps.push_back({"away", "deactivate\nwait 1000\nactivate\nwait 2000\nshot away.png\n", [](const Seen& s) {
                          EXPECT_LT(s.shot("away.png").countChanged(s.shot("after-photo.png"), 40, kModelHair), 200u);
                          EXPECT_EQ(coins(s.run.save), coins(s.saveBefore));
+                         // Leaving left a reminder with the device.
+                         std::ifstream in(s.storage / "notifications.json");
+                         ASSERT_TRUE(in) << "no reminder file";
+                         const auto pending = nlohmann::json::parse(in).at("notifications");
+                         ASSERT_FALSE(pending.empty());
+                         EXPECT_FALSE(pending[0].value("message", "").empty());
+                         EXPECT_GT(pending[0].value("fireTime", int64_t(0)), int64_t(1700000000)) << "seconds since 1970";
                      }});
-    steps.push_back({"restart", "shot restart.png\n", [first](const Seen& s) {
+    steps.push_back({"restart", std::string("shot main.png\n") + kTasks + "shot restart.png\n" + kBack, [first](const Seen& s) {
                          // Everything the tour did is there again.
                          const auto& save = s.run.save;
-                         EXPECT_EQ(coins(save), first - kTopTwoPrice + kTaskPay);
+                         EXPECT_EQ(coins(save), first - kTopTwoPrice + kTaskPay + kFreeCoins);
                          EXPECT_TRUE(owns(save, kTopTwo));
                          EXPECT_EQ(taskStatuses(save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
                          for (int type = 0; type < art::kClothingTypes; ++type)
                              EXPECT_EQ(worn(save, type), worn(s.saveBefore, type)) << "type " << type;
-                         EXPECT_LT(s.shot("restart.png").countChanged(s.shot("away.png"), 40, kModelHair), 200u);
+                         EXPECT_LT(s.shot("main.png").countChanged(s.shot("away.png"), 40, kModelHair), 200u);
+                         const auto& tasks = s.shot("restart.png");
+                         EXPECT_GT(tasks.countChanged(s.shot("tasks-before.png"), 40, kFirstTaskStamp), 1000u);
+                         EXPECT_GT(tasks.countChanged(s.shot("tasks-before.png"), 40, kSecondTaskLock), 1000u);
                          EXPECT_EQ(countOf(loggedEvents(s.storage), "StartGame"), size_t(s.starts)) << "one a start";
                      }});
     for (auto& step : steps)
