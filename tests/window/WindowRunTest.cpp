@@ -36,7 +36,8 @@ bool onPath(const std::string& program) {
 // Start, then the shop: a still screen once its slide is over. The desktop
 // profile on a tall screen shows no alert and no advertisement that could
 // come at a different moment in the two runs.
-constexpr const char* kScript = "wait 4000\ntap 320 1020\nwait 4000\ntap 68 885\nwait 2500\nshot shop.png\nquit\n";
+// The window runs on the wall clock: the waits leave room for a busy machine.
+constexpr const char* kScript = "wait 8000\ntap 320 1020\nwait 7000\ntap 68 885\nwait 4000\nshot shop.png\nquit\n";
 const std::vector<std::string> kArgs{"--device", "desktop", "--screen", "640x1136", "--no-browser",
                                      "--remote", "http://127.0.0.1:1"};
 
