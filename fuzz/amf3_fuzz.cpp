@@ -1,7 +1,9 @@
 // AMF 3 reader: any input gives a value or an rt::Error, never a crash, a
 // hang or a huge allocation. Whatever reads back must also write and read
-// again.
+// again. A value may contain itself; the reader's owner frees it with
+// releaseGraph, so nothing may be left over.
 #include "FuzzTarget.h"
+#include "rt/core/GraphRelease.h"
 #include "rt/io/ByteArray.h"
 #include "rt/system/Date.h"
 
@@ -12,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rt::ByteArray again;
         again.writeObject(v);
         again.setPosition(0);
-        again.readObject();
+        rt::releaseGraph(again.readObject());
+        rt::releaseGraph(std::move(v));
     } catch (const rt::Error&) {
     }
     return 0;

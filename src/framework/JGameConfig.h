@@ -37,6 +37,11 @@ public:
     static const std::string& TWITTER_INFO() { return _twitterInfo; }
     static bool FULLEDITION() { return _fullEdition; }
 
+    // The required fields (game id, language, initial money, initial
+    // clothes) the last initData found missing or blank, each as
+    // "field (meaning)"; start-up stops when any is.
+    static const std::vector<std::string>& missingRequiredFields() { return _missingRequired; }
+
     // Back to the empty values (a fresh start of the system; tests).
     static void clear();
 
@@ -62,6 +67,7 @@ private:
     static inline std::string _weiboInfo;
     static inline std::string _fackbookInfo;
     static inline std::string _twitterInfo;
+    static inline std::vector<std::string> _missingRequired;
 };
 
 }  // namespace marbek

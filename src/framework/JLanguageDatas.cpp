@@ -1,6 +1,8 @@
 #include "framework/JLanguageDatas.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "framework/DataFileFields.h"
 #include "framework/JEmbedClassPbjData.h"
@@ -44,6 +46,20 @@ void JLanguageDatas::initData() {
         for (const char* field : kFields) record[field] = DataFileFields::text(r, field);
         (*_datas)[record["type"]] = std::move(record);
     }
+}
+
+std::string JLanguageDatas::problem() {
+    std::shared_ptr<rt::XML> root;
+    try {
+        root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_LANGUAGE);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    const std::string& language = JGameConfig::GAME_LANGUAGE();
+    const size_t n = DataFileFields::recordCount(root);
+    for (size_t i = 0; i < n; ++i)
+        if (DataFileFields::text(DataFileFields::record(root, i), "type") == language) return "";
+    return "it has no record of type \"" + language + "\", the game's language";
 }
 
 rt::Value JLanguageDatas::getLanguage(const std::string& t_id) {

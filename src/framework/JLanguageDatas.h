@@ -37,6 +37,11 @@ public:
     static std::shared_ptr<rt::Array> getMessage(const std::string& t_type,
                                                  const std::shared_ptr<rt::Array>& t_value = nullptr);
 
+    // Checks the stored texts file as it arrives, without building the table:
+    // empty when it is readable and holds a record for the game's language,
+    // otherwise what is wrong with it.
+    static std::string problem();
+
     // Forgets the parsed table (a fresh start of the system; tests).
     static void clear();
 

@@ -8,6 +8,7 @@
 #include "framework/Functions.h"
 #include "framework/JConfig.h"
 #include "rt/core/Errors.h"
+#include "rt/core/GraphRelease.h"
 #include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
 #include "rt/io/ByteArray.h"
@@ -37,13 +38,30 @@ std::string JLocalControl::savePath() { return rt::File::applicationStorageDirec
 void JLocalControl::init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view,
                          const std::shared_ptr<JControlManager>& t_ctrl) {
     JAbsControl::init(t_data, t_view, t_ctrl);
+    const auto removed = rt::removeAbandonedTemporaries(savePath());
+    if (!removed.empty())
+        rt::trace("Removed " + std::to_string(removed.size()) + " temporary file(s) of interrupted saves");
+    dropStore();
     _so = load(savePath());
     if (JConfig::MANUFACTURER == JConfig::MANUFACTURER_WINDOWS) {
         // The desktop build always plays from a fresh start; the file is left
         // as it is until the first record is written.
         myTrace("清空数据");
+        dropStore();
         _so = rt::Object::make();
     }
+}
+
+JLocalControl::~JLocalControl() { dropStore(); }
+
+void JLocalControl::deleteMe() {
+    dropStore();
+    JAbsControl::deleteMe();
+}
+
+void JLocalControl::dropStore() {
+    if (_so) rt::releaseGraph(rt::Value(std::move(_so)));
+    _so.reset();
 }
 
 std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {

@@ -14,6 +14,11 @@
 // standard error before the store starts empty: a damaged save never
 // disappears without a word.
 //
+// Temporaries of saves that were killed mid-write are removed at start (a
+// writer still alive holds its temporary locked and keeps it). The decoded
+// save may reach itself (valid data); when the store lets it go, at deleteMe
+// or when the store itself goes, the whole graph is freed, cycles included.
+//
 // On the desktop platform code the store starts empty at every start; the
 // file keeps its contents until the first pushData.
 #include <memory>
@@ -33,6 +38,9 @@ public:
     void init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view,
               const std::shared_ptr<JControlManager>& t_ctrl) override;
 
+    ~JLocalControl() override;
+    void deleteMe() override;
+
     // A deep copy of the value stored under t_id, which the caller may change
     // freely; null when nothing is stored or the value is false-like (null,
     // undefined, false, 0, NaN, the empty text).
@@ -47,10 +55,16 @@ public:
     // The save file's full path in the current storage folder.
     static std::string savePath();
 
+protected:
+    // The decoded save itself (for a subclass that watches its lifetime).
+    const std::shared_ptr<rt::Object>& storedObject() const { return _so; }
+
 private:
     static constexpr const char* SAVE_FILENAME = "/save4.txt";
     static constexpr const char* DAMAGED_SUFFIX = ".bad";
 
+    // Lets go of the decoded save, freeing what only it still holds.
+    void dropStore();
     void setSoData(const std::string& label, const rt::Value& value);
     // The stored object, or an empty one after the file was found missing or
     // damaged (and replaced by a file holding an empty object).

@@ -7,6 +7,7 @@
 #include "framework/JEmbedClassPbjData.h"
 #include "framework/GameEntry.h"
 #include "framework/JGameConfig.h"
+#include "framework/JLanguageDatas.h"
 #include "framework/JLoadControl.h"
 #include "framework/JSystemContorl.h"
 #include "framework/JViewManager.h"
@@ -65,14 +66,26 @@ void JSystemManager::gameConfigLoaded() {
 void JSystemManager::languageLoaded() {
     try {
         JGameConfig::initData();
+        if (!JGameConfig::missingRequiredFields().empty()) {
+            std::string names;
+            for (const auto& f : JGameConfig::missingRequiredFields()) names += (names.empty() ? "" : ", ") + f;
+            throw rt::Error("its record lacks required fields: " + names, 0);
+        }
     } catch (const std::exception& e) {
         // A damaged settings file stops start-up here, as a missing one does;
         // the log says which file and why.
         rt::logError(std::string("The game settings file gameconfig.xml cannot be read: ") + e.what());
         return;
     }
-    rt::trace("Game settings and texts loaded: game " + std::to_string(JGameConfig::GAME_ID()) + " \"" +
-              JGameConfig::GAME_NAME() + "\", language " + JGameConfig::GAME_LANGUAGE());
+    // Broken texts do not stop the game (a dialog without its text can still
+    // be closed), but they are reported now rather than at the first lookup.
+    const std::string textsProblem = JLanguageDatas::problem();
+    if (!textsProblem.empty())
+        rt::logError("The texts file language.xml cannot be used: " + textsProblem +
+                     "; the game goes on without its texts");
+    rt::trace(std::string(textsProblem.empty() ? "Game settings and texts loaded" : "Game settings loaded, texts NOT loaded") +
+              ": game " + std::to_string(JGameConfig::GAME_ID()) + " \"" + JGameConfig::GAME_NAME() + "\", language " +
+              JGameConfig::GAME_LANGUAGE());
     // The game flow takes over from here.
     if (GameEntry::initGame) GameEntry::initGame(_ctrlManager);
 }

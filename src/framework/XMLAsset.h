@@ -16,7 +16,8 @@ public:
     explicit XMLAsset(const rt::Value& asset) : _xml(createXML(asset)) {}
 
     // The root element of asset's text. Throws an Error with INVALID + the
-    // parser's message when the text is missing or not well-formed.
+    // parser's message when the text is missing, not UTF-8 (the only
+    // encoding the data files are written in) or not well-formed.
     static std::shared_ptr<rt::XML> createXML(const rt::Value& asset);
 
     const std::shared_ptr<rt::XML>& xml() const { return _xml; }

@@ -11,6 +11,7 @@
 #include "framework/JDataManager.h"
 #include "framework/JDispatcher.h"
 #include "framework/JDocument.h"
+#include "framework/GameEntry.h"
 #include "framework/JEmbedClassPbjData.h"
 #include "framework/JGameConfig.h"
 #include "framework/JLanguageDatas.h"
@@ -33,7 +34,8 @@ using marbek::testing::FakeTransport;
 namespace {
 
 const char* kSettings =
-    "<gameconfig><config><gameid>1006</gameid><gameName>Marbek</gameName><language>en</language></config></gameconfig>";
+    "<gameconfig><config><gameid>1006</gameid><gameName>Marbek</gameName><language>en</language>"
+    "<initmoney>500</initmoney><initclothes>1001,2001</initclothes></config></gameconfig>";
 const char* kTexts = "<language><r><type>en</type><freeCoins>Free coins</freeCoins></r></language>";
 
 struct StartupTest : ::testing::Test {
@@ -140,6 +142,63 @@ TEST_F(StartupTest, DamagedSettingsFileIsReportedAndStopsStartUp) {
     net.answer(1, kTexts);
     EXPECT_EQ(loadedLines(), 0);
     EXPECT_TRUE(trace.contains("gameconfig.xml cannot be read")) << trace.text();
+}
+
+// Settings that parse but lack what the game cannot start without, texts
+// that do not parse or miss the game's language, and data files in another
+// encoding than UTF-8 (GBK here): each is named on standard error when it
+// arrives. Bad settings stop start-up; bad texts let it go on, and the log
+// does not claim the texts are loaded.
+TEST_F(StartupTest, BadSettingsAndTextsAreNamedWhenTheyArrive) {
+    const std::string gbk = "\xD6\xD0\xCE\xC4";  // two Chinese characters in GBK
+    struct Case {
+        const char* what;
+        std::string settings, texts;
+        std::vector<std::string> reported, notReported;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"settings without their fields", "<gameconfig><config><gameName>Marbek</gameName></config></gameconfig>", kTexts,
+         {"gameconfig.xml cannot be read", "gameid (game id)", "language (language)", "initmoney (initial money)",
+          "initclothes (initial clothes)"},
+         {},
+         false},
+        {"settings with a blank language and no clothes",
+         "<gameconfig><config><gameid>1006</gameid><language> </language><initmoney>5</initmoney></config></gameconfig>",
+         kTexts,
+         {"gameconfig.xml cannot be read", "language (language)", "initclothes (initial clothes)"},
+         {"gameid", "initmoney"},
+         false},
+        {"settings in GBK", "<gameconfig><config><gameid>1006</gameid><gameName>" + gbk +
+                                "</gameName><language>en</language><initmoney>5</initmoney>"
+                                "<initclothes>1</initclothes></config></gameconfig>",
+         kTexts, {"gameconfig.xml cannot be read", "not UTF-8"}, {}, false},
+        {"texts that do not parse", kSettings, "<language><r><type>en</type>", {"language.xml cannot be used"}, {}, true},
+        {"texts without the game's language", kSettings,
+         "<language><r><type>fr</type><freeCoins>Pièces</freeCoins></r></language>",
+         {"language.xml cannot be used", "no record of type \"en\""}, {}, true},
+        {"texts in GBK", kSettings, "<language><r><type>en</type><freeCoins>" + gbk + "</freeCoins></r></language>",
+         {"language.xml cannot be used", "not UTF-8", "line 1"}, {}, true},
+    };
+    const auto previousInitGame = GameEntry::initGame;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        trace.clear();
+        int started = 0;
+        GameEntry::initGame = [&started](const std::shared_ptr<JControlManager>&) { ++started; };
+        const size_t first = net.requests.size();
+        startGame(stage);
+        net.answer(first, c.settings);
+        if (net.requests.size() > first + 1) net.answer(first + 1, c.texts);
+        for (const auto& part : c.reported) EXPECT_TRUE(trace.contains(part)) << part << "\n" << trace.text();
+        for (const auto& part : c.notReported) EXPECT_FALSE(trace.contains(part + " (")) << part << "\n" << trace.text();
+        EXPECT_EQ(loadedLines(), 0) << "the log claims settings and texts are loaded";
+        EXPECT_EQ(started, c.starts ? 1 : 0);
+        if (c.starts) EXPECT_TRUE(trace.contains("texts NOT loaded")) << trace.text();
+    }
+    GameEntry::initGame = previousInitGame;
 }
 
 TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {

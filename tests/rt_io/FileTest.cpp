@@ -189,6 +189,24 @@ TEST(AtomicReplace, LeavesEitherTheOldOrTheNewFile) {
     EXPECT_TRUE(fs::is_directory(tmp.path() + "/dir/inner"));
 }
 
+// A cleaner of abandoned temporaries may run at any moment of a write (another
+// start of the program, or this one); the writer's own temporary is never
+// taken from it, while one nobody holds is removed.
+TEST(AtomicReplace, CleanerSparesATemporaryStillBeingWritten) {
+    testutil::TempDir tmp;
+    const std::string path = tmp.path() + "/save4.txt";
+    spit(path + ".tmp-999999-4", "left by a killed run");
+    std::vector<std::string> removedDuringWrite;
+    rt::detail::setAtomicReplaceFaultHook([&](const char* step) {
+        for (auto& name : rt::removeAbandonedTemporaries(path)) removedDuringWrite.push_back(step + (" " + name));
+    });
+    rt::replaceFileAtomically(path, std::vector<uint8_t>{'n', 'e', 'w'});
+    rt::detail::setAtomicReplaceFaultHook(nullptr);
+    EXPECT_EQ(slurp(path), "new");
+    EXPECT_EQ(removedDuringWrite, std::vector<std::string>{"created save4.txt.tmp-999999-4"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
 TEST(AtomicReplace, FileStreamWriteKeepsTheOldFileUntilClose) {
     testutil::TempDir tmp;
     File file(tmp.path() + "/save4.txt");

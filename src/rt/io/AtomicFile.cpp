@@ -1,6 +1,8 @@
 #include "rt/io/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,53 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool allDigits(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// "<name>.tmp-PID-N", exactly as replaceFileAtomically names its temporaries.
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = name + ".tmp-";
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = entry.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    return dash != std::string::npos && allDigits(rest.substr(0, dash)) && allDigits(rest.substr(dash + 1));
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A new temporary beside path, created and locked. A cleaner may remove a
+// freshly created file in the instant before the lock is taken; the writer
+// then finds its name no longer leads to its file and starts over.
+int createLockedTemporary(const std::string& path, std::string& tmp) {
+    static std::atomic<unsigned> counter{0};
+    for (;;) {
+        tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) fail("cannot create", tmp, errno);
+        while (::flock(fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            fail("cannot lock", tmp, err);
+        }
+        if (sameFile(fd, tmp)) return fd;
+        ::close(fd);
+    }
+}
+
 std::function<void(const char*)> gFaultHook;
 
 void step(const char* name) {
@@ -39,10 +88,23 @@ void setAtomicReplaceFaultHook(std::function<void(const char* step)> hook) { gFa
 }  // namespace detail
 
 void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
-    static std::atomic<unsigned> counter{0};
-    const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot create", tmp, errno);
+    std::string tmp;
+    int fd = createLockedTemporary(path, tmp);
+    // The lock belongs to the open file, not to this descriptor: a duplicate
+    // keeps it held after fd is closed (to see close's own error) and until
+    // the temporary's name is gone by the rename or the removal.
+    struct HeldLock {
+        int fd;
+        ~HeldLock() {
+            if (fd >= 0) ::close(fd);
+        }
+    } held{::dup(fd)};
+    if (held.fd < 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        fail("cannot lock", tmp, err);
+    }
     // Anything thrown before the rename leaves the target as it was.
     auto abandon = [&] {
         ::close(fd);
@@ -101,6 +163,34 @@ void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+std::vector<std::string> removeAbandonedTemporaries(const std::string& path) {
+    std::vector<std::string> removed;
+    const std::string folder = folderOf(path);
+    const std::string name = fileNameOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return removed;
+    std::vector<std::string> candidates;
+    while (const dirent* e = ::readdir(dir)) {
+        if (isTemporaryOf(e->d_name, name)) candidates.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const auto& entry : candidates) {
+        const std::string full = folder + "/" + entry;
+        int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // Held by a live writer: not ours to touch.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        // Unlinked while we held it locked, the writer sees its name gone
+        // once it gets the lock and starts over with a new one.
+        if (sameFile(fd, full) && ::unlink(full.c_str()) == 0) removed.push_back(entry);
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::vector<uint8_t> readWholeFile(const std::string& path) {

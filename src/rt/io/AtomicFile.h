@@ -3,6 +3,13 @@
 // either the old file or the new one, never a mix or an empty file: the data
 // go to a temporary file beside the target, are flushed and synced, and the
 // temporary is renamed over the target (then the folder is synced too).
+//
+// A writer killed mid-way leaves its temporary ("<target>.tmp-PID-N") behind.
+// Every writer holds an exclusive lock (flock) on its temporary from the
+// moment it exists until it is renamed or removed; the lock dies with the
+// process, so a temporary nobody holds locked is an abandoned one, and
+// removeAbandonedTemporaries can clear them without ever touching a file a
+// live writer (of this process or another) is still filling.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +31,12 @@ namespace detail {
 // (or a crash) at that step. Empty function: no hook.
 void setAtomicReplaceFaultHook(std::function<void(const char* step)> hook);
 }  // namespace detail
+
+// Removes the temporaries that killed writers left beside `path` (only names
+// of the form "<file name>.tmp-<digits>-<digits>" in its folder, and only
+// those no live writer holds locked). Answers the names removed; a folder
+// that cannot be listed, or a file that cannot be removed, is skipped.
+std::vector<std::string> removeAbandonedTemporaries(const std::string& path);
 
 // The whole file, or an IOError naming the path and the reason.
 std::vector<uint8_t> readWholeFile(const std::string& path);

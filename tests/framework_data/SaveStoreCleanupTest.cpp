@@ -1,0 +1,180 @@
+// What the save store cleans up: temporaries of saves killed mid-write (at
+// start, sparing one a live writer is still filling), and the decoded save,
+// cycles included, when the store goes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/JLocalControl.h"
+#include "framework/JLocalDatas.h"
+#include "framework_data/DataFixture.h"
+#include "rt/core/GraphRelease.h"
+
+using namespace marbek;
+using namespace marbek::datatest;
+using rt::Array;
+using rt::Object;
+using rt::Value;
+
+namespace {
+
+using SaveStoreCleanup = StorageTest;
+
+// A separate process that starts a real save and stops inside it, after the
+// temporary is written and before the rename; it goes on when a byte arrives
+// on its pipe. Killing it is a save killed mid-write.
+struct StoppedWriter {
+    pid_t pid = -1;
+    int go = -1;
+
+    StoppedWriter(const std::string& path, const std::vector<uint8_t>& bytes) {
+        int toChild[2], ready[2];
+        if (::pipe(toChild) != 0 || ::pipe(ready) != 0) throw std::runtime_error("pipe");
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(toChild[1]);
+            ::close(ready[0]);
+            rt::detail::setAtomicReplaceFaultHook([&](const char* step) {
+                if (std::string(step) != "written") return;
+                char c = 1;
+                if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+                if (::read(toChild[0], &c, 1) != 1) ::_exit(4);
+            });
+            try {
+                rt::replaceFileAtomically(path, bytes);
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(ready[1]);
+        go = toChild[1];
+        char c;
+        if (::read(ready[0], &c, 1) != 1) throw std::runtime_error("the writer did not reach its stop");
+        ::close(ready[0]);
+    }
+    // The child's exit status (0: the save went through).
+    int finish() {
+        char c = 1;
+        if (::write(go, &c, 1) != 1) return -1;
+        return waitFor();
+    }
+    void kill() {
+        ::kill(pid, SIGKILL);
+        waitFor();
+    }
+    int waitFor() {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(go);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~StoppedWriter() {
+        if (pid > 0) kill();
+    }
+};
+
+// Names that only look like the store's temporaries belong to someone else.
+const std::vector<std::string> kStrangers = {"save4.txt.tmp-x-1", "save4.txt.tmp-12", "other.txt.tmp-1-1",
+                                             "save4.txt.tmp-1-1.keep"};
+
+std::vector<std::string> temporaries(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names)
+        if (n.find(".tmp-") != std::string::npos && std::find(kStrangers.begin(), kStrangers.end(), n) == kStrangers.end())
+            out.push_back(n);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SaveStoreCleanup, StartRemovesTemporariesOfKilledSavesAndSparesALiveWriters) {
+    const auto saved = amf(Value(Object::make({{JLocalDatas::LOCAL_DATA_BAG, Value(Object::make({{"money", 7}}))}})));
+    // Two saves killed mid-write, as earlier runs leave them.
+    for (int i = 0; i < 2; ++i) StoppedWriter(savePath(), saved).kill();
+    ASSERT_EQ(temporaries(folderNames()).size(), 2u);
+    for (const auto& n : kStrangers) writeBytes(dir + "/" + n, {1, 2, 3});
+
+    StoppedWriter live(savePath(), saved);
+    const auto liveTemporaries = temporaries(folderNames());
+    ASSERT_EQ(liveTemporaries.size(), 3u);
+
+    {
+        GameStart run;
+        run.store();
+        std::vector<std::string> expected = kStrangers;
+        expected.push_back("save4.txt");
+        for (const auto& n : liveTemporaries)
+            if (n.find("-" + std::to_string(live.pid) + "-") != std::string::npos) expected.push_back(n);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folderNames(), expected) << "only the killed saves' temporaries go";
+        EXPECT_TRUE(trace.contains("Removed 2 temporary file(s)"));
+    }
+
+    // The live writer finishes its save undisturbed.
+    EXPECT_EQ(live.finish(), 0);
+    EXPECT_EQ(readBytes(savePath()), saved);
+    EXPECT_TRUE(temporaries(folderNames()).empty());
+}
+
+namespace {
+
+// The store, able to say whether the save it decoded is still alive.
+struct WatchedStore : JLocalControl {
+    std::weak_ptr<Object> decoded() const { return storedObject(); }
+};
+
+// {self: <the root>, ring: [<the root>, {back: <the ring>}]}: the root reaches
+// itself directly and through an array and an object.
+std::vector<uint8_t> cyclicSave() {
+    auto root = Object::make();
+    auto ring = Array::make();
+    auto back = Object::make();
+    root->set("self", Value(root));
+    ring->push(Value(root));
+    back->set("back", Value(ring));
+    ring->push(Value(back));
+    root->set("ring", Value(ring));
+    root->set(JLocalDatas::LOCAL_DATA_LOGIN, 3);
+    auto bytes = amf(Value(root));
+    rt::releaseGraph(Value(std::move(root)));
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(SaveStoreCleanup, ACyclicSaveReadAtStartIsFreedWhenTheStoreGoes) {
+    enum class End { Destroyed, DeleteMe };
+    for (End end : {End::Destroyed, End::DeleteMe}) {
+        SCOPED_TRACE(end == End::Destroyed ? "destroyed" : "deleteMe");
+        writeBytes(savePath(), cyclicSave());
+        GameStart run;
+        auto store = std::make_shared<WatchedStore>();
+        store->init(run.data, run.view, run.ctrl);
+        const std::weak_ptr<Object> decoded = store->decoded();
+        ASSERT_FALSE(decoded.expired());
+        EXPECT_EQ(store->getData(JLocalDatas::LOCAL_DATA_LOGIN), Value(3)) << "the cyclic save reads as it was";
+
+        // A value the game handed to the store and still holds outlives it intact.
+        auto kept = Object::make({{"money", 5}});
+        kept->set("me", Value(kept));
+        store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(kept));
+
+        if (end == End::DeleteMe) {
+            store->deleteMe();
+            EXPECT_TRUE(decoded.expired());
+        }
+        store.reset();
+        EXPECT_TRUE(decoded.expired()) << "the decoded graph leaks";
+        EXPECT_EQ(kept->get("money"), Value(5));
+        EXPECT_EQ(kept->get("me"), Value(kept));
+        rt::releaseGraph(Value(std::move(kept)));
+    }
+}
