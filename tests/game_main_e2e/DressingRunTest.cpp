@@ -14,7 +14,10 @@ using marbek::testing::PixelBox;
 namespace {
 
 // Taps on the 640 x 1136 screen of the default device.
-constexpr const char* kStart = "wait 7000\ntap 320 1020\nwait 3000\n";
+// On a phone the first start of a day shows the login bonus alert, which
+// takes every tap until its button is pressed; on a later start the tap
+// lands on the model and does nothing.
+constexpr const char* kStart = "wait 7000\ntap 320 1020\nwait 3000\ntap 320 640\nwait 500\n";
 constexpr const char* kOpenHairs =
     "tap 598 277\nwait 1000\n"   // the hanger button: the type panel slides in
     "tap 555 80\nwait 1000\n";   // the first type (hair): its showcase slides in

@@ -1,7 +1,6 @@
 // Buying in the shop as a player does it, in the real program run headless:
 // start, open the shop from the main screen, pick the dresses, swipe to page
-// 2, buy its first dress with exactly its price, then try the next one with
-// no coins left. The save file and the screenshots show what the player saw.
+// 2, buy its first dress, then try the next one with too few coins left. The save file and the screenshots show what the player saw.
 #include <gtest/gtest.h>
 
 #include "support/EndToEnd.h"
@@ -23,12 +22,15 @@ bool holds(const rt::Value& bag, int id) {
 }  // namespace
 
 TEST(ShopEndToEnd, BuyingADressAndThenLackingTheCoins) {
-    // The game's own data: a new player has 500 coins; page 2 of the dresses
-    // begins with 3013 (500 coins), then 3014 (300 coins).
+    // The game's own data: a new player has 500 coins and the day's login
+    // bonus of 100; page 2 of the dresses begins with 3013 (500 coins), then
+    // 3014 (300 coins).
     const std::string script =
         "wait 6000\n"
         "tap 320 1020\n"               // start the game
         "wait 3000\n"
+        "tap 320 640\n"                // the login bonus alert's button
+        "wait 500\n"
         "tap 68 880\n"                 // the main screen's shop button
         "wait 2000\n"
         "shot categories.png\n"
@@ -62,7 +64,7 @@ TEST(ShopEndToEnd, BuyingADressAndThenLackingTheCoins) {
     const rt::Value bag = run.save.get("LOCAL_DATA_BAG");
     EXPECT_TRUE(holds(bag, 3013)) << bag.get("list").toString();
     EXPECT_FALSE(holds(bag, 3014)) << bag.get("list").toString();
-    EXPECT_EQ(bag.get("money").toInt32(), 0);
+    EXPECT_EQ(bag.get("money").toInt32(), 500 + 100 - 500);
 
     const PixelBox pageText{240, 755, 400, 805}, firstTab{35, 228, 157, 272}, coins{470, 12, 620, 52},
         sign{125, 448, 515, 498}, grid{0, 60, 640, 750};
@@ -91,6 +93,8 @@ TEST(ShopEndToEnd, ABoughtDressIsWornFromTheWardrobe) {
         "wait 6000\n"
         "tap 320 1020\n"
         "wait 3000\n"
+        "tap 320 640\n"  // the login bonus alert's button
+        "wait 500\n"
         "shot before.png\n"
         "tap 68 880\n"
         "wait 2000\n"

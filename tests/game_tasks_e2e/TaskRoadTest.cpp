@@ -13,7 +13,9 @@ namespace marbek::testing {
 namespace {
 
 // The script's places on the 640 x 1136 screen.
-constexpr const char* kStart = "tap 320 1020\nwait 2000\n";
+// The login bonus alert of a day's first start takes taps until answered;
+// later the same tap lands on the model and does nothing.
+constexpr const char* kStart = "tap 320 1020\nwait 2000\ntap 320 640\nwait 500\n";
 constexpr const char* kOpenTasks = "tap 192 885\nwait 700\n";
 constexpr const char* kOpenAchievements = "tap 316 885\nwait 700\n";
 constexpr const char* kBack = "tap 40 35\nwait 700\n";
@@ -45,6 +47,9 @@ const PixelBox kStampOne{440, 110, 580, 220};
 const PixelBox kScoreStars{450, 188, 575, 214};
 const PixelBox kLockTwo{460, 250, 560, 350};
 const PixelBox kGoalStamp{60, 130, 170, 200};
+// A new player's 500 coins, the day's login bonus of 100, the top bought for
+// 170 and task 1's reward of 100.
+constexpr int kCoins = 500 + 100 - 170 + 100;
 
 TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
     EndToEnd game;
@@ -58,7 +63,7 @@ TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
     ASSERT_TRUE(run.missingShots.empty()) << run.err;
 
     EXPECT_EQ(statuses(run.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(run.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 500 - 170 + 100);
+    EXPECT_EQ(run.save.get("LOCAL_DATA_BAG").get("money").toInt32(), kCoins);
     const auto worn = run.save.get("LOCAL_DATA_PLAYER");
     EXPECT_EQ(worn.at(1).toInt32(), 1002);
     EXPECT_EQ(worn.at(2).toInt32(), 2002);
@@ -79,7 +84,7 @@ TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
                           kOpenAchievements + "shot goals.png\nquit\n");
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(statuses(again.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(again.save.get("LOCAL_DATA_BAG").get("money").toInt32(), 500 - 170 + 100);
+    EXPECT_EQ(again.save.get("LOCAL_DATA_BAG").get("money").toInt32(), kCoins);
     EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kStampOne), 1000u);
     EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kLockTwo), 1000u);
     // The score is not kept: the stamp shows one star now, two before.

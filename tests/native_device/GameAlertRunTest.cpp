@@ -10,9 +10,11 @@ namespace {
 using marbek::testing::EndToEnd;
 using marbek::testing::PixelBox;
 
-// The start button, then the settings button and the reset button it opens.
+// The start button, the login bonus alert's button (a phone's first start of
+// the day; on Android the tap lands on the model), then the settings button
+// and the reset button it opens.
 constexpr const char* kOpenReset =
-    "wait 3000\ntap 320 1020\nwait 2500\ntap 565 895\nwait 1500\ntap 563 768\nwait 500\n";
+    "wait 3000\ntap 320 1020\nwait 2500\ntap 320 640\nwait 500\ntap 565 895\nwait 1500\ntap 563 768\nwait 500\n";
 // The alert's box and its first button ("确定"), as the stand-in lays out the
 // one-line confirmation on a 640-pixel-wide screen.
 const PixelBox kAlertBody{60, 470, 580, 590};
