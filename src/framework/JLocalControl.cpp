@@ -69,9 +69,11 @@ std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {
         std::string problem;
         try {
             rt::ByteArray bytes(rt::readWholeFile(path));
-            const rt::Value stored = bytes.readObject();
+            rt::Value stored = bytes.readObject();
             if (auto so = asStore(stored)) return so;
             problem = "it holds " + describe(stored) + " instead of an object";
+            // What is refused may reach itself too.
+            rt::releaseGraph(std::move(stored));
         } catch (const std::exception& e) {
             problem = e.what();
         }
