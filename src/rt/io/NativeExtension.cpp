@@ -156,6 +156,16 @@ bool hasNativeExtension(const std::string& extensionID) {
 }
 
 void shutdownNativeExtensions() {
+    // Contexts first, while every native side and its state still live: a
+    // context still held by some static of the game would otherwise run its
+    // finalizer during static destruction, against native state already gone.
+    std::vector<std::shared_ptr<detail::ExtensionContextImpl>> live;
+    {
+        std::lock_guard<std::mutex> lock(gHandlesMutex);
+        for (auto& [handle, weak] : handles())
+            if (auto impl = weak.lock()) live.push_back(std::move(impl));
+    }
+    for (auto& impl : live) detail::disposeContextImpl(*impl);
     std::map<std::string, Extension> all;
     {
         std::lock_guard<std::mutex> lock(gRegistryMutex);

@@ -11,6 +11,7 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
 #include "rt/io/File.h"
+#include "rt/io/NativeExtension.h"
 #include "rt/io/NavigateToURL.h"
 #include "rt/system/Device.h"
 #include "rt/system/Keyboard.h"
@@ -217,12 +218,16 @@ int runProgram(const RunOptions& options, const StartFunction& start) {
         std::cerr << "marbek: " << e.what() << "\n";
         return 2;
     }
+    int code = 1;
     try {
-        return runtime->run(start);
+        code = runtime->run(start);
     } catch (const std::exception& e) {
         std::cerr << "marbek: the run failed: " << e.what() << "\n";
-        return 1;
     }
+    // Native sides are finalized while the program still stands, not by
+    // whichever static happens to hold their last context at exit.
+    shutdownNativeExtensions();
+    return code;
 }
 
 int runProgram(int argc, const char* const* argv, const StartFunction& start) {
