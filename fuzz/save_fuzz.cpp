@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto store = start(keep);
         for (const char* key : kKeys) store->getData(key);
         store->pushData(JLocalDatas::LOCAL_DATA_LOGIN, rt::Value(rt::Date::make(1.7e12)));
+        store->deleteMe();  // the end of the store's working life: its save is let go
     }
     // The next start finds a sound save holding the record just written.
     int complaints = 0;
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto store = start(keep);
         if (complaints) broken("the store left a damaged save behind");
         if (!store->getData(JLocalDatas::LOCAL_DATA_LOGIN).isObject()) broken("the record written is lost");
+        store->deleteMe();
     }
     rt::setTraceSink(previous);
     rt::File::resetDirectories();
