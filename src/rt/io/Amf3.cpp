@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "rt/core/Function.h"
+#include "rt/core/GraphRelease.h"
 #include "rt/io/AmfDate.h"
 #include "rt/io/ByteArray.h"
 
@@ -466,6 +467,18 @@ private:
     size_t n_;
     size_t& p_;
     std::vector<std::string> strings_;
+public:
+    // After a failed read: the objects built so far may hold each other (an
+    // object that holds itself, say, cut short before its end), so they are
+    // released as one graph instead of leaking.
+    void releaseBuilt() {
+        auto built = Array::make();
+        for (auto& v : objects_) built->push(std::move(v));
+        objects_.clear();
+        releaseGraph(Value(std::move(built)));
+    }
+
+private:
     std::vector<Value> objects_;
     std::vector<Traits> traits_;
     int depth_ = 0;
@@ -482,7 +495,12 @@ void write(const Value& value, std::vector<uint8_t>& out) {
 Value read(const uint8_t* data, size_t size, size_t& pos) {
     if (pos > size) throw EOFError("Error #2030: End of file was encountered.", 2030);
     Reader r(data, size, pos);
-    return r.value();
+    try {
+        return r.value();
+    } catch (...) {
+        r.releaseBuilt();
+        throw;
+    }
 }
 
 }  // namespace rt::amf3
