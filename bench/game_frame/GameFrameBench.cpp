@@ -65,13 +65,6 @@ std::string assetDir() {
     return dir ? dir : MARBEK_ASSET_DIR_DEFAULT;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
 // The game as play has begun: the libraries, the bag, the main screen, the
 // model in its starting outfit and the background, on a virtual clock.
 struct World {
