@@ -215,11 +215,11 @@ TEST_F(CommonANETest, RateAPPOpensTheStoreReviewPage) {
     rt::setUrlOpener(nullptr);
     rt::setBrowserEnabled(false);
     ASSERT_EQ(opened.size(), 2u) << trace_.text();  // the app-store scheme is not a web page here
-    EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=123");
-    EXPECT_EQ(opened[1], "http://www.amazon.com/gp/mas/dl/android?p=123");
+    EXPECT_EQ(opened[0], "https://play.store.invalid/store/apps/details?id=123");
+    EXPECT_EQ(opened[1], "http://market.store.invalid/gp/mas/dl/android?p=123");
     EXPECT_EQ(trace_.count("not supported store name"), 1u);
     EXPECT_TRUE(trace_.contains(
-        "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=456"));
+        "itms-apps://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=456"));
 }
 
 }  // namespace

@@ -118,11 +118,11 @@ std::shared_ptr<Keychain> CommonANE::keyChain() {
 }
 
 std::string CommonANE::reviewURL(const std::string& appID, const std::string& storeName) {
+    // Each store's own host; the stores themselves are outside this program.
     if (storeName == STORE_IOS)
-        return "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" +
-               appID;
-    if (storeName == STORE_GOOGLE_PLAY) return "https://play.google.com/store/apps/details?id=" + appID;
-    if (storeName == STORE_AMZON) return "http://www.amazon.com/gp/mas/dl/android?p=" + appID;
+        return "itms-apps://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + appID;
+    if (storeName == STORE_GOOGLE_PLAY) return "https://play.store.invalid/store/apps/details?id=" + appID;
+    if (storeName == STORE_AMZON) return "http://market.store.invalid/gp/mas/dl/android?p=" + appID;
     return "";
 }
 
