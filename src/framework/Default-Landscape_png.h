@@ -1,17 +1,15 @@
 #pragma once
-// The landscape launch picture the program carries itself. It lies in the
-// asset folder beside the program (Default-Landscape.png); nothing shows it,
-// the document only keeps its class at hand. The file is read and decoded on
-// the first instance made from a given folder, and every instance shows those
-// pixels.
+// The landscape launch picture the program carries itself
+// (assets/Default-Landscape.png beside the program); nothing shows it, the
+// document only keeps its class at hand.
 #include <memory>
 #include <string>
 
-#include "rt/display/Bitmap.h"
+#include "framework/EmbeddedImage.h"
 
 namespace marbek {
 
-class Default_Landscape_png : public rt::Bitmap {
+class Default_Landscape_png : public EmbeddedImage {
 public:
     // Pixel snapping "auto", smoothing off. A file that cannot be read leaves
     // the bitmap empty and says which on standard error.

@@ -19,7 +19,7 @@
 #include "framework/JLoadControl.h"
 #include "framework/JSystemContorl.h"
 #include "framework/JViewManager.h"
-#include "game/ui/EmbeddedImage.h"
+#include "framework/EmbeddedImage.h"
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"

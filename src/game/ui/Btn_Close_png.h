@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "art/Catalogue.h"
-#include "game/ui/EmbeddedImage.h"
+#include "framework/EmbeddedImage.h"
 
 namespace marbek {
 

@@ -1,6 +1,7 @@
 #pragma once
 // A picture the program carries itself rather than finding it in an art
-// library: the splash logos and the close button of the campaign pictures.
+// library: the launch picture, the splash logos and the close button of the
+// campaign pictures.
 // Each lies in the asset folder beside the program; it is read and decoded
 // once, on the first instance, and every instance shows those pixels.
 #include <map>

@@ -1,4 +1,4 @@
-#include "game/ui/EmbeddedImage.h"
+#include "framework/EmbeddedImage.h"
 
 #include <cstring>
 #include <exception>
@@ -20,10 +20,13 @@ std::map<std::string, rt::BitmapDataPtr>& EmbeddedImage::cache() {
 void EmbeddedImage::clearCache() { cache().clear(); }
 
 rt::BitmapDataPtr EmbeddedImage::pixelsOf(const std::string& fileName) {
-    auto& pictures = cache();
-    if (auto it = pictures.find(fileName); it != pictures.end()) return it->second;
-    rt::BitmapDataPtr data;
+    // Keyed by the file's full path: a test that moves the application
+    // folder reads that folder's file, not the last one decoded.
     auto file = rt::File::applicationDirectory()->resolvePath("assets/" + fileName);
+    const std::string path = file->nativePath();
+    auto& pictures = cache();
+    if (auto it = pictures.find(path); it != pictures.end()) return it->second;
+    rt::BitmapDataPtr data;
     try {
         rt::FileStream stream;
         stream.open(*file, rt::FileMode::READ);
@@ -35,9 +38,9 @@ rt::BitmapDataPtr EmbeddedImage::pixelsOf(const std::string& fileName) {
         std::memcpy(data->data(), px.argb.data(), px.argb.size() * sizeof(uint32_t));
         data->markChanged();
     } catch (const std::exception& e) {
-        rt::logError("Could not read the picture " + file->nativePath() + ": " + e.what());
+        rt::logError("Could not read the picture " + path + ": " + e.what());
     }
-    pictures[fileName] = data;
+    pictures[path] = data;
     return data;
 }
 
