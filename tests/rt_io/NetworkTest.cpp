@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "rt/core/Trace.h"
 #include "rt/core/Function.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
@@ -359,6 +360,15 @@ TEST(NavigateToURL, OpensOnlyHttpAndHttpsAndAlwaysLogs) {
     rt::navigateToURL(URLRequest("https://example.com/later"));
     EXPECT_EQ(opened.size(), 2u);
     rt::setUrlOpener(nullptr);
+
+    // A refused link is logged without its query, which may hold an app's id.
+    std::vector<std::string> lines;
+    auto previous = rt::setTraceSink([&lines](const std::string& line) { lines.push_back(line); });
+    rt::navigateToURL(URLRequest("store-app://reviews.store.invalid/write?id=9876543210"));
+    rt::setTraceSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("store-app://reviews.store.invalid/write"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("9876543210"), std::string::npos) << lines[0];
 }
 
 TEST(Fetch, ClassifiesUrls) {

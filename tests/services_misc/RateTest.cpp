@@ -115,7 +115,10 @@ TEST_F(RateTest, AnswersMoveTheRecordOnAcrossStarts) {
     EXPECT_DOUBLE_EQ(record().get("date").toNumber(), refusedAt + kDay) << "the date is kept";
     const std::string review = CommonANE::reviewURL(ServiceSettings::APPSTORE_ID, ServiceSettings::RATE_STORE);
     ASSERT_FALSE(review.empty());
-    EXPECT_EQ(navigations(), std::vector<std::string>{review});
+    // The review link's scheme is one the runtime refuses; its line names
+    // the page but never the store id it carries.
+    EXPECT_EQ(navigations(), std::vector<std::string>{review.substr(0, review.find('?')) + "?(query withheld)"});
+    for (const auto& line : trace.lines()) EXPECT_EQ(line.find(ServiceSettings::APPSTORE_ID), std::string::npos) << line;
 
     startAt(refusedAt + 30 * kDay);
     EXPECT_FALSE(runPromptDelay().second) << "asked again after rating";

@@ -65,7 +65,12 @@ void setUrlOpener(std::function<void(const std::string& url)> opener) {
 void navigateToURL(const URLRequest& request, const std::string& window) {
     const std::string url = net::fromURLRequest(request).url;
     if (net::classifyUrl(url) != net::UrlKind::Remote) {
-        logError("navigateToURL: ignored (only http and https are opened): " + url);
+        // A refused link's query may carry ids or tokens meant for the app it
+        // names (a store's review page takes the app's id there): the line
+        // says where it led, not what it carried.
+        const size_t query = url.find('?');
+        logError("navigateToURL: ignored (only http and https are opened): " +
+                 (query == std::string::npos ? url : url.substr(0, query) + "?(query withheld)"));
         return;
     }
     if (url.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) {
