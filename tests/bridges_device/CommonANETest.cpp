@@ -218,8 +218,10 @@ TEST_F(CommonANETest, RateAPPOpensTheStoreReviewPage) {
     EXPECT_EQ(opened[0], "https://play.store.invalid/store/apps/details?id=123");
     EXPECT_EQ(opened[1], "http://market.store.invalid/gp/mas/dl/android?p=123");
     EXPECT_EQ(trace_.count("not supported store name"), 1u);
-    EXPECT_TRUE(trace_.contains(
-        "itms-apps://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=456"));
+    // The runtime refuses the app-store scheme and names the page, not the
+    // app id in its query.
+    EXPECT_TRUE(trace_.contains("itms-apps://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews?"));
+    EXPECT_FALSE(trace_.contains("id=456"));
 }
 
 }  // namespace
