@@ -6,6 +6,8 @@
 #include "framework/JConfig.h"
 #include "framework/JEvent.h"
 #include "framework/RectangleUtils.h"
+#include "rt/display/MouseEvent.h"
+#include "rt/display/TouchEvent.h"
 #include "rt/system/Capabilities.h"
 #include "rt/system/KeyboardEvent.h"
 #include "rt/system/NativeApplication.h"
@@ -27,6 +29,10 @@ bool JSystemContorl::isIOS() const { return rt::Capabilities::manufacturer().fin
 bool JSystemContorl::isAndroid() const {
     return rt::Capabilities::manufacturer().find("Android") != std::string::npos;
 }
+
+const char* JSystemContorl::pressEvent() const { return usesTouch() ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN; }
+
+const char* JSystemContorl::releaseEvent() const { return usesTouch() ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP; }
 
 int JSystemContorl::stageWidth() const { return JConfig::STAGE_WIDTH; }
 

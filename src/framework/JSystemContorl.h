@@ -45,6 +45,11 @@ public:
     int stageHeight() const;
     bool isAndroid() const;
     bool isIOS() const;
+    // Phones take touches ("touchBegin", "touchEnd"); every other platform
+    // the mouse ("mouseDown", "mouseUp"). Screens listen for what these say.
+    bool usesTouch() const { return isIOS() || isAndroid(); }
+    const char* pressEvent() const;
+    const char* releaseEvent() const;
 
     // Optional hooks; none is set by the game itself.
     void activate(const rt::FunctionPtr& value) { _activate = value; }

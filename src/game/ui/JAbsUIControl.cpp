@@ -14,8 +14,7 @@
 namespace marbek {
 
 std::string JAbsUIControl::releaseEvent() const {
-    auto system = _crtl->SystemContorl();
-    return system->isIOS() || system->isAndroid() ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP;
+    return _crtl->SystemContorl()->releaseEvent();
 }
 
 void JAbsUIControl::initUI(const std::string& t_name) {

@@ -123,8 +123,7 @@ void JCampaignControl::showBanner(const std::shared_ptr<Banner>& banner) {
     if (auto picture = file->bitmap()) mc->addChild(picture);
     _crtl->CtnControl()->uiLayer()->addChild(mc);
 
-    const auto system = _crtl->SystemContorl();
-    const char* release = system->isIOS() || system->isAndroid() ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP;
+    const char* release = _crtl->SystemContorl()->releaseEvent();
     std::weak_ptr<JCampaignControl> weak = std::static_pointer_cast<JCampaignControl>(shared_from_this());
     mc->addEventListener(release, rt::fn([weak, banner](const rt::Value& evt) {
         if (auto self = weak.lock()) self->touchEvent_Brgin(banner, evt);

@@ -42,8 +42,7 @@ bool isWebLink(const std::string& url) {
 }  // namespace
 
 bool JUI_ADView::touchInput() const {
-    auto system = _crtl->SystemContorl();
-    return system->isIOS() || system->isAndroid();
+    return _crtl->SystemContorl()->usesTouch();
 }
 
 const char* JUI_ADView::pressEvent() const { return touchInput() ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN; }

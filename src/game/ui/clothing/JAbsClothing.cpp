@@ -49,8 +49,7 @@ void JAbsClothing::iniClothing(const rt::FunctionPtr& t_removeFun) {
 }
 
 bool JAbsClothing::touchInput() const {
-    auto system = _crtl->SystemContorl();
-    return system->isIOS() || system->isAndroid();
+    return _crtl->SystemContorl()->usesTouch();
 }
 
 void JAbsClothing::moveComplete() {

@@ -50,8 +50,7 @@ JUI_Shop::JUI_Shop(rt::FunctionPtr t_showFun) : _showFun(std::move(t_showFun)) {
 
 std::pair<const char*, const char*> JUI_Shop::stageEvents() const {
     auto system = _crtl->SystemContorl();
-    if (system->isIOS() || system->isAndroid()) return {rt::TouchEvent::TOUCH_BEGIN, rt::TouchEvent::TOUCH_END};
-    return {rt::MouseEvent::MOUSE_DOWN, rt::MouseEvent::MOUSE_UP};
+    return {system->pressEvent(), system->releaseEvent()};
 }
 
 void JUI_Shop::initUI(const std::string& t_name) {

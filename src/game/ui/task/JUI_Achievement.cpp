@@ -24,8 +24,7 @@ double JUI_Achievement::progressBarX(double reached, double needed) {
 }
 
 bool JUI_Achievement::touchInput() {
-    const auto system = _crtl->SystemContorl();
-    return system->isIOS() || system->isAndroid();
+    return _crtl->SystemContorl()->usesTouch();
 }
 
 void JUI_Achievement::initUI(const std::string& t_name) {

@@ -29,8 +29,7 @@ int idOfBar(const std::string& name, size_t prefixLength) {
 }  // namespace
 
 bool JUI_Task::touchInput() {
-    const auto system = _crtl->SystemContorl();
-    return system->isIOS() || system->isAndroid();
+    return _crtl->SystemContorl()->usesTouch();
 }
 
 void JUI_Task::initUI(const std::string& t_name) {
