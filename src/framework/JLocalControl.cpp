@@ -108,6 +108,13 @@ rt::Value JLocalControl::getData(const std::string& t_id) const {
     if (!_so) return rt::Value::null();
     const rt::Value stored = _so->get(t_id);
     if (!stored.toBoolean()) return rt::Value::null();
+    // The game's records are trees. A record that reaches itself can only come
+    // from a damaged save; its copy would never be freed by the code that
+    // reads it, so it reads as absent. The save itself keeps it untouched.
+    if (rt::reachesItself(stored)) {
+        rt::logError("Save record \"" + t_id + "\" refers to itself; it is read as empty");
+        return rt::Value::null();
+    }
     return Functions::deepClone(stored);
 }
 

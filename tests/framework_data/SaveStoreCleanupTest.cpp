@@ -14,6 +14,7 @@
 #include "framework/JLocalDatas.h"
 #include "framework_data/DataFixture.h"
 #include "rt/core/GraphRelease.h"
+#include "rt/io/Amf3.h"
 
 using namespace marbek;
 using namespace marbek::datatest;
@@ -177,4 +178,45 @@ TEST_F(SaveStoreCleanup, ACyclicSaveReadAtStartIsFreedWhenTheStoreGoes) {
         EXPECT_EQ(kept->get("me"), Value(kept));
         rt::releaseGraph(Value(std::move(kept)));
     }
+}
+
+TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndStaysInTheSave) {
+    // The bag record holds itself; the login record shares one array twice,
+    // which is no cycle and reads as it was.
+    auto bag = Object::make({{"money", 7}});
+    bag->set("me", Value(bag));
+    auto shared = Array::make();
+    shared->push(1);
+    auto login = Object::make();
+    login->set("a", Value(shared));
+    login->set("b", Value(shared));
+    auto root = Object::make();
+    root->set(JLocalDatas::LOCAL_DATA_BAG, Value(bag));
+    root->set(JLocalDatas::LOCAL_DATA_LOGIN, Value(login));
+    writeBytes(savePath(), amf(Value(root)));
+    rt::releaseGraph(Value(std::move(root)));
+    bag.reset();
+
+    GameStart run;
+    auto store = std::make_shared<WatchedStore>();
+    store->init(run.data, run.view, run.ctrl);
+    {
+        marbek::testing::TraceCapture trace;
+        EXPECT_TRUE(store->getData(JLocalDatas::LOCAL_DATA_BAG).isNull());
+        EXPECT_TRUE(trace.contains(JLocalDatas::LOCAL_DATA_BAG)) << trace.text();
+    }
+    const Value read = store->getData(JLocalDatas::LOCAL_DATA_LOGIN);
+    ASSERT_TRUE(read.isObject());
+    EXPECT_EQ(read.get("a").get("length"), Value(1));
+
+    // Saving another record keeps the unreadable one as it stands on disk.
+    store->pushData(JLocalDatas::LOCAL_DATA_TASK, Value(4));
+    store->deleteMe();
+    const auto bytes = readBytes(savePath());
+    size_t pos = 0;
+    Value onDisk = rt::amf3::read(bytes.data(), bytes.size(), pos);
+    const Value kept = onDisk.get(JLocalDatas::LOCAL_DATA_BAG);
+    EXPECT_EQ(kept.get("money"), Value(7));
+    EXPECT_EQ(kept.get("me"), kept);
+    rt::releaseGraph(std::move(onDisk));
 }

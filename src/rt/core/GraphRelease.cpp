@@ -21,6 +21,40 @@ void forEachEdge(const ScriptObject& o, F&& f) {
 
 }  // namespace
 
+bool reachesItself(const Value& root) {
+    if (!root.isObject()) return false;
+    // Depth-first with an explicit stack: an object met again while it is
+    // still on the path closes a cycle; one already finished is shared only.
+    enum class Mark { OnPath, Done };
+    std::unordered_map<const ScriptObject*, Mark> marks;
+    struct Frame {
+        ObjectPtr node;
+        std::vector<ObjectPtr> next;
+    };
+    std::vector<Frame> path;
+    auto enter = [&](const ObjectPtr& o) {
+        marks[o.get()] = Mark::OnPath;
+        Frame frame{o, {}};
+        forEachEdge(*o, [&](const ObjectPtr& target) { frame.next.push_back(target); });
+        path.push_back(std::move(frame));
+    };
+    enter(root.as<ScriptObject>());
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next.empty()) {
+            marks[top.node.get()] = Mark::Done;
+            path.pop_back();
+            continue;
+        }
+        ObjectPtr target = std::move(top.next.back());
+        top.next.pop_back();
+        auto it = marks.find(target.get());
+        if (it == marks.end()) enter(target);
+        else if (it->second == Mark::OnPath) return true;
+    }
+    return false;
+}
+
 size_t releaseGraph(Value&& root) {
     if (!root.isObject()) return 0;
     // Every object of the graph, held here once (index order = discovery order).

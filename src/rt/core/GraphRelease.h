@@ -18,4 +18,9 @@ namespace rt {
 // found garbage and emptied.
 size_t releaseGraph(Value&& root);
 
+// Whether some object of root's graph reaches itself through data edges. A
+// copy of such a graph is a graph its taker must release; readers that hand
+// out copies check first.
+bool reachesItself(const Value& root);
+
 }  // namespace rt
