@@ -427,3 +427,24 @@ TEST(Amf3, CyclicValuesAreFreedWhenReleased) {
         EXPECT_TRUE(root.expired());
     }
 }
+
+// Data may drop an object on the way: a dictionary keeps only its key's name,
+// and a member named twice keeps its second value. A dropped object that
+// holds itself, and here the witness W as well, must not outlive the read:
+// afterwards only the result and this test hold W.
+TEST(Amf3, ObjectsTheDataDropsAreFreedAfterTheRead) {
+    struct Case { const char* name; const char* bytes; const char* path; };
+    const Case cases[] = {
+        // {a: K = {s: K, w: W}, a: W}
+        {"a member named twice", "0A 0B 01 03 61 0A 01 03 73 0A 02 03 77 0A 01 01 01 00 0A 04 01", "a"},
+        // dictionary {K = {s: K, w: W}: W}
+        {"a dictionary's object key", "11 03 00 0A 0B 01 03 73 0A 02 03 77 0A 01 01 01 0A 04", "[object Object]"},
+    };
+    for (const auto& c : cases) {
+        auto b = ByteArray::make(unhex(c.bytes));
+        Value decoded = b->readObject();
+        rt::ObjectPtr witness = decoded.get(c.path).as<rt::ScriptObject>();
+        ASSERT_TRUE(witness) << c.name;
+        EXPECT_EQ(witness.use_count(), 2) << c.name << ": the dropped object still holds the witness";
+    }
+}

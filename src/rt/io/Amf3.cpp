@@ -468,9 +468,9 @@ private:
     size_t& p_;
     std::vector<std::string> strings_;
 public:
-    // After a failed read: the objects built so far may hold each other (an
-    // object that holds itself, say, cut short before its end), so they are
-    // released as one graph instead of leaking.
+    // Lets go of the objects built, as one graph: those that nothing outside
+    // holds any more are freed even where they hold each other (an object
+    // that holds itself, say, cut short before its end by a failed read).
     void releaseBuilt() {
         auto built = Array::make();
         for (auto& v : objects_) built->push(std::move(v));
@@ -495,12 +495,19 @@ void write(const Value& value, std::vector<uint8_t>& out) {
 Value read(const uint8_t* data, size_t size, size_t& pos) {
     if (pos > size) throw EOFError("Error #2030: End of file was encountered.", 2030);
     Reader r(data, size, pos);
+    Value result;
     try {
-        return r.value();
+        result = r.value();
     } catch (...) {
         r.releaseBuilt();
         throw;
     }
+    // The data may have dropped objects on the way (a dictionary keeps only
+    // its key's name, a member named twice its second value); one that holds
+    // itself would never be freed. Everything the result reaches is held by
+    // it and stays as it is.
+    r.releaseBuilt();
+    return result;
 }
 
 }  // namespace rt::amf3
