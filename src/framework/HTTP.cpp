@@ -40,27 +40,29 @@ void HTTP::addEvent() {
     removeEvent();  // a repeated load starts with fresh listeners
     auto self = std::static_pointer_cast<HTTP>(shared_from_this());
     _complete = rt::fn([self] { self->complete(); });
-    _ioError = rt::fn([self] { self->failed(); });
-    _securityError = rt::fn([self] { self->failed(); });
-    _ignore = rt::fn([] {});  // open, progress and status need no answer
+    _httpStatus = rt::fn([self] { self->httpStatus(); });
+    _ioError = rt::fn([self] { self->ioErrorHandler(); });
+    _securityError = rt::fn([self] { self->securityErrorHandler(); });
+    _open = rt::fn([self] { self->openHandler(); });
+    _progress = rt::fn([self] { self->progressHandler(); });
     _loader->addEventListener(rt::Event::COMPLETE, _complete);
-    _loader->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, _ignore);
+    _loader->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, _httpStatus);
     _loader->addEventListener(rt::IOErrorEvent::IO_ERROR, _ioError);
     _loader->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR, _securityError);
-    _loader->addEventListener(rt::Event::OPEN, _ignore);
-    _loader->addEventListener(rt::ProgressEvent::PROGRESS, _ignore);
+    _loader->addEventListener(rt::Event::OPEN, _open);
+    _loader->addEventListener(rt::ProgressEvent::PROGRESS, _progress);
 }
 
 void HTTP::removeEvent() {
     if (!_complete) return;
     _loader->removeEventListener(rt::Event::COMPLETE, _complete);
-    _loader->removeEventListener(rt::HTTPStatusEvent::HTTP_STATUS, _ignore);
+    _loader->removeEventListener(rt::HTTPStatusEvent::HTTP_STATUS, _httpStatus);
     _loader->removeEventListener(rt::IOErrorEvent::IO_ERROR, _ioError);
     _loader->removeEventListener(rt::SecurityErrorEvent::SECURITY_ERROR, _securityError);
-    _loader->removeEventListener(rt::Event::OPEN, _ignore);
-    _loader->removeEventListener(rt::ProgressEvent::PROGRESS, _ignore);
+    _loader->removeEventListener(rt::Event::OPEN, _open);
+    _loader->removeEventListener(rt::ProgressEvent::PROGRESS, _progress);
     // Dropping them releases the hold the running request had on this object.
-    _complete = _ioError = _securityError = _ignore = nullptr;
+    _complete = _httpStatus = _ioError = _securityError = _open = _progress = nullptr;
 }
 
 void HTTP::complete() {
@@ -68,6 +70,10 @@ void HTTP::complete() {
     removeEvent();
     if (onComplete) onComplete->call({_loader->data});
 }
+
+void HTTP::ioErrorHandler() { failed(); }
+
+void HTTP::securityErrorHandler() { failed(); }
 
 void HTTP::failed() {
     auto keep = std::static_pointer_cast<HTTP>(shared_from_this());

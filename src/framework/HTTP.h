@@ -46,13 +46,20 @@ public:
 private:
     void addEvent();
     void removeEvent();
+    // The loader's six events. Progress, open and status need no answer; an
+    // I/O or security error ends the request like a completion does.
+    void progressHandler() {}
+    void openHandler() {}
     void complete();
+    void httpStatus() {}
+    void ioErrorHandler();
+    void securityErrorHandler();
     void failed();
 
     std::shared_ptr<rt::URLLoader> _loader;
     std::string _method;
     // This request's listeners; each holds the request until they are removed.
-    rt::FunctionPtr _complete, _ioError, _securityError, _ignore;
+    rt::FunctionPtr _complete, _httpStatus, _ioError, _securityError, _open, _progress;
     static inline Transport transport_;
 };
 

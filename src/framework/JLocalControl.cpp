@@ -16,6 +16,11 @@
 
 namespace marbek {
 
+// A key class of the save store's own, like the system manager's and the bus's;
+// the store is a registry controller rather than a keyed singleton, so nothing
+// makes one.
+class JInwardClass {};
+
 namespace {
 
 // The save is an anonymous object; anything else (null, a number, an array, a
@@ -116,6 +121,15 @@ rt::Value JLocalControl::getData(const std::string& t_id) const {
         return rt::Value::null();
     }
     return Functions::deepClone(stored);
+}
+
+rt::Value JLocalControl::soData() const {
+    if (!_so) return rt::Value::null();
+    if (rt::reachesItself(rt::Value(_so))) {
+        rt::logError("The save refers to itself; no copy of it is made");
+        return rt::Value::null();
+    }
+    return Functions::deepClone(rt::Value(_so));
 }
 
 void JLocalControl::pushData(const std::string& t_id, const rt::Value& t_value) { setSoData(t_id, t_value); }

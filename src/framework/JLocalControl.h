@@ -65,6 +65,10 @@ private:
 
     // Lets go of the decoded save, freeing what only it still holds.
     void dropStore();
+    // A private copy of the whole store (null before init, or when the store
+    // reaches itself: such a copy could never be freed). Nothing in the game
+    // reads the store whole; kept for inspecting a save while debugging.
+    rt::Value soData() const;
     void setSoData(const std::string& label, const rt::Value& value);
     // The stored object, or an empty one after the file was found missing or
     // damaged (and replaced by a file holding an empty object).
