@@ -45,6 +45,13 @@ public:
     // The local header after its 4-byte signature, which the archive reads.
     static constexpr size_t LOCAL_HEADER_SIZE = 26;
 
+    // What the runtime's byte buffers offer: raw-deflate inflating, and an
+    // uncompress that takes an algorithm name. Both are always there, so an
+    // entry keeps its compressed data as raw deflate (never as a zlib stream
+    // rebuilt around the Adler-32 of our extra field).
+    static constexpr bool HAS_INFLATE = true;
+    static constexpr bool HAS_UNCOMPRESS = true;
+
     explicit ZipFile(std::string filenameEncoding = "utf-8");
     static std::shared_ptr<ZipFile> make(std::string filenameEncoding = "utf-8") {
         return std::make_shared<ZipFile>(std::move(filenameEncoding));
