@@ -162,6 +162,47 @@ TEST_F(AdMobNative, FailedLoadClearsAndRemoveWhileLoadingChangesNothing) {
     EXPECT_FALSE(state().mInterstitialAd);
 }
 
+TEST_F(AdMobNative, ViewNoticesFreeNothingOrLetTheAdGoWithoutAWord) {
+    // A memory warning leaves a loading interstitial and a shown banner alone.
+    ctx->call("createInterstitial", {"unit"});
+    ctx->call("createBanner", {"b", "unit", 0, 0, 8});
+    ctx->call("showBanner", {"b"});
+    auto inter = state().mInterstitialAd;
+    auto strip = banner("b");
+    ASSERT_TRUE(inter && strip);
+    inter->didReceiveMemoryWarning();
+    strip->didReceiveMemoryWarning();
+    strip->orientationChanged();
+    run(2000);
+    EXPECT_EQ(statuses, (V{"onInterstitialLoaded:InterstitialAd", "onBannerLoaded:b"}));
+    EXPECT_TRUE(inter->ad() && inter->ad()->isLoaded());
+    EXPECT_TRUE(strip->shown());
+    EXPECT_FALSE(rt::NativeViewLayer::instance().empty());
+
+    // Unloading the views lets both ads go at once; what they would still
+    // have said reaches nobody, and the interstitial stays the current
+    // controller with nothing left to show.
+    statuses.clear();
+    ctx->call("createInterstitial", {"unit"});  // a second load, on its way
+    inter = state().mInterstitialAd;
+    inter->viewDidUnload();
+    const uint8_t anchor = strip->relPosition;
+    strip->viewDidUnload();
+    EXPECT_FALSE(inter->ad());
+    EXPECT_TRUE(inter->adMobId.empty());
+    EXPECT_EQ(state().mInterstitialAd, inter);
+    EXPECT_FALSE(strip->created());
+    EXPECT_TRUE(strip->bannerId.empty());
+    EXPECT_EQ(strip->relPosition, anchor);  // kept, as remove keeps it
+    EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
+    run(2000);
+    ctx->call("showInterstitial");
+    ctx->call("showBanner", {"b"});
+    run(2000);
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
+}
+
 TEST_F(AdMobNative, ReplacedControllerNeitherClearsTheCurrentOneNorReports) {
     ctx->call("createInterstitial", {"first"});
     auto first = state().mInterstitialAd;

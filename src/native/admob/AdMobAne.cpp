@@ -51,8 +51,9 @@ bool readBool(FREObject object, bool& value) {
 
 FREObject arg(uint32_t argc, FREObject argv[], uint32_t i) { return i < argc ? argv[i] : nullptr; }
 
-std::string yesNo(bool b) { return b ? "Yes" : "No"; }
-std::string genderName(unsigned g) { return g == 1 ? "Male" : g == 2 ? "Female" : "Unknown"; }
+// The texts the verbose log uses for a switch and for a gender code.
+std::string NSStringFromBOOL(bool b) { return b ? "Yes" : "No"; }
+std::string NSStringFromGender(unsigned g) { return g == 1 ? "Male" : g == 2 ? "Female" : "Unknown"; }
 
 // ---- internal functions
 
@@ -262,7 +263,7 @@ FREObject FREIsInterstitialLoaded(FREContext, void*, uint32_t, FREObject[]) {
 FREObject FRESetMode(FREContext, void*, uint32_t argc, FREObject argv[]) {
     Log("Setting Production Mode");
     readBool(arg(argc, argv, 0), state().mProdMode);
-    Log("Is Production Mode " + yesNo(state().mProdMode));
+    Log("Is Production Mode " + NSStringFromBOOL(state().mProdMode));
     return nullptr;
 }
 
@@ -276,7 +277,7 @@ FREObject FRESetTestDeviceId(FREContext, void*, uint32_t argc, FREObject argv[])
 FREObject FRESetVerbose(FREContext, void*, uint32_t argc, FREObject argv[]) {
     Log("Setting Verbose Mode");
     readBool(arg(argc, argv, 0), state().mVerbose);
-    Log("Is Verbose Mode " + yesNo(state().mVerbose));
+    Log("Is Verbose Mode " + NSStringFromBOOL(state().mVerbose));
     return nullptr;
 }
 
@@ -284,7 +285,7 @@ FREObject FRESetGender(FREContext, void*, uint32_t argc, FREObject argv[]) {
     Log("Setting Gender");
     uint32_t v = 0;
     if (readUint(arg(argc, argv, 0), v)) state().mGender = static_cast<uint8_t>(v);
-    Log("Gender Set: " + genderName(state().mGender));
+    Log("Gender Set: " + NSStringFromGender(state().mGender));
     return nullptr;
 }
 
@@ -315,7 +316,7 @@ FREObject FRESetBirthDay(FREContext, void*, uint32_t argc, FREObject argv[]) {
 FREObject FRESetCDT(FREContext, void*, uint32_t argc, FREObject argv[]) {
     Log("Setting Tag For Child Directed Treatment");
     readBool(arg(argc, argv, 0), state().mIsCDT);
-    Log("Is Tag For Child Directed Treatment: " + yesNo(state().mIsCDT));
+    Log("Is Tag For Child Directed Treatment: " + NSStringFromBOOL(state().mIsCDT));
     return nullptr;
 }
 
@@ -372,7 +373,7 @@ AdRequest getRequest() {
     const AdMobState& s = state();
     AdRequest r;
     if (s.mGender != 0) {
-        Log("Adding Gender Targeting!, Target: " + genderName(s.mGender));
+        Log("Adding Gender Targeting!, Target: " + NSStringFromGender(s.mGender));
         r.gender = s.mGender == 1 ? AdRequest::Gender::Male : AdRequest::Gender::Female;
     }
     if (s.mBirthYear != 0) {

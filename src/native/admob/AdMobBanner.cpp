@@ -125,6 +125,19 @@ void AdMobBanner::remove() {
     clearFields();
 }
 
+void AdMobBanner::didReceiveMemoryWarning() { Log("didReceiveMemoryWarning"); }
+
+void AdMobBanner::viewDidUnload() {
+    Log("viewDidUnload");
+    shown_ = false;
+    // The notice comes from the app, never from the banner's own callbacks,
+    // so the banner can go at once, its strip and pending answer with it.
+    mBannerView.reset();
+    clearFields();
+}
+
+void AdMobBanner::orientationChanged() {}
+
 void AdMobBanner::queue(const char* code) {
     if (!context || !contextIsLive(context) || bannerId.empty()) return;
     FREDispatchStatusEventAsync(context, reinterpret_cast<const uint8_t*>(code),

@@ -46,6 +46,15 @@ public:
     void hide();
     void remove();
 
+    // Notices of the app's views. A memory warning frees nothing. Unloading
+    // the view lets the banner go and clears what remove clears. A change of
+    // the device's orientation leaves the banner where it is: the game stands
+    // in portrait. The desktop sends none of them; they are here for a host
+    // that does.
+    void didReceiveMemoryWarning();
+    void viewDidUnload();
+    void orientationChanged();
+
     bool created() const { return static_cast<bool>(mBannerView); }
     bool shown() const { return shown_; }
     std::shared_ptr<adnet::SimulatedBanner> ad() const { return mBannerView; }

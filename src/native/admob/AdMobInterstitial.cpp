@@ -71,6 +71,19 @@ void AdMobInterstitial::clearInterstitial() {
     clearInterstitialInstance(this);
 }
 
+void AdMobInterstitial::didReceiveMemoryWarning() { Log("interstitial didReceiveMemoryWarning"); }
+
+void AdMobInterstitial::viewDidUnload() {
+    Log("interstitial viewDidUnload");
+    // The notice comes from the app, never from the ad's own callbacks, so
+    // the ad can go at once: its pending answer and its view go with it, and
+    // nothing of it reaches this controller later.
+    mInterstitialView.reset();
+    context = nullptr;
+    adMobRequest = AdRequest{};
+    adMobId.clear();
+}
+
 void AdMobInterstitial::queue(const char* code) {
     if (!context || !contextIsLive(context)) return;
     FREDispatchStatusEventAsync(context, reinterpret_cast<const uint8_t*>(code),

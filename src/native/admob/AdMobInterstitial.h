@@ -33,6 +33,14 @@ public:
     bool isInterstitialLoaded() const;
     void clearInterstitial();
 
+    // Notices of the app's views. A memory warning frees nothing (the one ad
+    // is small and may be on the screen). Unloading the view lets the ad go
+    // and forgets the settings, without emptying the extension's slot, so the
+    // controller stays current but has nothing left to show. The desktop
+    // sends neither notice; they are here for a host that does.
+    void didReceiveMemoryWarning();
+    void viewDidUnload();
+
     // The simulated ad while this controller holds one (tests).
     std::shared_ptr<adnet::SimulatedInterstitial> ad() const { return mInterstitialView; }
 
