@@ -10,6 +10,9 @@
 #include "framework/XMLAsset.h"
 #include "rt/core/Trace.h"
 #include "rt/io/URLVariables.h"
+#include "rt/system/HTTPStatusEvent.h"
+#include "rt/system/IOErrorEvent.h"
+#include "rt/system/ProgressEvent.h"
 #include "rt/system/Math.h"
 #include "support/FakeTransport.h"
 #include "support/FrameworkFixture.h"
@@ -117,6 +120,33 @@ TEST_F(LoadXmlTest, HttpRepeatsItsUrlSendsItsPairsAndKeepsItselfAlive) {
     EXPECT_EQ(vars->toString(), "a=1&b=x");
     net.answer(1, "pong");
     EXPECT_EQ(got, "pong");
+}
+
+// A request hears six loader events: open, progress and status are only
+// signs of life, and the first completion or error ends it, so nothing that
+// arrives afterwards reaches its callbacks.
+TEST_F(LoadXmlTest, HttpEndsOnItsFirstAnswerAndIgnoresSignsOfLife) {
+    for (bool failFirst : {false, true}) {
+        SCOPED_TRACE(failFirst ? "error first" : "completion first");
+        net.requests.clear();
+        std::vector<std::string> heard;
+        auto request = HTTP::make();
+        request->onComplete = rt::fn([&](rt::Value d) { heard.push_back("complete:" + d.toString()); });
+        request->onError = rt::fn([&] { heard.push_back("error"); });
+        request->load("http://marbek.example/file.xml");
+        ASSERT_EQ(net.requests.size(), 1u);
+        auto loader = net.requests[0].loader;
+        loader->dispatchEvent(rt::Event::OPEN);
+        loader->dispatchEvent(std::make_shared<rt::ProgressEvent>(rt::ProgressEvent::PROGRESS, false, false, 10, 20));
+        loader->dispatchEvent(std::make_shared<rt::HTTPStatusEvent>(rt::HTTPStatusEvent::HTTP_STATUS, false, false, 404));
+        EXPECT_TRUE(heard.empty()) << "a sign of life ended the request";
+        if (failFirst) net.fail(0);
+        else net.answer(0, "body");
+        net.fail(0, true);
+        net.answer(0, "late");
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0], failFirst ? "error" : "complete:body");
+    }
 }
 
 TEST_F(LoadXmlTest, TextThatIsNotXmlIsRefusedWithTheFixedMessage) {
