@@ -3,9 +3,16 @@
 // per tween ("per_tween", seconds). The floor is a plain loop that eases the
 // same 10,000 pairs of numbers with the same curve; the closing lines give
 // the engine's frame as a ratio of it.
+//
+// For a profiler: `tween_bench --profile-frames=N` skips the benchmarks and
+// runs N frames of the 10,000 sprite tweens after the two setting-up frames,
+// all inside profiledFrames(), e.g.
+//   valgrind --tool=callgrind --toggle-collect='*profiledFrames*' tween_bench --profile-frames=20
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "../common/RatioReporter.h"
@@ -20,8 +27,10 @@ namespace {
 
 constexpr int kTweens = 10000;
 
+// A fresh engine with kTweens live tweens of the targets made by makeTarget,
+// past the two frames that set them up.
 template <class MakeTarget>
-void runFrames(benchmark::State& state, MakeTarget makeTarget) {
+std::vector<rt::Value> startTweens(MakeTarget makeTarget) {
     rt::Loop::instance().resetForTests();
     tween::resetEngineForTests();
     std::vector<rt::Value> targets;
@@ -39,11 +48,21 @@ void runFrames(benchmark::State& state, MakeTarget makeTarget) {
     }
     rt::Loop::instance().pump();  // the first frame: nothing moves yet
     rt::Loop::instance().pump();  // the second: every tween initialises
+    return targets;
+}
+
+void stopTweens() {
+    tween::resetEngineForTests();
+    rt::Loop::instance().resetForTests();
+}
+
+template <class MakeTarget>
+void runFrames(benchmark::State& state, MakeTarget makeTarget) {
+    const std::vector<rt::Value> targets = startTweens(makeTarget);
     for (auto _ : state) rt::Loop::instance().pump();
     state.counters["per_tween"] =
         benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    tween::resetEngineForTests();
-    rt::Loop::instance().resetForTests();
+    stopTweens();
 }
 
 void BM_Frame10000SpriteTweens(benchmark::State& state) {
@@ -79,9 +98,20 @@ void BM_Frame10000PlainEases(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame10000PlainEases)->Unit(benchmark::kMicrosecond);
 
+[[gnu::noinline]] void profiledFrames(int frames) {
+    for (int i = 0; i < frames; ++i) rt::Loop::instance().pump();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kProfile = "--profile-frames=";
+    if (argc == 2 && std::strncmp(argv[1], kProfile, std::strlen(kProfile)) == 0) {
+        const std::vector<rt::Value> targets = startTweens([] { return rt::Value(rt::Sprite::make()); });
+        profiledFrames(std::atoi(argv[1] + std::strlen(kProfile)));
+        stopTweens();
+        return 0;
+    }
     return bench::runWithRatios(argc, argv,
                                 {{"10,000 sprite tweens / plain loop", "BM_Frame10000SpriteTweens", "BM_Frame10000PlainEases"},
                                  {"10,000 object tweens / plain loop", "BM_Frame10000ObjectTweens", "BM_Frame10000PlainEases"}});

@@ -19,6 +19,13 @@ double power(double x, int p) {
     return r;
 }
 
+// rt::toInt32 of q, without its general path for the common case: a
+// count that fits in an int is q without its fraction.
+inline int cycleCount(double q) {
+    if (q > -2147483649.0 && q < 2147483648.0) return static_cast<int>(q);
+    return rt::toInt32(q);
+}
+
 struct ListenerKey {
     const char* key;
     const char* type;
@@ -195,7 +202,7 @@ void ExtendedTween::renderTime(double time, bool suppressEvents, bool force) {
         const double cycle = cachedDuration + _repeatDelay;
         const int prevCycles = _cyclesComplete;
         const double q = cachedTotalTime / cycle;
-        _cyclesComplete = rt::toInt32(q);
+        _cyclesComplete = cycleCount(q);
         // A render exactly on a cycle boundary belongs to the cycle that ends
         // there; total time 0 is the start of the first cycle, not a boundary.
         if (_cyclesComplete == q && q > 0) --_cyclesComplete;
@@ -246,7 +253,7 @@ void ExtendedTween::renderTime(double time, bool suppressEvents, bool force) {
         if (_dispatcher) dispatchTweenEvent(TweenEvent::START);
     }
 
-    for (PropTweenPtr pt = cachedPT1; pt; pt = pt->nextNode) pt->write(ratio);
+    PropTween::writeList(cachedPT1, ratio);
 
     if (!suppressEvents) {
         if (_hasUpdate) rt::applyParams(vars->get("onUpdate"), vars->get("onUpdateParams"));

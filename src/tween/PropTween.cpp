@@ -19,14 +19,14 @@ std::shared_ptr<PropTween> PropTween::make(rt::ObjectPtr target, std::string pro
 
 PropTween::PropTween(rt::ObjectPtr target_, std::string property_, double start_, double change_, std::string name_,
                      bool isPlugin_, std::shared_ptr<PropTween> nextNode_, int priority_)
-    : target(std::move(target_)),
-      property(std::move(property_)),
-      start(start_),
+    : start(start_),
       change(change_),
-      name(std::move(name_)),
-      priority(priority_),
+      nextNode(std::move(nextNode_)),
       isPlugin(isPlugin_),
-      nextNode(std::move(nextNode_)) {
+      priority(priority_),
+      target(std::move(target_)),
+      property(std::move(property_)),
+      name(std::move(name_)) {
     if (isPlugin) {
         plugin_ = dynamic_cast<TweenPlugin*>(target.get());
         // A record that claims a plug-in must have one to talk to.
@@ -40,12 +40,7 @@ PropTween::PropTween(rt::ObjectPtr target_, std::string property_, double start_
     }
 }
 
-void PropTween::write(double ratio) const {
-    const double value = start + ratio * change;
-    if (plugin_) {
-        plugin_->setChangeFactor(value);
-        return;
-    }
+void PropTween::writeField(double value) const {
     switch (field_) {
     case Field::X: display_->setX(value); return;
     case Field::Y: display_->setY(value); return;
@@ -54,6 +49,14 @@ void PropTween::write(double ratio) const {
     case Field::ScaleX: display_->setScaleX(value); return;
     case Field::ScaleY: display_->setScaleY(value); return;
     case Field::None: break;
+    }
+}
+
+void PropTween::writeOther(double ratio) const {
+    const double value = start + ratio * change;
+    if (plugin_) {
+        plugin_->setChangeFactor(value);
+        return;
     }
     target->set(property, rt::Value(value));
 }

@@ -29,21 +29,10 @@ public:
     PropTween(rt::ObjectPtr target, std::string property, double start, double change, std::string name,
               bool isPlugin, std::shared_ptr<PropTween> nextNode, int priority);
 
-    rt::ObjectPtr target;
-    std::string property;
+    // The fields a render reads come first, so that they share a cache line.
     double start;
     double change;
-    std::string name;
-    int priority;
-    bool isPlugin;
     std::shared_ptr<PropTween> nextNode;
-    std::weak_ptr<PropTween> prevNode;
-
-    // The plug-in behind target when isPlugin is set (target keeps it alive).
-    TweenPlugin* plugin() const { return plugin_; }
-
-    // Writes the value for a ratio: a plug-in gets it as its change factor.
-    void write(double ratio) const;
 
 private:
     // The display properties every tween moves are written straight through
@@ -53,6 +42,46 @@ private:
     TweenPlugin* plugin_ = nullptr;
     rt::DisplayObject* display_ = nullptr;
     Field field_ = Field::None;
+
+public:
+    bool isPlugin;
+    int priority;
+    rt::ObjectPtr target;
+    std::string property;
+    std::string name;
+    std::weak_ptr<PropTween> prevNode;
+
+    // The plug-in behind target when isPlugin is set (target keeps it alive).
+    TweenPlugin* plugin() const { return plugin_; }
+
+    // Writes the value for a ratio: a plug-in gets it as its change factor.
+    void write(double ratio) const {
+        if (field_ != Field::None) writeField(start + ratio * change);
+        else writeOther(ratio);
+    }
+
+    // Writes every record of the list that starts at head, reading each next
+    // link after the record's write, as it stands then.
+    static void writeList(const std::shared_ptr<PropTween>& head, double ratio) {
+        // A display property's setter runs no code of ours; any other write
+        // may (a plug-in, a setter of the target) and may unlink and release
+        // the record it is writing: that one is held for its write.
+        std::shared_ptr<PropTween> held;
+        const std::shared_ptr<PropTween>* link = &head;
+        while (PropTween* pt = link->get()) {
+            if (pt->field_ != Field::None) {
+                pt->writeField(pt->start + ratio * pt->change);
+            } else {
+                held = *link;
+                pt->writeOther(ratio);
+            }
+            link = &pt->nextNode;
+        }
+    }
+
+private:
+    void writeField(double value) const;
+    void writeOther(double ratio) const;
 };
 
 using PropTweenPtr = std::shared_ptr<PropTween>;

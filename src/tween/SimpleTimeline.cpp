@@ -19,15 +19,38 @@ SimpleTimeline::~SimpleTimeline() {
 
 void SimpleTimeline::constructTimeline(const rt::Value& vars) { constructCore(0, vars); }
 
+struct SimpleTimeline::WalkScope {
+    WalkScope() { ++walkDepth_; }
+    ~WalkScope() {
+        if (--walkDepth_ != 0) return;
+        // One at a time: a tween's release may release others.
+        while (!keptDuringWalk_.empty()) {
+            std::shared_ptr<TweenCore> last = std::move(keptDuringWalk_.back());
+            keptDuringWalk_.pop_back();
+        }
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+};
+
+void SimpleTimeline::relink(std::shared_ptr<TweenCore>& link, std::shared_ptr<TweenCore> to) {
+    if (link == to) return;
+    std::swap(link, to);
+    if (walkDepth_ > 0 && to) keptDuringWalk_.push_back(std::move(to));
+}
+
 void SimpleTimeline::renderTime(double time, bool suppressEvents, bool) {
     cachedTotalTime = cachedTime = time;
     // Callbacks inside a child's render may create, kill or move any tween,
-    // this one included: hold the current child and the next one (read before
-    // the render) strongly. A removed child keeps its links, so the walk
-    // always finds its way on.
-    std::shared_ptr<TweenCore> node = _firstChild;
+    // this timeline included. This timeline is held for the walk; a child
+    // that leaves the list keeps its links and stays alive until the walk
+    // ends (see relink), so the walk always finds its way on without holding
+    // each child. The next child is read before the render, as it stands then.
+    const std::shared_ptr<const rt::ScriptObject> self = weak_from_this().lock();
+    WalkScope scope;
+    TweenCore* node = _firstChild.get();
     while (node) {
-        std::shared_ptr<TweenCore> next = node->nextNode;
+        TweenCore* next = node->nextNode.get();
         if (node->active || (time >= node->cachedStartTime && !node->cachedPaused && !node->gc)) {
             if (!node->cachedReversed) {
                 node->renderTime((time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents, false);
@@ -36,7 +59,7 @@ void SimpleTimeline::renderTime(double time, bool suppressEvents, bool) {
                 node->renderTime(d - (time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents, false);
             }
         }
-        node = std::move(next);
+        node = next;
     }
 }
 
@@ -50,11 +73,10 @@ std::shared_ptr<TweenCore> SimpleTimeline::insert(std::shared_ptr<TweenCore> twe
         tween->cachedPauseTime =
             tween->cachedStartTime + (rawTime() - tween->cachedStartTime) / tween->cachedTimeScale;
     auto last = _lastChild.lock();
-    if (last) last->nextNode = tween;
-    else _firstChild = tween;
+    relink(last ? last->nextNode : _firstChild, tween);
     tween->prevNode = last;
     _lastChild = tween;
-    tween->nextNode = nullptr;
+    relink(tween->nextNode, nullptr);
     tween->cachedOrphan = false;
     return tween;
 }
@@ -65,8 +87,8 @@ void SimpleTimeline::remove(std::shared_ptr<TweenCore> tween, bool skipDisable) 
     auto prev = tween->prevNode.lock();
     if (tween->nextNode) tween->nextNode->prevNode = prev;
     else if (_lastChild.lock() == tween) _lastChild = prev;
-    if (prev) prev->nextNode = tween->nextNode;
-    else if (_firstChild == tween) _firstChild = tween->nextNode;
+    if (prev) relink(prev->nextNode, tween->nextNode);
+    else if (_firstChild == tween) relink(_firstChild, tween->nextNode);
     tween->cachedOrphan = true;
 }
 

@@ -3,6 +3,7 @@
 // order of insertion and renders them when its own time is set. The engine's
 // two root timelines (seconds and frames) are SimpleTimelines.
 #include <memory>
+#include <vector>
 
 #include "tween/TweenCore.h"
 
@@ -35,6 +36,17 @@ public:
 
 protected:
     void constructTimeline(const rt::Value& vars);
+
+private:
+    // While any timeline walks its children, the links that insert and remove
+    // drop are kept here instead of being released, so that every child the
+    // walk can still reach stays alive without the walk holding each child.
+    // They are released when the outermost walk ends.
+    static inline int walkDepth_ = 0;
+    static inline auto& keptDuringWalk_ = *new std::vector<std::shared_ptr<TweenCore>>;
+    struct WalkScope;
+    // Sets a link; the tween it held is kept until the walk ends.
+    static void relink(std::shared_ptr<TweenCore>& link, std::shared_ptr<TweenCore> to);
 };
 
 using SimpleTimelinePtr = std::shared_ptr<SimpleTimeline>;

@@ -327,7 +327,7 @@ void Tween::renderTime(double time, bool suppressEvents, bool force) {
         if (onStart.toBoolean()) rt::applyParams(onStart, vars->get("onStartParams"));
     }
 
-    for (PropTweenPtr pt = cachedPT1; pt; pt = pt->nextNode) pt->write(ratio);
+    PropTween::writeList(cachedPT1, ratio);
 
     if (_hasUpdate && !suppressEvents) rt::applyParams(vars->get("onUpdate"), vars->get("onUpdateParams"));
 

@@ -135,6 +135,44 @@ TEST_F(ClockTest, WalkSurvivesCallbacksThatChangeTheList) {
     }
 }
 
+// Tweens that nothing but the engine holds, killed by a callback during the
+// walk (the next one, the calling one itself, or both with a completion run
+// first): the walk goes on over the children it still has, and the killed
+// tweens are released once the frame's walk is over.
+TEST_F(ClockTest, TweensKilledDuringTheWalkAreReleasedAfterIt) {
+    enum Action { KillNextTarget, KillOwnTarget, CompleteBoth };
+    for (Action action : {KillNextTarget, KillOwnTarget, CompleteBoth}) {
+        SetUp();
+        SCOPED_TRACE(action);
+        auto a = obj({{"x", 0}}), b = obj({{"x", 0}}), c = obj({{"x", 0}});
+        std::weak_ptr<Tween> wa, wb;
+        bool aliveInCallback = false;
+        auto onUpdate = rt::fn([&] {
+            if (num(a, "x") != 30) return;
+            if (action != KillOwnTarget) Tween::killTweensOf(b, action == CompleteBoth);
+            if (action != KillNextTarget) Tween::killTweensOf(a, action == CompleteBoth);
+            aliveInCallback = !wa.expired() && !wb.expired();
+        });
+        auto vars = [&](rt::FunctionPtr update) {
+            return obj({{"x", 100}, {"useFrames", true}, {"ease", linear()}, {"onUpdate", update}});
+        };
+        wa = Tween::to(a, 10, vars(onUpdate));
+        wb = Tween::to(b, 10, vars(nullptr));
+        Tween::to(c, 10, vars(nullptr));
+        frames(3);
+        EXPECT_TRUE(aliveInCallback);
+        EXPECT_EQ(wa.expired(), action != KillNextTarget);
+        EXPECT_EQ(wb.expired(), action != KillOwnTarget);
+        // A completed tween was rendered to its end before it was killed.
+        EXPECT_EQ(num(a, "x"), action == CompleteBoth ? 100 : 30);
+        EXPECT_EQ(num(b, "x"), action == CompleteBoth ? 100 : action == KillNextTarget ? 20 : 30);
+        EXPECT_EQ(num(c, "x"), 30);
+        frames(1);
+        EXPECT_EQ(num(a, "x"), action == KillNextTarget ? 40 : action == CompleteBoth ? 100 : 30);
+        EXPECT_EQ(num(c, "x"), 40);
+    }
+}
+
 // A child appended during the walk is rendered in the same walk when the
 // walk has not yet passed the old last child.
 TEST_F(ClockTest, ChildAppendedDuringTheWalkIsRenderedOnlyBeforeTheOldLastChild) {
