@@ -47,24 +47,24 @@ void putU32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-ZipArchive::ZipArchive(std::string filenameEncoding) : charEncoding_(std::move(filenameEncoding)) {}
+ZipArchive::ZipArchive(std::string filenameEncoding) : charEncoding(std::move(filenameEncoding)) {}
 
 ZipArchive::~ZipArchive() = default;
 
-bool ZipArchive::canLoad() const { return !deleted_ && !urlStream_ && state_ == State::Idle; }
+bool ZipArchive::canLoad() const { return !deleted_ && !urlStream && parseFunc == State::Idle; }
 
 void ZipArchive::resetLists() {
-    filesList_.clear();
-    filesDict_.clear();
+    filesList.clear();
+    filesDict.clear();
 }
 
 ZipFilePtr ZipArchive::getFileAt(uint32_t index) const {
-    return index < filesList_.size() ? filesList_[index] : nullptr;
+    return index < filesList.size() ? filesList[index] : nullptr;
 }
 
 ZipFilePtr ZipArchive::getFileByName(const std::string& name) const {
-    auto it = filesDict_.find(name);
-    return it == filesDict_.end() ? nullptr : it->second;
+    auto it = filesDict.find(name);
+    return it == filesDict.end() ? nullptr : it->second;
 }
 
 // ---------------------------------------------------------------- reading from memory
@@ -73,11 +73,11 @@ void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
     if (!canLoad() || !bytes) return;
     resetLists();
     InputBuffer input(bytes->bytes());
-    state_ = State::Signature;
+    parseFunc = State::Signature;
     const bool finished = parse(input);
     bytes->setPosition(static_cast<uint32_t>(bytes->length() - input.bytesAvailable()));
     if (finished) {
-        state_ = State::Idle;
+        parseFunc = State::Idle;
         dispatchEvent(rt::Event::COMPLETE);
     } else {
         dispatchEvent(std::make_shared<ZipErrorEvent>(ZipErrorEvent::PARSE_ERROR, "EOF"));
@@ -88,51 +88,51 @@ void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
 
 void ZipArchive::load(const std::shared_ptr<rt::URLRequest>& request) {
     if (!canLoad() || !request) return;
-    urlStream_ = rt::URLStream::make();
-    urlStream_->setEndian(rt::Endian::LITTLE);
+    urlStream = rt::URLStream::make();
+    urlStream->setEndian(rt::Endian::LITTLE);
     addEventHandlers();
     beginStreamParse();
-    urlStream_->load(*request);
+    urlStream->load(*request);
 }
 
 void ZipArchive::beginStreamParse() {
     resetLists();
     streamInput_ = InputBuffer();
-    state_ = State::Signature;
+    parseFunc = State::Signature;
 }
 
 void ZipArchive::close() {
-    if (!urlStream_) return;
-    state_ = State::Idle;
+    if (!urlStream) return;
+    parseFunc = State::Idle;
     removeEventHandlers();
-    if (urlStream_->connected()) urlStream_->close();
-    urlStream_.reset();
+    if (urlStream->connected()) urlStream->close();
+    urlStream.reset();
     streamInput_ = InputBuffer();
 }
 
 void ZipArchive::addEventHandlers() {
     const auto self = std::static_pointer_cast<ZipArchive>(shared_from_this());
-    urlStream_->addEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->addEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->addEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream_->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
+    urlStream->addEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream->addEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream->addEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
+    urlStream->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
                                  rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream_->addEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
+    urlStream->addEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
 }
 
 void ZipArchive::removeEventHandlers() {
     const auto self = std::static_pointer_cast<ZipArchive>(shared_from_this());
-    urlStream_->removeEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->removeEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->removeEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
+    urlStream->removeEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream->removeEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream->removeEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
                                     rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->removeEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream_->removeEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream_->removeEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
+    urlStream->removeEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    urlStream->removeEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
+    urlStream->removeEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
                                     rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream_->removeEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
+    urlStream->removeEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
 }
 
 void ZipArchive::defaultHandler(rt::EventPtr event) {
@@ -146,14 +146,14 @@ void ZipArchive::defaultErrorHandler(rt::EventPtr event) {
 
 void ZipArchive::progressHandler(rt::EventPtr event) {
     if (event) dispatchEvent(event->clone());
-    if (!urlStream_) return;  // a listener closed the reader
+    if (!urlStream) return;  // a listener closed the reader
     rt::ByteArray chunk;
-    if (urlStream_->bytesAvailable() > 0) urlStream_->readBytes(chunk);
+    if (urlStream->bytesAvailable() > 0) urlStream->readBytes(chunk);
     streamBytes(chunk.bytes());
 }
 
 void ZipArchive::streamBytes(std::span<const uint8_t> chunk) {
-    if (state_ == State::Idle) return;
+    if (parseFunc == State::Idle) return;
     streamInput_.append(chunk);
     bool finished = false;
     try {
@@ -177,7 +177,7 @@ void ZipArchive::streamBytes(std::span<const uint8_t> chunk) {
 bool ZipArchive::parse(InputBuffer& stream) {
     bool goOn = true;
     while (goOn) {
-        switch (state_) {
+        switch (parseFunc) {
             case State::Idle: goOn = false; break;
             case State::Signature: goOn = parseSignature(stream); break;
             case State::LocalFile: goOn = parseLocalfile(stream); break;
@@ -185,17 +185,17 @@ bool ZipArchive::parse(InputBuffer& stream) {
             case State::ValidateDescriptor: goOn = validateDataDescriptor(stream); break;
         }
     }
-    return state_ == State::Idle;
+    return parseFunc == State::Idle;
 }
 
 bool ZipArchive::parseSignature(InputBuffer& stream) {
     if (stream.bytesAvailable() < 4) return false;
     const uint32_t sig = stream.readU32();
     if (sig == SIG_LOCAL_FILE_HEADER) {
-        state_ = State::LocalFile;
-        currentFile_ = ZipFile::make(charEncoding_);
+        parseFunc = State::LocalFile;
+        currentFile = ZipFile::make(charEncoding);
     } else if (endsTheParse(sig)) {
-        state_ = State::Idle;
+        parseFunc = State::Idle;
     } else {
         throw rt::Error("Unknown record signature: 0x" + hex(sig));
     }
@@ -203,16 +203,16 @@ bool ZipArchive::parseSignature(InputBuffer& stream) {
 }
 
 bool ZipArchive::parseLocalfile(InputBuffer& stream) {
-    if (!currentFile_->parse(stream)) return false;
-    if (currentFile_->hasDataDescriptor()) {
-        state_ = State::FindDescriptor;
-        ddBuffer_.clear();
-        ddSignature_ = 0;
+    if (!currentFile->parse(stream)) return false;
+    if (currentFile->hasDataDescriptor()) {
+        parseFunc = State::FindDescriptor;
+        ddBuffer.clear();
+        ddSignature = 0;
         return true;
     }
     onFileLoaded();
-    if (state_ == State::Idle) return false;  // a listener closed the reader
-    state_ = State::Signature;
+    if (parseFunc == State::Idle) return false;  // a listener closed the reader
+    parseFunc = State::Signature;
     return true;
 }
 
@@ -222,14 +222,14 @@ bool ZipArchive::findDataDescriptor(InputBuffer& stream) {
     const auto bytes = stream.peek();
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint8_t c = bytes[i];
-        ddSignature_ = (ddSignature_ >> 8) | (uint32_t(c) << 24);
-        if (ddSignature_ == SIG_DATA_DESCRIPTOR) {
-            ddBuffer_.resize(ddBuffer_.size() - 3);  // the signature's first three bytes
+        ddSignature = (ddSignature >> 8) | (uint32_t(c) << 24);
+        if (ddSignature == SIG_DATA_DESCRIPTOR) {
+            ddBuffer.resize(ddBuffer.size() - 3);  // the signature's first three bytes
             stream.skip(i + 1);
-            state_ = State::ValidateDescriptor;
+            parseFunc = State::ValidateDescriptor;
             return true;
         }
-        ddBuffer_.push_back(c);
+        ddBuffer.push_back(c);
     }
     stream.skip(bytes.size());
     return false;
@@ -240,30 +240,30 @@ bool ZipArchive::validateDataDescriptor(InputBuffer& stream) {
     const uint32_t crc = stream.readU32();
     const uint32_t sizeCompressed = stream.readU32();
     const uint32_t sizeUncompressed = stream.readU32();
-    if (ddBuffer_.size() == sizeCompressed) {
-        currentFile_->setDescriptor(crc, sizeCompressed, sizeUncompressed);
-        currentFile_->parseContent(ddBuffer_);
-        ddBuffer_.clear();
-        ddBuffer_.shrink_to_fit();
+    if (ddBuffer.size() == sizeCompressed) {
+        currentFile->setDescriptor(crc, sizeCompressed, sizeUncompressed);
+        currentFile->parseContent(ddBuffer);
+        ddBuffer.clear();
+        ddBuffer.shrink_to_fit();
         onFileLoaded();
-        if (state_ == State::Idle) return false;
-        state_ = State::Signature;
+        if (parseFunc == State::Idle) return false;
+        parseFunc = State::Signature;
         return true;
     }
     // The signature was part of the entry's data. Keep its four bytes and
     // search on from the byte after them: the twelve bytes just read may
     // hold the start of the real descriptor.
-    for (int k = 0; k < 4; ++k) ddBuffer_.push_back(uint8_t(SIG_DATA_DESCRIPTOR >> (8 * k)));
+    for (int k = 0; k < 4; ++k) ddBuffer.push_back(uint8_t(SIG_DATA_DESCRIPTOR >> (8 * k)));
     stream.unread(12);
-    ddSignature_ = 0;  // no signature can start inside the one just kept
-    state_ = State::FindDescriptor;
+    ddSignature = 0;  // no signature can start inside the one just kept
+    parseFunc = State::FindDescriptor;
     return true;
 }
 
 void ZipArchive::onFileLoaded() {
-    auto file = std::move(currentFile_);
-    filesList_.push_back(file);
-    if (!file->filename().empty()) filesDict_[file->filename()] = file;
+    auto file = std::move(currentFile);
+    filesList.push_back(file);
+    if (!file->filename().empty()) filesDict[file->filename()] = file;
     dispatchEvent(std::make_shared<ZipEvent>(ZipEvent::FILE_LOADED, file));
 }
 
@@ -280,45 +280,45 @@ ZipFilePtr ZipArchive::addFileFromString(const std::string& name, const std::str
 
 ZipFilePtr ZipArchive::addFileAt(uint32_t index, const std::string& name, const rt::ByteArrayPtr& content,
                                  bool doCompress) {
-    if (filesDict_.count(name)) throw rt::Error("File already exists: " + name + ". Please remove first.");
+    if (filesDict.count(name)) throw rt::Error("File already exists: " + name + ". Please remove first.");
     auto file = ZipFile::make("utf-8");
     file->setFilename(name);
     file->setContent(content, doCompress);
-    if (index < filesList_.size()) filesList_.insert(filesList_.begin() + index, file);
-    else filesList_.push_back(file);
-    filesDict_[name] = file;
+    if (index < filesList.size()) filesList.insert(filesList.begin() + index, file);
+    else filesList.push_back(file);
+    filesDict[name] = file;
     return file;
 }
 
 ZipFilePtr ZipArchive::addFileFromStringAt(uint32_t index, const std::string& name, const std::string& content,
                                            const std::string& charset, bool doCompress) {
-    if (filesDict_.count(name)) throw rt::Error("File already exists: " + name + ". Please remove first.");
+    if (filesDict.count(name)) throw rt::Error("File already exists: " + name + ". Please remove first.");
     auto file = ZipFile::make("utf-8");
     file->setFilename(name);
     file->setContentAsString(content, charset, doCompress);
-    if (index < filesList_.size()) filesList_.insert(filesList_.begin() + index, file);
-    else filesList_.push_back(file);
-    filesDict_[name] = file;
+    if (index < filesList.size()) filesList.insert(filesList.begin() + index, file);
+    else filesList.push_back(file);
+    filesDict[name] = file;
     return file;
 }
 
 ZipFilePtr ZipArchive::removeFileAt(uint32_t index) {
-    if (index >= filesList_.size()) return nullptr;
-    auto file = filesList_[index];
-    filesList_.erase(filesList_.begin() + index);
+    if (index >= filesList.size()) return nullptr;
+    auto file = filesList[index];
+    filesList.erase(filesList.begin() + index);
     // Two parsed entries may share a name; the dictionary then maps it to the
     // later one, which must stay reachable when the earlier one goes.
-    auto it = filesDict_.find(file->filename());
-    if (it != filesDict_.end() && it->second == file) filesDict_.erase(it);
+    auto it = filesDict.find(file->filename());
+    if (it != filesDict.end() && it->second == file) filesDict.erase(it);
     return file;
 }
 
 void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
-    if (!stream || filesList_.empty()) return;
+    if (!stream || filesList.empty()) return;
     rt::ByteArray central;
     uint32_t offset = 0;
     uint32_t count = 0;
-    for (const auto& file : filesList_) {
+    for (const auto& file : filesList) {
         file->serialize(&central, includeAdler32, true, offset);
         offset += file->serialize(stream, includeAdler32);
         ++count;
@@ -340,17 +340,17 @@ void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
 // ---------------------------------------------------------------- lifecycle
 
 void ZipArchive::deleteMe() {
-    filesList_.clear();
-    filesDict_.clear();
-    if (urlStream_) {
+    filesList.clear();
+    filesDict.clear();
+    if (urlStream) {
         removeEventHandlers();
-        if (urlStream_->connected()) urlStream_->close();
-        urlStream_.reset();
+        if (urlStream->connected()) urlStream->close();
+        urlStream.reset();
     }
-    state_ = State::Idle;
-    currentFile_.reset();
-    ddBuffer_.clear();
-    ddBuffer_.shrink_to_fit();
+    parseFunc = State::Idle;
+    currentFile.reset();
+    ddBuffer.clear();
+    ddBuffer.shrink_to_fit();
     streamInput_ = InputBuffer();
     deleted_ = true;
 }

@@ -48,7 +48,7 @@ public:
     bool isDynamic() const override { return false; }
 
     // True while a parse is under way.
-    bool active() const { return state_ != State::Idle; }
+    bool active() const { return parseFunc != State::Idle; }
 
     // Streams the archive at the request's URL. Ignored unless idle with no stream open.
     void load(const std::shared_ptr<rt::URLRequest>& request);
@@ -59,7 +59,7 @@ public:
     // Stops a download: state idle, the stream closed. Nothing without a stream.
     void close();
 
-    uint32_t getFileCount() const { return static_cast<uint32_t>(filesList_.size()); }
+    uint32_t getFileCount() const { return static_cast<uint32_t>(filesList.size()); }
     // The entry at the index, or null.
     ZipFilePtr getFileAt(uint32_t index) const;
     // The last entry read or added under that name, or null.
@@ -112,14 +112,14 @@ private:
     void addEventHandlers();
     void removeEventHandlers();
 
-    std::vector<ZipFilePtr> filesList_;
-    std::unordered_map<std::string, ZipFilePtr> filesDict_;
-    std::shared_ptr<rt::URLStream> urlStream_;
-    std::string charEncoding_;
-    State state_ = State::Idle;
-    ZipFilePtr currentFile_;
-    std::vector<uint8_t> ddBuffer_;
-    uint32_t ddSignature_ = 0;
+    std::vector<ZipFilePtr> filesList;
+    std::unordered_map<std::string, ZipFilePtr> filesDict;
+    std::shared_ptr<rt::URLStream> urlStream;
+    std::string charEncoding;
+    State parseFunc = State::Idle;
+    ZipFilePtr currentFile;
+    std::vector<uint8_t> ddBuffer;
+    uint32_t ddSignature = 0;
     InputBuffer streamInput_;  // bytes of a download not yet parsed
     bool deleted_ = false;
 };

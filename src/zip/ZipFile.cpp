@@ -82,26 +82,26 @@ void msToDos(double msSince1970, uint16_t& time, uint16_t& date) {
 }
 
 ZipFile::ZipFile(std::string filenameEncoding)
-    : filenameEncoding_(std::move(filenameEncoding)), content_(rt::ByteArray::make()) {}
+    : _filenameEncoding(std::move(filenameEncoding)), _content(rt::ByteArray::make()) {}
 
-void ZipFile::setDate(std::optional<double> msSince1970) { date_ = msSince1970 ? *msSince1970 : nowMs(); }
+void ZipFile::setDate(std::optional<double> msSince1970) { _date = msSince1970 ? *msSince1970 : nowMs(); }
 
 void ZipFile::setExtraField(uint16_t headerId, rt::ByteArrayPtr data) {
-    if (data) extraFields_[headerId] = std::move(data);
-    else extraFields_.erase(headerId);
+    if (data) _extraFields[headerId] = std::move(data);
+    else _extraFields.erase(headerId);
 }
 
-bool ZipFile::nameIsUtf8() const { return isUtf8Name(filenameEncoding_); }
+bool ZipFile::nameIsUtf8() const { return isUtf8Name(_filenameEncoding); }
 
 std::string ZipFile::encodeText(std::string_view text) const {
-    return nameIsUtf8() ? std::string(text) : rt::charset::fromUtf8(text, filenameEncoding_);
+    return nameIsUtf8() ? std::string(text) : rt::charset::fromUtf8(text, _filenameEncoding);
 }
 
 // ---------------------------------------------------------------- content
 
 rt::ByteArrayPtr ZipFile::content() {
     if (isCompressed_) uncompress();
-    return content_;
+    return _content;
 }
 
 void ZipFile::setContent(const rt::ByteArrayPtr& data, bool doCompress) {
@@ -111,14 +111,14 @@ void ZipFile::setContent(const rt::ByteArrayPtr& data, bool doCompress) {
 
 void ZipFile::setContent(std::span<const uint8_t> data, bool doCompress) {
     // A fresh buffer: whoever holds the old content keeps it unchanged.
-    content_ = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+    _content = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
     isCompressed_ = false;
-    crc32_ = content_->length() == 0 ? 0 : ChecksumUtil::CRC32(content_->bytes());
+    _crc32 = _content->length() == 0 ? 0 : ChecksumUtil::CRC32(_content->bytes());
     // The Adler-32 read with the old data no longer describes the new ones,
     // empty data included: it is taken again when an archive is written.
-    hasAdler32_ = false;
+    _hasAdler32 = false;
     if (doCompress) compress();
-    else sizeCompressed_ = sizeUncompressed_ = content_->length();
+    else _sizeCompressed = _sizeUncompressed = _content->length();
 }
 
 void ZipFile::setContentAsString(std::string_view value, const std::string& charset, bool doCompress) {
@@ -128,44 +128,44 @@ void ZipFile::setContentAsString(std::string_view value, const std::string& char
 
 std::string ZipFile::getContentAsString(bool recompress, const std::string& charset) {
     if (isCompressed_) uncompress();
-    const auto& b = content_->bytes();
+    const auto& b = _content->bytes();
     const std::string_view raw(reinterpret_cast<const char*>(b.data()), b.size());
     std::string text = isUtf8Name(charset) ? std::string(raw) : rt::charset::toUtf8(raw, charset);
-    content_->setPosition(0);
+    _content->setPosition(0);
     if (recompress) compress();
     return text;
 }
 
 void ZipFile::compress() {
     if (isCompressed_) return;
-    if (content_->length() == 0) {
-        sizeCompressed_ = sizeUncompressed_ = 0;
+    if (_content->length() == 0) {
+        _sizeCompressed = _sizeUncompressed = 0;
         return;
     }
-    const auto& raw = content_->bytes();
-    sizeUncompressed_ = static_cast<uint32_t>(raw.size());
+    const auto& raw = _content->bytes();
+    _sizeUncompressed = static_cast<uint32_t>(raw.size());
     // A new buffer for the compressed form, so a buffer handed out by
     // content() keeps its plain bytes.
-    content_ = rt::ByteArray::make(rt::deflate::compress(raw.data(), raw.size(), rt::deflate::Format::Raw));
-    sizeCompressed_ = content_->length();
+    _content = rt::ByteArray::make(rt::deflate::compress(raw.data(), raw.size(), rt::deflate::Format::Raw));
+    _sizeCompressed = _content->length();
     isCompressed_ = true;
 }
 
 void ZipFile::uncompress() {
-    if (!isCompressed_ || content_->length() == 0) return;
+    if (!isCompressed_ || _content->length() == 0) return;
     std::vector<uint8_t> plain;
     try {
-        plain = inflateEntry(content_->bytes(), sizeUncompressed_, rt::ByteArray::defaultMaxInflatedSize());
+        plain = inflateEntry(_content->bytes(), _sizeUncompressed, rt::ByteArray::defaultMaxInflatedSize());
     } catch (const std::runtime_error& e) {
-        throw rt::IOError("Cannot inflate file " + filename_ + ": " + e.what() + ".");
+        throw rt::IOError("Cannot inflate file " + _filename + ": " + e.what() + ".");
     }
     // The inflated bytes must be the ones the archive recorded: damage that
     // still inflates would otherwise pass as content.
-    if (ChecksumUtil::CRC32(plain) != crc32_)
-        throw rt::IOError("Cannot inflate file " + filename_ + ": the data are damaged (their CRC-32 does not match the archive's).");
+    if (ChecksumUtil::CRC32(plain) != _crc32)
+        throw rt::IOError("Cannot inflate file " + _filename + ": the data are damaged (their CRC-32 does not match the archive's).");
     // In place: the entry keeps one buffer for its data.
-    content_->mutableBytes() = std::move(plain);
-    content_->setPosition(0);
+    _content->mutableBytes() = std::move(plain);
+    _content->setPosition(0);
     isCompressed_ = false;
 }
 
@@ -174,93 +174,93 @@ void ZipFile::uncompress() {
 bool ZipFile::parse(InputBuffer& stream) {
     bool goOn = true;
     while (goOn) {
-        switch (parseState_) {
+        switch (parseFunc) {
             case ParseState::Head: goOn = parseFileHead(stream); break;
             case ParseState::HeadExt: goOn = parseFileHeadExt(stream); break;
             case ParseState::Content: goOn = parseFileContent(stream); break;
             case ParseState::Idle: goOn = parseFileIdle(stream); break;
         }
     }
-    return parseState_ == ParseState::Idle;
+    return parseFunc == ParseState::Idle;
 }
 
 bool ZipFile::parseFileHead(InputBuffer& stream) {
     if (stream.bytesAvailable() < LOCAL_HEADER_SIZE) return false;
     parseHead(stream);
-    parseState_ = sizeFilename_ + sizeExtra_ > 0 ? ParseState::HeadExt : ParseState::Content;
+    parseFunc = _sizeFilename + _sizeExtra > 0 ? ParseState::HeadExt : ParseState::Content;
     return true;
 }
 
 bool ZipFile::parseFileHeadExt(InputBuffer& stream) {
-    if (stream.bytesAvailable() < sizeFilename_ + sizeExtra_) return false;
+    if (stream.bytesAvailable() < _sizeFilename + _sizeExtra) return false;
     parseHeadExt(stream);
-    parseState_ = ParseState::Content;
+    parseFunc = ParseState::Content;
     return true;
 }
 
 bool ZipFile::parseFileContent(InputBuffer& stream) {
-    if (hasDataDescriptor_) {
+    if (_hasDataDescriptor) {
         // The archive reader collects the data up to the descriptor.
-        parseState_ = ParseState::Idle;
+        parseFunc = ParseState::Idle;
         return false;
     }
-    if (sizeCompressed_ == 0) {
-        parseState_ = ParseState::Idle;
+    if (_sizeCompressed == 0) {
+        parseFunc = ParseState::Idle;
         return true;
     }
-    if (stream.bytesAvailable() < sizeCompressed_) return false;
-    parseContent(stream.readBytes(sizeCompressed_));
-    parseState_ = ParseState::Idle;
+    if (stream.bytesAvailable() < _sizeCompressed) return false;
+    parseContent(stream.readBytes(_sizeCompressed));
+    parseFunc = ParseState::Idle;
     return true;
 }
 
 void ZipFile::parseHead(InputBuffer& stream) {
     const uint16_t version = stream.readU16();
-    versionHost_ = version >> 8;
+    _versionHost = version >> 8;
     const int low = version & 0xFF;
-    versionNumber_ = std::to_string(low / 10) + "." + std::to_string(low % 10);
+    _versionNumber = std::to_string(low / 10) + "." + std::to_string(low % 10);
 
     const uint16_t flags = stream.readU16();
-    encrypted_ = flags & 0x0001;
-    hasDataDescriptor_ = flags & 0x0008;
-    hasCompressedPatchedData_ = flags & 0x0020;
-    if (flags & 0x0800) filenameEncoding_ = "utf-8";
+    _encrypted = flags & 0x0001;
+    _hasDataDescriptor = flags & 0x0008;
+    _hasCompressedPatchedData = flags & 0x0020;
+    if (flags & 0x0800) _filenameEncoding = "utf-8";
 
-    compressionMethod_ = stream.readU16();
-    if (compressionMethod_ == COMPRESSION_DEFLATED) deflateSpeedOption_ = (flags >> 1) & 3;
-    if (compressionMethod_ == COMPRESSION_IMPLODED) {
-        implodeDictSize_ = (flags & 0x0002) ? 8192 : 4096;
-        implodeShannonFanoTrees_ = (flags & 0x0004) ? 3 : 2;
+    _compressionMethod = stream.readU16();
+    if (_compressionMethod == COMPRESSION_DEFLATED) _deflateSpeedOption = (flags >> 1) & 3;
+    if (_compressionMethod == COMPRESSION_IMPLODED) {
+        _implodeDictSize = (flags & 0x0002) ? 8192 : 4096;
+        _implodeShannonFanoTrees = (flags & 0x0004) ? 3 : 2;
     }
 
     const uint16_t time = stream.readU16();
     const uint16_t date = stream.readU16();
-    date_ = dosToMs(time, date);
+    _date = dosToMs(time, date);
 
-    crc32_ = stream.readU32();
-    sizeCompressed_ = stream.readU32();
-    sizeUncompressed_ = stream.readU32();
-    sizeFilename_ = stream.readU16();
-    sizeExtra_ = stream.readU16();
+    _crc32 = stream.readU32();
+    _sizeCompressed = stream.readU32();
+    _sizeUncompressed = stream.readU32();
+    _sizeFilename = stream.readU16();
+    _sizeExtra = stream.readU16();
 }
 
 void ZipFile::parseHeadExt(InputBuffer& stream) {
-    const auto nameBytes = stream.readBytes(sizeFilename_);
+    const auto nameBytes = stream.readBytes(_sizeFilename);
     const std::string_view raw(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
-    filename_ = nameIsUtf8() ? std::string(raw) : rt::charset::toUtf8(raw, filenameEncoding_);
+    _filename = nameIsUtf8() ? std::string(raw) : rt::charset::toUtf8(raw, _filenameEncoding);
 
-    uint32_t remaining = sizeExtra_;
+    uint32_t remaining = _sizeExtra;
     while (remaining > 4) {
         const uint16_t id = stream.readU16();
         const uint16_t size = stream.readU16();
         if (4u + size > remaining)
-            throw rt::Error("Parse error in file " + filename_ + ": Extra field data size too big.");
+            throw rt::Error("Parse error in file " + _filename + ": Extra field data size too big.");
         if (id == ADLER32_EXTRA_ID && size == 4) {
-            adler32_ = stream.readU32();
-            hasAdler32_ = true;
+            _adler32 = stream.readU32();
+            _hasAdler32 = true;
         } else if (size > 0) {
             const auto data = stream.readBytes(size);
-            extraFields_[id] = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+            _extraFields[id] = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
         }
         remaining -= 4u + size;
     }
@@ -268,46 +268,46 @@ void ZipFile::parseHeadExt(InputBuffer& stream) {
 }
 
 void ZipFile::parseContent(std::span<const uint8_t> data) {
-    if (data.size() < sizeCompressed_)
-        throw rt::Error("Parse error in file " + filename_ + ": its data are shorter than its compressed size.");
-    data = data.first(sizeCompressed_);
-    if (encrypted_) {
+    if (data.size() < _sizeCompressed)
+        throw rt::Error("Parse error in file " + _filename + ": its data are shorter than its compressed size.");
+    data = data.first(_sizeCompressed);
+    if (_encrypted) {
         // Neither stored nor deflated data can be read without the key; the
         // ciphertext is not the entry's content.
-        throw rt::Error("Compression method " + std::to_string(compressionMethod_) +
+        throw rt::Error("Compression method " + std::to_string(_compressionMethod) +
                         " with encryption is not supported.");
     }
-    if (compressionMethod_ == COMPRESSION_DEFLATED) {
+    if (_compressionMethod == COMPRESSION_DEFLATED) {
         isCompressed_ = true;
-    } else if (compressionMethod_ == COMPRESSION_NONE) {
+    } else if (_compressionMethod == COMPRESSION_NONE) {
         isCompressed_ = false;
     } else {
-        throw rt::Error("Compression method " + std::to_string(compressionMethod_) + " is not supported.");
+        throw rt::Error("Compression method " + std::to_string(_compressionMethod) + " is not supported.");
     }
-    content_ = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+    _content = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
 }
 
 void ZipFile::setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t sizeUncompressed) {
-    crc32_ = crc;
-    sizeCompressed_ = sizeCompressed;
-    sizeUncompressed_ = sizeUncompressed;
+    _crc32 = crc;
+    _sizeCompressed = sizeCompressed;
+    _sizeUncompressed = sizeUncompressed;
 }
 
 // ---------------------------------------------------------------- writing
 
 uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir, uint32_t centralDirOffset) {
     if (!stream) return 0;
-    if (includeAdler32 && !hasAdler32_) {
+    if (includeAdler32 && !_hasAdler32) {
         const bool wasCompressed = isCompressed_;
         if (wasCompressed) uncompress();
-        adler32_ = ChecksumUtil::Adler32(content_->bytes());
-        hasAdler32_ = true;
+        _adler32 = ChecksumUtil::Adler32(_content->bytes());
+        _hasAdler32 = true;
         if (wasCompressed) compress();
     }
 
     std::vector<uint8_t> out;
     LeWriter w{out};
-    const uint32_t version = (uint32_t(versionHost_) << 8) | 20;
+    const uint32_t version = (uint32_t(_versionHost) << 8) | 20;
     if (centralDir) {
         w.u32(0x02014b50);
         w.u16(version);  // made by
@@ -319,20 +319,20 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     w.u16(isCompressed_ ? COMPRESSION_DEFLATED : COMPRESSION_NONE);
 
     uint16_t dosTime, dosDate;
-    msToDos(date_ ? *date_ : nowMs(), dosTime, dosDate);
+    msToDos(_date ? *_date : nowMs(), dosTime, dosDate);
     w.u16(dosTime);
     w.u16(dosDate);
 
-    const uint32_t dataSize = content_->length();
-    w.u32(crc32_);
-    w.u32(isCompressed_ ? sizeCompressed_ : dataSize);
-    w.u32(isCompressed_ ? sizeUncompressed_ : dataSize);
+    const uint32_t dataSize = _content->length();
+    w.u32(_crc32);
+    w.u32(isCompressed_ ? _sizeCompressed : dataSize);
+    w.u32(isCompressed_ ? _sizeUncompressed : dataSize);
 
     std::vector<uint8_t> tail;
     LeWriter t{tail};
-    t.text(encodeText(filename_));
+    t.text(encodeText(_filename));
     const size_t nameSize = tail.size();
-    for (const auto& [id, data] : extraFields_) {
+    for (const auto& [id, data] : _extraFields) {
         t.u16(id);
         t.u16(data->length());
         t.bytes(data->bytes());
@@ -340,13 +340,13 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     if (includeAdler32) {
         t.u16(ADLER32_EXTRA_ID);
         t.u16(4);
-        t.u32(adler32_);
+        t.u32(_adler32);
     }
     const size_t extraSize = tail.size() - nameSize;
-    if (centralDir && !comment_.empty()) t.text(encodeText(comment_));
+    if (centralDir && !_comment.empty()) t.text(encodeText(_comment));
     const size_t commentSize = tail.size() - nameSize - extraSize;
     if (nameSize > 0xFFFF || extraSize > 0xFFFF || commentSize > 0xFFFF)
-        throw rt::RangeError("The name, extra field or comment of " + filename_ + " is longer than 65535 bytes.");
+        throw rt::RangeError("The name, extra field or comment of " + _filename + " is longer than 65535 bytes.");
 
     w.u16(static_cast<uint32_t>(nameSize));
     w.u16(static_cast<uint32_t>(extraSize));
@@ -359,7 +359,7 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     }
     w.bytes(tail);
     const uint32_t written = centralDir ? 0 : dataSize;
-    if (!centralDir) w.bytes(content_->bytes());
+    if (!centralDir) w.bytes(_content->bytes());
 
     stream->writeRaw(out.data(), out.size());
     return static_cast<uint32_t>(30 + nameSize + extraSize + commentSize + written + (centralDir ? 16 : 0));
@@ -369,8 +369,8 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
 
 std::string ZipFile::toString() const {
     std::string dateText = "null";
-    if (date_) {
-        std::time_t secs = static_cast<std::time_t>(*date_ / 1000.0);
+    if (_date) {
+        std::time_t secs = static_cast<std::time_t>(*_date / 1000.0);
         std::tm tm{};
         localtime_r(&secs, &tm);
         char buf[32];
@@ -379,19 +379,19 @@ std::string ZipFile::toString() const {
     }
     auto b = [](bool v) { return v ? std::string("true") : std::string("false"); };
     return "[ZipFile]"
-           "\n  name:" + filename_ +
+           "\n  name:" + _filename +
            "\n  date:" + dateText +
-           "\n  sizeCompressed:" + std::to_string(sizeCompressed_) +
-           "\n  sizeUncompressed:" + std::to_string(sizeUncompressed_) +
-           "\n  versionHost:" + std::to_string(versionHost_) +
-           "\n  versionNumber:" + versionNumber_ +
-           "\n  compressionMethod:" + std::to_string(compressionMethod_) +
-           "\n  encrypted:" + b(encrypted_) +
-           "\n  hasDataDescriptor:" + b(hasDataDescriptor_) +
-           "\n  hasCompressedPatchedData:" + b(hasCompressedPatchedData_) +
-           "\n  filenameEncoding:" + filenameEncoding_ +
-           "\n  crc32:" + hex(crc32_) +
-           "\n  adler32:" + hex(adler32_);
+           "\n  sizeCompressed:" + std::to_string(_sizeCompressed) +
+           "\n  sizeUncompressed:" + std::to_string(_sizeUncompressed) +
+           "\n  versionHost:" + std::to_string(_versionHost) +
+           "\n  versionNumber:" + _versionNumber +
+           "\n  compressionMethod:" + std::to_string(_compressionMethod) +
+           "\n  encrypted:" + b(_encrypted) +
+           "\n  hasDataDescriptor:" + b(_hasDataDescriptor) +
+           "\n  hasCompressedPatchedData:" + b(_hasCompressedPatchedData) +
+           "\n  filenameEncoding:" + _filenameEncoding +
+           "\n  crc32:" + hex(_crc32) +
+           "\n  adler32:" + hex(_adler32);
 }
 
 }  // namespace zip

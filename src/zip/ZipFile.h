@@ -62,30 +62,30 @@ public:
 
     // ---- properties
     // Modification time in ms since 1970; nullopt when none is known.
-    std::optional<double> date() const { return date_; }
+    std::optional<double> date() const { return _date; }
     // nullopt stores the current time.
     void setDate(std::optional<double> msSince1970);
-    std::string filename() const override { return filename_; }
-    void setFilename(std::string name) { filename_ = std::move(name); }
-    bool hasDataDescriptor() const { return hasDataDescriptor_; }
-    std::string versionNumber() const { return versionNumber_; }
-    uint32_t sizeCompressed() const { return sizeCompressed_; }
-    uint32_t sizeUncompressed() const { return sizeUncompressed_; }
-    int compressionMethod() const { return compressionMethod_; }
-    bool encrypted() const { return encrypted_; }
+    std::string filename() const override { return _filename; }
+    void setFilename(std::string name) { _filename = std::move(name); }
+    bool hasDataDescriptor() const { return _hasDataDescriptor; }
+    std::string versionNumber() const { return _versionNumber; }
+    uint32_t sizeCompressed() const { return _sizeCompressed; }
+    uint32_t sizeUncompressed() const { return _sizeUncompressed; }
+    int compressionMethod() const { return _compressionMethod; }
+    bool encrypted() const { return _encrypted; }
     bool isCompressed() const { return isCompressed_; }
-    uint32_t crc32() const { return crc32_; }
-    uint32_t adler32() const { return adler32_; }
-    bool hasAdler32() const { return hasAdler32_; }
-    int versionHost() const { return versionHost_; }
-    int deflateSpeedOption() const { return deflateSpeedOption_; }
-    const std::string& filenameEncoding() const { return filenameEncoding_; }
-    const std::map<uint16_t, rt::ByteArrayPtr>& extraFields() const { return extraFields_; }
+    uint32_t crc32() const { return _crc32; }
+    uint32_t adler32() const { return _adler32; }
+    bool hasAdler32() const { return _hasAdler32; }
+    int versionHost() const { return _versionHost; }
+    int deflateSpeedOption() const { return _deflateSpeedOption; }
+    const std::string& filenameEncoding() const { return _filenameEncoding; }
+    const std::map<uint16_t, rt::ByteArrayPtr>& extraFields() const { return _extraFields; }
     // Extra fields to write (the Adler-32 field is ours and not kept here).
     void setExtraField(uint16_t headerId, rt::ByteArrayPtr data);
     // Written into the central directory record only.
-    const std::string& comment() const { return comment_; }
-    void setComment(std::string c) { comment_ = std::move(c); }
+    const std::string& comment() const { return _comment; }
+    void setComment(std::string c) { _comment = std::move(c); }
 
     // ---- content
     // The uncompressed data. Compressed data are inflated in place on the
@@ -130,30 +130,30 @@ private:
     // Sizes and checksum from a data descriptor found after the data.
     void setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t sizeUncompressed);
 
-    int versionHost_ = 0;
-    int compressionMethod_ = COMPRESSION_DEFLATED;
-    bool encrypted_ = false;
-    int implodeDictSize_ = -1;
-    int implodeShannonFanoTrees_ = -1;
-    int deflateSpeedOption_ = -1;
-    bool hasDataDescriptor_ = false;
-    bool hasCompressedPatchedData_ = false;
-    uint32_t adler32_ = 0;
-    bool hasAdler32_ = false;
-    uint32_t sizeFilename_ = 0;
-    uint32_t sizeExtra_ = 0;
-    uint32_t crc32_ = 0;
-    uint32_t sizeCompressed_ = 0;
-    uint32_t sizeUncompressed_ = 0;
+    int _versionHost = 0;
+    int _compressionMethod = COMPRESSION_DEFLATED;
+    bool _encrypted = false;
+    int _implodeDictSize = -1;
+    int _implodeShannonFanoTrees = -1;
+    int _deflateSpeedOption = -1;
+    bool _hasDataDescriptor = false;
+    bool _hasCompressedPatchedData = false;
+    uint32_t _adler32 = 0;
+    bool _hasAdler32 = false;
+    uint32_t _sizeFilename = 0;
+    uint32_t _sizeExtra = 0;
+    uint32_t _crc32 = 0;
+    uint32_t _sizeCompressed = 0;
+    uint32_t _sizeUncompressed = 0;
     bool isCompressed_ = false;
-    std::string versionNumber_ = "2.0";
-    std::optional<double> date_;
-    std::string filename_;
-    std::string filenameEncoding_;
-    std::map<uint16_t, rt::ByteArrayPtr> extraFields_;
-    std::string comment_;
-    rt::ByteArrayPtr content_;
-    ParseState parseState_ = ParseState::Head;
+    std::string _versionNumber = "2.0";
+    std::optional<double> _date;
+    std::string _filename;
+    std::string _filenameEncoding;
+    std::map<uint16_t, rt::ByteArrayPtr> _extraFields;
+    std::string _comment;
+    rt::ByteArrayPtr _content;
+    ParseState parseFunc = ParseState::Head;
 };
 
 using ZipFilePtr = std::shared_ptr<ZipFile>;
