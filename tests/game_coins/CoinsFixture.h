@@ -87,23 +87,23 @@ struct CoinsFixture : GameFixture {
 
     // Pointer input on the stage, one frame each step.
     void press(double x, double y) {
-        screen->pointerDown(x, y);
-        screen->processInput();
+        stage->pointerDown(x, y);
+        stage->processInput();
         frame();
     }
     void moveTo(double x, double y) {
-        screen->pointerMove(x, y);
-        screen->processInput();
+        stage->pointerMove(x, y);
+        stage->processInput();
         frame();
     }
     void release(double x, double y) {
-        screen->pointerUp(x, y);
-        screen->processInput();
+        stage->pointerUp(x, y);
+        stage->processInput();
         frame();
     }
     // The point of the screen at the middle of o.
     std::pair<double, double> middle(const rt::DisplayObject& o) const {
-        auto r = o.boundsIn(screen.get());
+        auto r = o.boundsIn(stage.get());
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     void tap(const rt::DisplayObject& o) {

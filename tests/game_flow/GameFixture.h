@@ -29,6 +29,7 @@
 #include "rt/media/MediaHooks.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
+#include "support/GameStage.h"
 
 namespace marbek::testing {
 
@@ -55,14 +56,9 @@ private:
     std::string path_;
 };
 
-struct GameTest : ::testing::Test {
+struct GameTest : ::testing::Test, GameStage {
     // Fresh for every SetUp (a table of cases may start afresh inside one test).
     std::unique_ptr<ScratchDir> appDir, storageDir;
-    std::shared_ptr<rt::Stage> stage;
-    std::shared_ptr<rt::Sprite> root;
-    std::shared_ptr<JDataManager> data;
-    std::shared_ptr<JControlManager> ctrl;
-    std::shared_ptr<JViewManager> view;
 
     void SetUp() override {
         rt::Loop::instance().resetForTests();
@@ -79,12 +75,7 @@ struct GameTest : ::testing::Test {
         rt::File::setStorageDirectory(storageDir->path());
     }
     void TearDown() override {
-        data = nullptr;
-        ctrl = nullptr;
-        view = nullptr;
-        root = nullptr;
-        stage = nullptr;
-        rt::Stage::reset();
+        stop();
         rt::ApplicationDomain::currentDomain()->clear();
         rt::File::resetDirectories();
         JDispatcher::reset();
@@ -99,38 +90,8 @@ struct GameTest : ::testing::Test {
 
     // Starts the managers and the layers on a device (its screen w x h when given).
     void startSystem(const std::string& device = "ios", int w = 0, int h = 0) {
-        auto profile = rt::DeviceProfile::named(device);
-        if (w > 0) {
-            profile.screenWidth = w;
-            profile.screenHeight = h;
-        }
-        rt::setCurrentDevice(profile);
-        stage = rt::Stage::create(profile.screenWidth, profile.screenHeight);
-        stage->setFullScreenSize(profile.screenWidth, profile.screenHeight);
-        root = std::make_shared<rt::Sprite>();
-        stage->addChild(root);
-        // The frame loop's timeline step, as the program's runtime installs it.
-        std::weak_ptr<rt::Stage> weakStage = stage;
-        rt::Loop::instance().addFrameHook(rt::FramePhase::Timelines, [weakStage] {
-            if (auto s = weakStage.lock()) s->advanceTimelines();
-        });
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-        // Each frame the three update lists run, controllers first, as start-up wires them.
-        std::weak_ptr<JDataManager> d = data;
-        std::weak_ptr<JControlManager> c = ctrl;
-        std::weak_ptr<JViewManager> v = view;
-        root->addEventListener(rt::Event::ENTER_FRAME, rt::fn([d, c, v] {
-            if (auto x = c.lock()) x->frameUpdate();
-            if (auto x = d.lock()) x->frameUpdate();
-            if (auto x = v.lock()) x->frameUpdate();
-        }));
-        ctrl->SystemContorl()->system(root);
-        ctrl->CtnControl()->initCtn(root);
+        const auto profile = rt::DeviceProfile::named(device);
+        GameStage::start(device, w > 0 ? w : profile.screenWidth, h > 0 ? h : profile.screenHeight);
     }
 
     // Puts a real asset into the test's application folder where the program

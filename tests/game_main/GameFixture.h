@@ -37,6 +37,7 @@
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Multitouch.h"
+#include "support/GameStage.h"
 
 namespace marbek::testing {
 
@@ -52,12 +53,7 @@ inline std::string readFile(const std::string& path) {
     return os.str();
 }
 
-struct GameFixture : ::testing::Test {
-    std::shared_ptr<JDataManager> data;
-    std::shared_ptr<JControlManager> ctrl;
-    std::shared_ptr<JViewManager> view;
-    std::shared_ptr<rt::Stage> screen;
-    std::shared_ptr<rt::Sprite> root;
+struct GameFixture : ::testing::Test, GameStage {
     std::filesystem::path storage;
 
     void SetUp() override {
@@ -73,8 +69,6 @@ struct GameFixture : ::testing::Test {
 
     void TearDown() override {
         shutDown();
-        rt::Stage::reset();
-        rt::ApplicationDomain::currentDomain()->clear();
         rt::File::resetDirectories();
         JClothingDatas::clear();
         JLanguageDatas::clear();
@@ -89,34 +83,9 @@ struct GameFixture : ::testing::Test {
     void start(std::initializer_list<const char*> libraries, const std::string& device = "ios", int w = 640,
                int h = 1136) {
         shutDown();
-        rt::Loop::instance().resetForTests();
         JConfig::resetToLoadValues();
-        auto profile = rt::DeviceProfile::named(device);
-        profile.screenWidth = w;
-        profile.screenHeight = h;
-        rt::setCurrentDevice(profile);
         storeDataFiles();
-        screen = rt::Stage::create(w, h);
-        screen->setFullScreenSize(w, h);
-        // Touch input on the mobile profiles, as start-up asks for it.
-        rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
-        screen->setInputMode(rt::Multitouch::touchEventsActive() ? rt::Stage::InputMode::Touch
-                                                                 : rt::Stage::InputMode::Mouse);
-        root = rt::Sprite::make();
-        screen->addChild(root);
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-        ctrl->SystemContorl()->system(root);
-        ctrl->CtnControl()->initCtn(root);
-        // The managers' update lists run every frame, as the system manager runs them.
-        std::weak_ptr<JControlManager> weakCtrl = ctrl;
-        root->addEventListener("enterFrame", rt::fn([weakCtrl] {
-            if (auto c = weakCtrl.lock()) c->frameUpdate();
-        }));
+        GameStage::start(device, w, h);
         auto load = ctrl->LoadControl();
         for (const char* lib : libraries) {
             auto done = std::make_shared<bool>(false);
@@ -139,13 +108,7 @@ struct GameFixture : ::testing::Test {
     std::map<std::string, std::string> replaced;
 
     void shutDown() {
-        if (!ctrl) return;
-        ctrl.reset();
-        view.reset();
-        data.reset();
-        root.reset();
-        screen.reset();
-        rt::Stage::reset();
+        stop();
         rt::ApplicationDomain::currentDomain()->clear();
         rt::Loop::instance().resetForTests();
     }

@@ -245,12 +245,12 @@ TEST_F(GameScreenTest, TheTaskAndAchievementButtonsOpenTheirListsAndTheirBackBut
         auto list = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(ui->getChildAt(ui->numChildren() - 1));
         auto back = list->getChildByName("btn_back");
         ASSERT_TRUE(back);
-        auto box = back->boundsIn(screen.get());
-        screen->pointerDown(box.x + box.width / 2, box.y + box.height / 2);
-        screen->processInput();
+        auto box = back->boundsIn(stage.get());
+        stage->pointerDown(box.x + box.width / 2, box.y + box.height / 2);
+        stage->processInput();
         frame();
-        screen->pointerUp(box.x + box.width / 2, box.y + box.height / 2);
-        screen->processInput();
+        stage->pointerUp(box.x + box.width / 2, box.y + box.height / 2);
+        stage->processInput();
         frame();
         run(1000);
         EXPECT_EQ(ui->numChildren(), screens) << "the list did not close";

@@ -34,7 +34,7 @@ struct WardrobeTest : marbek::testing::GameFixture {
         frame();
     }
 
-    rt::RectData onStage(const rt::DisplayObject& o) const { return o.boundsIn(screen.get()); }
+    rt::RectData onStage(const rt::DisplayObject& o) const { return o.boundsIn(stage.get()); }
     // The point of the screen at the middle of o.
     std::pair<double, double> middle(const rt::DisplayObject& o) const {
         auto r = onStage(o);
@@ -42,18 +42,18 @@ struct WardrobeTest : marbek::testing::GameFixture {
     }
 
     void press(double x, double y) {
-        screen->pointerDown(x, y);
-        screen->processInput();
+        stage->pointerDown(x, y);
+        stage->processInput();
         frame();
     }
     void moveTo(double x, double y) {
-        screen->pointerMove(x, y);
-        screen->processInput();
+        stage->pointerMove(x, y);
+        stage->processInput();
         frame();
     }
     void release(double x, double y) {
-        screen->pointerUp(x, y);
-        screen->processInput();
+        stage->pointerUp(x, y);
+        stage->processInput();
         frame();
     }
     void tap(const rt::DisplayObject& o) {

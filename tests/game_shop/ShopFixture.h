@@ -40,6 +40,7 @@
 #include "rt/media/MediaHooks.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
+#include "support/GameStage.h"
 #include "support/TempDir.h"
 
 namespace marbek::testing {
@@ -65,13 +66,8 @@ inline std::string iconFor(int group, int index) {
     return buf;
 }
 
-struct ShopTest : ::testing::Test {
+struct ShopTest : ::testing::Test, GameStage {
     TempDir storage{"marbek-shop-storage"};
-    std::shared_ptr<rt::Stage> stage;
-    std::shared_ptr<rt::Sprite> root;
-    std::shared_ptr<JDataManager> data;
-    std::shared_ptr<JControlManager> ctrl;
-    std::shared_ptr<JViewManager> view;
     std::shared_ptr<JUI_Shop> shop;
     int closedCalls = 0;
     // The device the next SetUp starts: "ios" (touch) or "desktop" (mouse).
@@ -94,11 +90,7 @@ struct ShopTest : ::testing::Test {
 
     void TearDown() override {
         shop = nullptr;
-        data = nullptr;
-        ctrl = nullptr;
-        view = nullptr;
-        root = nullptr;
-        stage = nullptr;
+        stop();
         resetWorld();
         rt::File::resetDirectories();
     }
@@ -133,38 +125,7 @@ struct ShopTest : ::testing::Test {
         return xml + "</clothings>";
     }
 
-    void startManagers() {
-        auto profile = rt::DeviceProfile::named(device);
-        profile.screenWidth = 640;
-        profile.screenHeight = 1136;
-        rt::setCurrentDevice(profile);
-        stage = rt::Stage::create(profile.screenWidth, profile.screenHeight);
-        stage->setFullScreenSize(profile.screenWidth, profile.screenHeight);
-        stage->setInputMode(device == "desktop" ? rt::Stage::InputMode::Mouse : rt::Stage::InputMode::Touch);
-        root = std::make_shared<rt::Sprite>();
-        stage->addChild(root);
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-        ctrl->SystemContorl()->system(root);
-        ctrl->CtnControl()->initCtn(root);
-        // What the runtime's window or headless run does every frame.
-        std::weak_ptr<rt::Stage> weakStage = stage;
-        rt::Loop::instance().addFrameHook(rt::FramePhase::Input, [weakStage] {
-            if (auto s = weakStage.lock()) s->processInput();
-        });
-        rt::Loop::instance().addFrameHook(rt::FramePhase::Timelines, [weakStage] {
-            if (auto s = weakStage.lock()) s->advanceTimelines();
-        });
-        // The controllers' update list runs from the frame broadcast, as the system manager runs it.
-        std::weak_ptr<JControlManager> weakCtrl = ctrl;
-        root->addEventListener("enterFrame", rt::fn([weakCtrl] {
-            if (auto c = weakCtrl.lock()) c->frameUpdate();
-        }));
-    }
+    void startManagers() { GameStage::start(device); }
 
     bool loadLibrary(const std::string& name) {
         bool done = false;

@@ -70,9 +70,9 @@ protected:
     // A release at a point of the banner, as the player's finger or mouse makes it.
     void tapBanner(double x, double y) {
         const auto p = banner()->localToGlobal({x, y});
-        screen->pointerDown(p.x, p.y);
-        screen->pointerUp(p.x, p.y);
-        screen->processInput();
+        stage->pointerDown(p.x, p.y);
+        stage->pointerUp(p.x, p.y);
+        stage->processInput();
     }
 
     marbek::testing::FakeTransport net;

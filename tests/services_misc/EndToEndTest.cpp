@@ -101,7 +101,7 @@ TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADay
         // The banner fills the strip under the 640 x 960 frame; the rest of
         // the screen is the empty game. Kept for a person to look at.
         rt::Renderer renderer;
-        renderer.renderStage(*screen, 640, 1136);
+        renderer.renderStage(*stage, 640, 1136);
         const rt::PixelsRef frame = renderer.frame();
         std::filesystem::create_directories("services-shots");
         std::string error;
@@ -111,9 +111,9 @@ TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADay
     }
 
     const auto p = banner()->localToGlobal({100, 30});
-    screen->pointerDown(p.x, p.y);
-    screen->pointerUp(p.x, p.y);
-    screen->processInput();
+    stage->pointerDown(p.x, p.y);
+    stage->pointerUp(p.x, p.y);
+    stage->processInput();
     ASSERT_TRUE(pumpUntil([&] { return counts(server.base())["banner.xml"] == 1; }, 50));
     EXPECT_EQ(navigations(), std::vector<std::string>{"http://example.invalid/game0"});
 

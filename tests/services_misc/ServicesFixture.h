@@ -37,6 +37,7 @@
 #include "rt/system/Multitouch.h"
 #include "services/ad/JADDatas.h"
 #include "services/campaign/JCampaignControl.h"
+#include "support/GameStage.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
@@ -52,7 +53,7 @@ inline const char* kLanguage =
     "<language><record><type>zh-CN</type><notification_1>come back</notification_1>"
     "<notification_2>free coins ready</notification_2></record></language>";
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public ::testing::Test, protected marbek::testing::GameStage {
 protected:
     void SetUp() override { start("ios"); }
     void TearDown() override { shutDown(); }
@@ -62,10 +63,6 @@ protected:
         shutDown();
         rt::Loop::instance().resetForTests();
         rt::File::setStorageDirectory(storage.path());
-        auto profile = rt::DeviceProfile::named(device);
-        profile.screenWidth = w;
-        profile.screenHeight = h;
-        rt::setCurrentDevice(profile);
         native::registerPushNotificationNative();
         native::registerSocialNative();
         AnalyticsRecorder::registerStandIns();
@@ -74,21 +71,7 @@ protected:
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("gameconfig"), kGameConfig);
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("language"), kLanguage);
         JGameConfig::initData();
-        screen = rt::Stage::create(w, h);
-        screen->setFullScreenSize(w, h);
-        rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
-        screen->setInputMode(rt::Multitouch::touchEventsActive() ? rt::Stage::InputMode::Touch
-                                                                 : rt::Stage::InputMode::Mouse);
-        root = rt::Sprite::make();
-        screen->addChild(root);
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-        ctrl->SystemContorl()->system(root);  // sets the platform code
-        ctrl->CtnControl()->initCtn(root);
+        GameStage::start(device, w, h);
         started = true;
     }
     void shutDown() {
@@ -102,12 +85,7 @@ protected:
         rt::Loop::instance().resetForTests();
         rt::shutdownNativeExtensions();
         rt::File::resetDirectories();
-        rt::Stage::reset();
-        screen.reset();
-        root.reset();
-        data.reset();
-        ctrl.reset();
-        view.reset();
+        stop();
     }
 
     // The ad configuration with this platform's campaign and review switches.
@@ -150,11 +128,6 @@ protected:
 
     marbek::testing::TempDir storage{"marbek-services"};
     marbek::testing::TraceCapture trace;
-    std::shared_ptr<rt::Stage> screen;
-    std::shared_ptr<rt::Sprite> root;
-    std::shared_ptr<JDataManager> data;
-    std::shared_ptr<JControlManager> ctrl;
-    std::shared_ptr<JViewManager> view;
     bool started = false;
 };
 

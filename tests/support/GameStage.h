@@ -1,0 +1,100 @@
+#pragma once
+// The program's ground as start-up lays it, for tests of screens and
+// controllers: the device profile (its screen w x h), a stage of that size
+// taking touches or the mouse as the platform does, the root sprite, the
+// three managers wired, the platform and the display layers set up, and in
+// every frame the runtime's input and timeline steps and the managers'
+// update lists, in the order the program runs them.
+//
+// Whatever the test stores first (data files, settings) is what the
+// controllers find when start() makes them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/JControlManager.h"
+#include "framework/JCtnControl.h"
+#include "framework/JDataManager.h"
+#include "framework/JSystemContorl.h"
+#include "framework/JViewManager.h"
+#include "rt/core/Event.h"
+#include "rt/core/Function.h"
+#include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+#include "rt/system/Multitouch.h"
+
+namespace marbek::testing {
+
+struct GameStage {
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<rt::Sprite> root;
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+
+    GameStage() = default;
+    GameStage(const GameStage&) = delete;
+    GameStage& operator=(const GameStage&) = delete;
+    ~GameStage() { stop(); }
+
+    void start(const std::string& device = "ios", int w = 640, int h = 1136) {
+        stop();
+        auto profile = rt::DeviceProfile::named(device);
+        profile.screenWidth = w;
+        profile.screenHeight = h;
+        rt::setCurrentDevice(profile);
+        stage = rt::Stage::create(w, h);
+        stage->setFullScreenSize(w, h);
+        // Start-up asks for touch points; only a device with touches has them.
+        rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
+        stage->setInputMode(rt::Multitouch::touchEventsActive() ? rt::Stage::InputMode::Touch
+                                                                : rt::Stage::InputMode::Mouse);
+        root = rt::Sprite::make();
+        stage->addChild(root);
+
+        auto& loop = rt::Loop::instance();
+        std::weak_ptr<rt::Stage> weakStage = stage;
+        hooks_.push_back(loop.addFrameHook(rt::FramePhase::Input, [weakStage] {
+            if (auto s = weakStage.lock()) s->processInput();
+        }));
+        hooks_.push_back(loop.addFrameHook(rt::FramePhase::Timelines, [weakStage] {
+            if (auto s = weakStage.lock()) s->advanceTimelines();
+        }));
+
+        data = std::make_shared<JDataManager>();
+        ctrl = std::make_shared<JControlManager>();
+        view = std::make_shared<JViewManager>();
+        data->init(view, ctrl);
+        ctrl->init(data, view);
+        view->init(data, ctrl);
+        ctrl->SystemContorl()->system(root);
+        std::weak_ptr<JDataManager> d = data;
+        std::weak_ptr<JControlManager> c = ctrl;
+        std::weak_ptr<JViewManager> v = view;
+        root->addEventListener(rt::Event::ENTER_FRAME, rt::fn([d, c, v] {
+            if (auto x = c.lock()) x->frameUpdate();
+            if (auto x = d.lock()) x->frameUpdate();
+            if (auto x = v.lock()) x->frameUpdate();
+        }));
+        ctrl->CtnControl()->initCtn(root);
+    }
+
+    // Lets go of the managers, the layers and the stage.
+    void stop() {
+        for (auto id : hooks_) rt::Loop::instance().removeFrameHook(id);
+        hooks_.clear();
+        ctrl.reset();
+        view.reset();
+        data.reset();
+        root.reset();
+        stage.reset();
+        rt::Stage::reset();
+    }
+
+private:
+    std::vector<rt::FrameHookId> hooks_;
+};
+
+}  // namespace marbek::testing
