@@ -50,15 +50,15 @@ GATracker::GATracker(std::string trackerID, const std::shared_ptr<GAnalytics>& g
               throw rt::Error("Use GAnalytrics.getTracker() instead of 'new GATracker()'.");
           return std::move(trackerID);
       }()),
-      ganalytics_(ganalytics) {}
+      ganalytics(ganalytics) {}
 
 void GATracker::setTrackerField(const rt::Value& fieldName, const rt::Value& fieldValue) {
-    if (auto bridge = ganalytics_.lock()) bridge->setTrackerField(fieldName, fieldValue, trackingID);
+    if (auto bridge = ganalytics.lock()) bridge->setTrackerField(fieldName, fieldValue, trackingID);
     else rt::trace("GATracker: setTrackerField not sent: the analytics bridge is gone");
 }
 
 void GATracker::setAdvertisingIdCollectionEnabled(bool enabled) {
-    if (auto bridge = ganalytics_.lock()) bridge->setAdvertisingIdCollection(trackingID, enabled);
+    if (auto bridge = ganalytics.lock()) bridge->setAdvertisingIdCollection(trackingID, enabled);
     else rt::trace("GATracker: setAdvertisingIdCollection not sent: the analytics bridge is gone");
 }
 
@@ -138,7 +138,7 @@ std::string GATracker::createHitParamsJson(const std::string& hitType, const rt:
 
 void GATracker::sendHit(const std::string& hitType, const rt::Value& params) {
     const std::string json = createHitParamsJson(hitType, params);
-    if (auto bridge = ganalytics_.lock()) bridge->trackHit(trackingID, json);
+    if (auto bridge = ganalytics.lock()) bridge->trackHit(trackingID, json);
     else rt::trace("GATracker: hit not sent: the analytics bridge is gone");
 }
 

@@ -48,7 +48,7 @@ public:
 private:
     void sendHit(const std::string& hitType, const rt::Value& params);
 
-    std::weak_ptr<GAnalytics> ganalytics_;
+    std::weak_ptr<GAnalytics> ganalytics;
 };
 
 }  // namespace marbek

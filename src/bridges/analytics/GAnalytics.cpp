@@ -43,7 +43,7 @@ std::shared_ptr<GAnalytics> GAnalytics::create(const std::string& defaultTracker
     if (slot) throw rt::Error("GAnalytrics already initiated; use GAnalytrics.analytics to get instance.");
     std::shared_ptr<GAnalytics> made;
     {
-        FlagUp creating(isCreating_);
+        FlagUp creating(_isCreating);
         made = std::make_shared<GAnalytics>();
         made->initContext();
         made->initialize(defaultTrackerID);
@@ -59,62 +59,62 @@ std::shared_ptr<GAnalytics> GAnalytics::analytics() {
 }
 
 GAnalytics::GAnalytics() {
-    if (!isCreating_) throw rt::Error("Use GAnalytrics.create() instead of 'new GAnalytrics()'.");
+    if (!_isCreating) throw rt::Error("Use GAnalytrics.create() instead of 'new GAnalytrics()'.");
 }
 
 void GAnalytics::initContext() {
-    if (extContext_) return;
+    if (extContext) return;
     try {
-        extContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(""));
+        extContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(""));
     } catch (...) {
         throw rt::Error("Could not create ExtensionContext");
     }
-    if (!extContext_) throw rt::Error("Failed creating GAnalytics Extension Context.");
+    if (!extContext) throw rt::Error("Failed creating GAnalytics Extension Context.");
     rt::trace("GA Context start");
 }
 
 void GAnalytics::initialize(const std::string& defaultID) {
     try {
-        extContext_->call("ffiInitGA", {rt::Value(defaultID)});
+        extContext->call("ffiInitGA", {rt::Value(defaultID)});
         defaultTrackerID_ = defaultID;
         std::shared_ptr<GATracker> tracker;
         {
-            FlagUp making(isTrackerCreating_);
+            FlagUp making(_isTrackerCreating);
             tracker = std::make_shared<GATracker>(defaultID, std::static_pointer_cast<GAnalytics>(shared_from_this()));
         }
-        defaultTracker_ = tracker;
-        customTrackers_.clear();
-        customTrackers_[defaultTrackerID_] = defaultTracker_;
+        _defaultTracker = tracker;
+        _customTrackers.clear();
+        _customTrackers[defaultTrackerID_] = _defaultTracker;
     } catch (...) {
         throw rt::Error("Error initializing GAnalytrics protocol.");
     }
 }
 
 std::shared_ptr<GATracker> GAnalytics::getTracker(const std::string& trackerId) {
-    if (auto it = customTrackers_.find(trackerId); it != customTrackers_.end() && it->second) return it->second;
+    if (auto it = _customTrackers.find(trackerId); it != _customTrackers.end() && it->second) return it->second;
     std::shared_ptr<GATracker> tracker;
     {
-        FlagUp making(isTrackerCreating_);
+        FlagUp making(_isTrackerCreating);
         tracker = std::make_shared<GATracker>(trackerId, std::static_pointer_cast<GAnalytics>(shared_from_this()));
     }
-    customTrackers_[trackerId] = tracker;
+    _customTrackers[trackerId] = tracker;
     return tracker;
 }
 
-void GAnalytics::forceDispatchHits() { extContext_->call("ffiForceDispatch"); }
+void GAnalytics::forceDispatchHits() { extContext->call("ffiForceDispatch"); }
 
-void GAnalytics::setOptOut(bool isOptedOut) { extContext_->call("ffiSetOptOut", {rt::Value(isOptedOut)}); }
+void GAnalytics::setOptOut(bool isOptedOut) { extContext->call("ffiSetOptOut", {rt::Value(isOptedOut)}); }
 
-bool GAnalytics::getOptOut() { return readBoolean(extContext_->call("ffiGetOptOut")); }
+bool GAnalytics::getOptOut() { return readBoolean(extContext->call("ffiGetOptOut")); }
 
-void GAnalytics::setDryRun(bool isDryRun) { extContext_->call("ffiSetDryRun", {rt::Value(isDryRun)}); }
+void GAnalytics::setDryRun(bool isDryRun) { extContext->call("ffiSetDryRun", {rt::Value(isDryRun)}); }
 
-bool GAnalytics::getDryRun() { return readBoolean(extContext_->call("ffiGetDryRun")); }
+bool GAnalytics::getDryRun() { return readBoolean(extContext->call("ffiGetDryRun")); }
 
 rt::Value GAnalytics::getInstallReferrer() {
     rt::Value referrer = nullptr;
     try {
-        rt::Value answer = extContext_->call("ffiGetReferrer");
+        rt::Value answer = extContext->call("ffiGetReferrer");
         if (answer.isString()) referrer = answer;
     } catch (...) {
         // The native side need not know the function: no referrer then.
@@ -125,12 +125,12 @@ rt::Value GAnalytics::getInstallReferrer() {
 }
 
 void GAnalytics::trackHit(const std::string& trackerID, const std::string& hitParamsJson) {
-    extContext_->call("ffiTrackHit", {rt::Value(trackerID), rt::Value(hitParamsJson)});
+    extContext->call("ffiTrackHit", {rt::Value(trackerID), rt::Value(hitParamsJson)});
 }
 
 void GAnalytics::setTrackerField(const rt::Value& fieldName, const rt::Value& fieldValue,
                                  const std::string& trackerId) {
-    extContext_->call("ffiSetTrackerField", {fieldName, fieldValue.isUndefined() ? rt::Value(nullptr) : fieldValue,
+    extContext->call("ffiSetTrackerField", {fieldName, fieldValue.isUndefined() ? rt::Value(nullptr) : fieldValue,
                                              rt::Value(trackerId)});
 }
 
@@ -149,7 +149,7 @@ void GAnalytics::setAdvertisingIdCollection(const std::string& trackerID, bool i
         if (!access) throw rt::Error("You must add GAIDFAAccess.ane to project to use idfa collection on iOS.");
     }
     try {
-        extContext_->call("ffiSetAdvertisingIdCollection", {rt::Value(trackerID), rt::Value(isEnabled)});
+        extContext->call("ffiSetAdvertisingIdCollection", {rt::Value(trackerID), rt::Value(isEnabled)});
     } catch (...) {
         // Collection is a nicety: a native side without it changes nothing.
     }

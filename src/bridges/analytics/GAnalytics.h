@@ -35,7 +35,7 @@ public:
     std::string className() const override { return "GAnalytics"; }
 
     std::shared_ptr<GATracker> getTracker(const std::string& trackerId);
-    std::shared_ptr<GATracker> defaultTracker() const { return defaultTracker_; }
+    std::shared_ptr<GATracker> defaultTracker() const { return _defaultTracker; }
     const std::string& defaultTrackerID() const { return defaultTrackerID_; }
 
     void forceDispatchHits();
@@ -52,7 +52,7 @@ public:
     void setAdvertisingIdCollection(const std::string& trackerID, bool isEnabled);
     void log(const std::string&) {}
     // True only while the bridge is making a tracker.
-    static bool isTrackerCreating() { return isTrackerCreating_; }
+    static bool isTrackerCreating() { return _isTrackerCreating; }
 
     // Throws unless called from create().
     GAnalytics();
@@ -61,13 +61,13 @@ private:
     void initContext();
     void initialize(const std::string& defaultID);
 
-    static inline bool isCreating_ = false;
-    static inline bool isTrackerCreating_ = false;
+    static inline bool _isCreating = false;
+    static inline bool _isTrackerCreating = false;
 
-    rt::ExtensionContextPtr extContext_;
+    rt::ExtensionContextPtr extContext;
     std::string defaultTrackerID_;
-    std::shared_ptr<GATracker> defaultTracker_;
-    std::map<std::string, std::shared_ptr<GATracker>> customTrackers_;
+    std::shared_ptr<GATracker> _defaultTracker;
+    std::map<std::string, std::shared_ptr<GATracker>> _customTrackers;
 };
 
 }  // namespace marbek

@@ -69,9 +69,9 @@ std::shared_ptr<BaiDu> BaiDu::getInstance() {
 BaiDu::BaiDu() = default;
 
 void BaiDu::init() {
-    extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
-    if (extensionContext_)
-        extensionContext_->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(BaiDu, onAdHandler));
+    extensionContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
+    if (extensionContext)
+        extensionContext->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(BaiDu, onAdHandler));
 }
 
 bool BaiDu::supportDevice() const {
@@ -88,24 +88,24 @@ bool BaiDu::supportDevice() const {
         rt::trace("baidu ane support ios high than 6");
         return false;
     }
-    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext_);
+    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext);
 }
 
 void BaiDu::setKeys(const rt::Value& appID, const rt::Value& key) {
-    appID_ = appID.isUndefined() ? rt::Value(nullptr) : appID;
-    appKey_ = key.isUndefined() ? rt::Value(nullptr) : key;
+    this->appID = appID.isUndefined() ? rt::Value(nullptr) : appID;
+    appKey = key.isUndefined() ? rt::Value(nullptr) : key;
 }
 
 rt::Value BaiDu::send(const char* function, const rt::Args& args) {
     rt::Value answer;
-    callContext(extensionContext_, "BaiDu", function, args, answer);
+    callContext(extensionContext, "BaiDu", function, args, answer);
     return answer;
 }
 
 void BaiDu::cacheInterstitial(int interstitialType) {
-    if (!hasInterstitialInited_) {
-        send("baiduInitInterstitial", {appID_, appKey_});
-        hasInterstitialInited_ = true;
+    if (!hasInterstitialInited) {
+        send("baiduInitInterstitial", {appID, appKey});
+        hasInterstitialInited = true;
     }
     send("baiduCacheInterstitial", {rt::Value(interstitialType)});
 }
@@ -115,10 +115,10 @@ void BaiDu::showInterstitial() { send("baiduShowInterstitial", {}); }
 bool BaiDu::isInterstitialReady() { return send("baiduIsInterstitialReady", {}).toBoolean(); }
 
 void BaiDu::initBanner(const BaiDuSizePtr& adSize) {
-    if (appID_.isNull() || !adSize) return;
+    if (appID.isNull() || !adSize) return;
     if (adSize->equals(lastBannerSize_)) return;
     lastBannerSize_ = adSize;
-    send("baiduInitBanner", {rt::Value(adSize->width()), rt::Value(adSize->height()), appID_, appKey_});
+    send("baiduInitBanner", {rt::Value(adSize->width()), rt::Value(adSize->height()), appID, appKey});
 }
 
 void BaiDu::showBanner(const BaiDuSizePtr& adSize, int position) {
@@ -155,7 +155,7 @@ bool BaiDu::addPoints(int32_t changeValue) {
 void BaiDu::onAdHandler(const rt::Value& event) {
     auto status = event.as<rt::StatusEvent>();
     if (!status) return;
-    if (enableTrace_) rt::trace(status->code, status->level);
+    if (_enableTrace) rt::trace(status->code, status->level);
     rt::Value data = rt::Value(status->level);
     if (status->code == BaiDuAdEvent::onBannerReceive) data = rt::Value(sizeFromLevel(status->level));
     dispatchEvent(std::make_shared<BaiDuAdEvent>(status->code, data));

@@ -36,8 +36,8 @@ public:
 
     std::string className() const override { return "BaiDu"; }
 
-    bool enableTrace() const { return enableTrace_; }
-    void setEnableTrace(bool v) { enableTrace_ = v; }
+    bool enableTrace() const { return _enableTrace; }
+    void setEnableTrace(bool v) { _enableTrace = v; }
     // iOS 6 or later, or Android, with the extension present.
     bool supportDevice() const;
     void setKeys(const rt::Value& appID, const rt::Value& key = nullptr);
@@ -63,12 +63,12 @@ private:
     void init();
     rt::Value send(const char* function, const rt::Args& args);
 
-    rt::ExtensionContextPtr extensionContext_;
-    rt::Value appID_ = nullptr;
-    rt::Value appKey_ = nullptr;
-    bool hasInterstitialInited_ = false;
+    rt::ExtensionContextPtr extensionContext;
+    rt::Value appID = nullptr;
+    rt::Value appKey = nullptr;
+    bool hasInterstitialInited = false;
     BaiDuSizePtr lastBannerSize_;
-    bool enableTrace_ = true;
+    bool _enableTrace = true;
 };
 
 }  // namespace marbek

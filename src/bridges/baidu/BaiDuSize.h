@@ -10,31 +10,31 @@ namespace marbek {
 
 class BaiDuSize : public rt::ScriptObject {
 public:
-    explicit BaiDuSize(double w = 320, double h = 50) : width_(rt::toInt32(w)), height_(rt::toInt32(h)) {}
+    explicit BaiDuSize(double w = 320, double h = 50) : _width(rt::toInt32(w)), _height(rt::toInt32(h)) {}
     static std::shared_ptr<BaiDuSize> make(double w = 320, double h = 50) { return std::make_shared<BaiDuSize>(w, h); }
 
     std::string className() const override { return "BaiDuSize"; }
     bool isDynamic() const override { return false; }
 
-    int32_t width() const { return width_; }
-    void setWidth(double w) { width_ = rt::toInt32(w); }
-    int32_t height() const { return height_; }
-    void setHeight(double h) { height_ = rt::toInt32(h); }
+    int32_t width() const { return _width; }
+    void setWidth(double w) { _width = rt::toInt32(w); }
+    int32_t height() const { return _height; }
+    void setHeight(double h) { _height = rt::toInt32(h); }
     bool equals(const std::shared_ptr<BaiDuSize>& adsize) const {
-        return adsize && adsize->width_ == width_ && adsize->height_ == height_;
+        return adsize && adsize->_width == _width && adsize->_height == _height;
     }
 
 protected:
     bool getBuiltin(std::string_view name, rt::Value& out) const override {
-        if (name == "width") out = width_;
-        else if (name == "height") out = height_;
+        if (name == "width") out = _width;
+        else if (name == "height") out = _height;
         else return false;
         return true;
     }
 
 private:
-    int32_t width_;
-    int32_t height_;
+    int32_t _width;
+    int32_t _height;
 };
 
 using BaiDuSizePtr = std::shared_ptr<BaiDuSize>;

@@ -43,15 +43,15 @@ std::shared_ptr<CommonANE> CommonANE::getInstance() {
 }
 
 void CommonANE::connect() {
-    extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
-    if (extensionContext_)
-        extensionContext_->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(CommonANE, onANEStatus));
+    extensionContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
+    if (extensionContext)
+        extensionContext->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(CommonANE, onANEStatus));
 }
 
 bool CommonANE::isIOS() { return manufacturerHas("iOS"); }
 
 bool CommonANE::supportDevice() const {
-    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext_);
+    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext);
 }
 
 void CommonANE::alert(const rt::Value& title, const rt::Value& message, const rt::Value& button1,
@@ -59,14 +59,14 @@ void CommonANE::alert(const rt::Value& title, const rt::Value& message, const rt
     if (!supportDevice()) return;
     int32_t number = 0;
     if (!callback1.isNullish()) {
-        number = ++alertIndex_;
-        alertMap_[number] = callback1;
+        number = ++alertIndex;
+        alertMap[number] = callback1;
     }
     rt::Args args{rt::Value(number), title, message, button1};
     if (!button2.isNull() && !button2.isUndefined()) args.push_back(button2);
     rt::Value ignored;
-    callContext(extensionContext_, "CommonANE", FunNames::showNativeAlert, args, ignored);
-    if (alertIndex_ >= ALERT_INDEX_LIMIT) alertIndex_ = 0;
+    callContext(extensionContext, "CommonANE", FunNames::showNativeAlert, args, ignored);
+    if (alertIndex >= ALERT_INDEX_LIMIT) alertIndex = 0;
 }
 
 void CommonANE::onANEStatus(const rt::Value& event) {
@@ -84,18 +84,18 @@ void CommonANE::onANEStatus(const rt::Value& event) {
     }
     const int32_t number = rt::Value(first).toInt32();
     const int32_t button = sep == std::string::npos ? 0 : rt::Value(second).toInt32();
-    auto it = alertMap_.find(number);
-    if (it == alertMap_.end()) return;
+    auto it = alertMap.find(number);
+    if (it == alertMap.end()) return;
     const rt::Value callback = it->second;
     // Forget it first: a callback that opens a new alert must not be erased with it.
-    alertMap_.erase(it);
+    alertMap.erase(it);
     callback.call({rt::Value(button)});
 }
 
 bool CommonANE::canOpenURL(const std::string& url) {
     if (!supportDevice()) return false;
     rt::Value answer;
-    if (!callContext(extensionContext_, "CommonANE", FunNames::canOpenURL, {rt::Value(url)}, answer)) return false;
+    if (!callContext(extensionContext, "CommonANE", FunNames::canOpenURL, {rt::Value(url)}, answer)) return false;
     return answer.toBoolean();
 }
 
@@ -106,15 +106,15 @@ void CommonANE::showAppDetail(const std::string& appID) {
         return;
     }
     rt::Value ignored;
-    callContext(extensionContext_, "CommonANE", FunNames::openAppDetail, {rt::Value(appID)}, ignored);
+    callContext(extensionContext, "CommonANE", FunNames::openAppDetail, {rt::Value(appID)}, ignored);
 }
 
 std::shared_ptr<Keychain> CommonANE::keyChain() {
     if (isIOS()) {
-        keychain_ = std::make_shared<Keychain>();
-        keychain_->init(extensionContext_);
+        keychain = std::make_shared<Keychain>();
+        keychain->init(extensionContext);
     }
-    return keychain_;
+    return keychain;
 }
 
 std::string CommonANE::reviewURL(const std::string& appID, const std::string& storeName) {

@@ -58,9 +58,9 @@ public:
     static std::string reviewURL(const std::string& appID, const std::string& storeName);
 
     // What tests look at: the counter and the numbers with a callback waiting.
-    int32_t alertIndexForTests() const { return alertIndex_; }
-    void setAlertIndexForTests(int32_t i) { alertIndex_ = i; }
-    size_t openAlertsForTests() const { return alertMap_.size(); }
+    int32_t alertIndexForTests() const { return alertIndex; }
+    void setAlertIndexForTests(int32_t i) { alertIndex = i; }
+    size_t openAlertsForTests() const { return alertMap.size(); }
 
     CommonANE();  // use getInstance()
 
@@ -70,10 +70,10 @@ protected:
 private:
     void connect();
 
-    std::map<int32_t, rt::Value> alertMap_;
-    int32_t alertIndex_ = 0;
-    rt::ExtensionContextPtr extensionContext_;
-    std::shared_ptr<Keychain> keychain_;
+    std::map<int32_t, rt::Value> alertMap;
+    int32_t alertIndex = 0;
+    rt::ExtensionContextPtr extensionContext;
+    std::shared_ptr<Keychain> keychain;
 };
 
 }  // namespace marbek

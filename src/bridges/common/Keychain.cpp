@@ -27,7 +27,7 @@ int32_t toResultCode(const rt::Value& v) {
 int32_t Keychain::callForCode(const char* function, rt::Args args, const std::string& accessGroup) {
     if (!accessGroup.empty()) args.emplace_back(accessGroup);
     rt::Value answer;
-    if (!callContext(extensionContext_, "Keychain", function, args, answer)) return KeychainErrors::notAvailable;
+    if (!callContext(extensionContext, "Keychain", function, args, answer)) return KeychainErrors::notAvailable;
     return toResultCode(answer);
 }
 
@@ -35,7 +35,7 @@ rt::Value Keychain::get(const std::string& key, const std::string& accessGroup) 
     rt::Args args{rt::Value(key)};
     if (!accessGroup.empty()) args.emplace_back(accessGroup);
     rt::Value answer;
-    if (!callContext(extensionContext_, "Keychain", FunNames::fetchString, args, answer)) return rt::Value(nullptr);
+    if (!callContext(extensionContext, "Keychain", FunNames::fetchString, args, answer)) return rt::Value(nullptr);
     return answer.isString() ? answer : rt::Value(nullptr);
 }
 

@@ -17,7 +17,7 @@ namespace marbek {
 
 class Keychain {
 public:
-    void init(const rt::ExtensionContextPtr& context) { extensionContext_ = context; }
+    void init(const rt::ExtensionContextPtr& context) { extensionContext = context; }
 
     rt::Value get(const std::string& key, const std::string& accessGroup = "");
     int32_t add(const std::string& key, const std::string& value, const std::string& accessGroup = "");
@@ -25,12 +25,12 @@ public:
     int32_t addOrUpdate(const std::string& key, const std::string& value, const std::string& accessGroup = "");
     int32_t remove(const std::string& key, const std::string& accessGroup = "");
 
-    const rt::ExtensionContextPtr& context() const { return extensionContext_; }
+    const rt::ExtensionContextPtr& context() const { return extensionContext; }
 
 private:
     int32_t callForCode(const char* function, rt::Args args, const std::string& accessGroup);
 
-    rt::ExtensionContextPtr extensionContext_;
+    rt::ExtensionContextPtr extensionContext;
 };
 
 }  // namespace marbek

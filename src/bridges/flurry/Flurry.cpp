@@ -29,52 +29,52 @@ std::shared_ptr<Flurry> Flurry::getInstance() {
 }
 
 Flurry::Flurry() {
-    extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
+    extensionContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
     const std::string maker = rt::Capabilities::manufacturer();
     const bool mobile = maker.find("iOS") != std::string::npos || maker.find("Android") != std::string::npos;
-    isSupported_ = mobile && extensionContext_ != nullptr;
+    _isSupported = mobile && extensionContext != nullptr;
 }
 
 bool Flurry::isSupported() const {
-    if (!isSupported_) rt::trace("flurry ane not support ");
-    return isSupported_;
+    if (!_isSupported) rt::trace("flurry ane not support ");
+    return _isSupported;
 }
 
 bool Flurry::send(const char* function, const rt::Args& args) {
     rt::Value ignored;
-    return callContext(extensionContext_, "Flurry", function, args, ignored);
+    return callContext(extensionContext, "Flurry", function, args, ignored);
 }
 
 void Flurry::setAppVersion(const std::string& version) {
-    if (!isSupported() || sessionStarted_) return;
+    if (!isSupported() || _sessionStarted) return;
     send(NativeMethods::setAppVersion, {rt::Value(version)});
 }
 
 rt::Value Flurry::flurryAgentVersion() {
     if (!isSupported()) return "0";
     rt::Value answer;
-    if (!callContext(extensionContext_, "Flurry", NativeMethods::getFlurryAgentVersion, {}, answer)) return "0";
+    if (!callContext(extensionContext, "Flurry", NativeMethods::getFlurryAgentVersion, {}, answer)) return "0";
     return answer.isString() ? answer : rt::Value(nullptr);
 }
 
 void Flurry::setSessionContinueSeconds(int seconds) {
-    if (!isSupported() || sessionStarted_) return;
-    if (send(NativeMethods::setSessionContinueSeconds, {rt::Value(seconds)})) sessionContinueSeconds_ = seconds;
+    if (!isSupported() || _sessionStarted) return;
+    if (send(NativeMethods::setSessionContinueSeconds, {rt::Value(seconds)})) _sessionContinueSeconds = seconds;
 }
 
 void Flurry::setReportLocationEnabled(bool value) {
-    if (!isSupported() || sessionStarted_) return;
-    if (send(NativeMethods::setReportLocationEnabled, {rt::Value(value)})) reportLocationEnabled_ = value;
+    if (!isSupported() || _sessionStarted) return;
+    if (send(NativeMethods::setReportLocationEnabled, {rt::Value(value)})) _reportLocationEnabled = value;
 }
 
 void Flurry::startSession(const std::string& id) {
     if (!isSupported()) return;
-    if (send(NativeMethods::startSession, {rt::Value(id)})) sessionStarted_ = true;
+    if (send(NativeMethods::startSession, {rt::Value(id)})) _sessionStarted = true;
 }
 
 void Flurry::endSession() {
     if (!isSupported()) return;
-    if (send(NativeMethods::endSession, {})) sessionStarted_ = false;
+    if (send(NativeMethods::endSession, {})) _sessionStarted = false;
 }
 
 void Flurry::sendEvent(const char* function, const std::string& eventName, const rt::Value& parameters) {
@@ -134,13 +134,13 @@ void Flurry::setLocation(double latitude, double longitude, double horizontalAcc
 
 void Flurry::setLoggingEnabled(bool value) {
     if (!isSupported()) return;
-    if (send(NativeMethods::setEventLoggingEnabled, {rt::Value(value)})) eventLoggingEnabled_ = value;
+    if (send(NativeMethods::setEventLoggingEnabled, {rt::Value(value)})) _eventLoggingEnabled = value;
 }
 
 void Flurry::dispose() {
-    if (!extensionContext_) return;
-    extensionContext_->dispose();
-    extensionContext_ = nullptr;
+    if (!extensionContext) return;
+    extensionContext->dispose();
+    extensionContext = nullptr;
 }
 
 }  // namespace marbek

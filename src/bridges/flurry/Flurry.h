@@ -29,9 +29,9 @@ public:
     void setAppVersion(const std::string& version);
     // The library's version text, null for an answer that is no text, "0" unsupported.
     rt::Value flurryAgentVersion();
-    int sessionContinueSeconds() const { return sessionContinueSeconds_; }
+    int sessionContinueSeconds() const { return _sessionContinueSeconds; }
     void setSessionContinueSeconds(int seconds);
-    bool reportLocationEnabled() const { return reportLocationEnabled_; }
+    bool reportLocationEnabled() const { return _reportLocationEnabled; }
     void setReportLocationEnabled(bool value);
     void startSession(const std::string& id);
     void endSession();
@@ -43,11 +43,11 @@ public:
     void setUserAge(int age);
     void setUserGender(const std::string& gender);
     void setLocation(double latitude, double longitude, double horizontalAccuracy, double verticalAccuracy);
-    bool loggingEnabled() const { return eventLoggingEnabled_; }
+    bool loggingEnabled() const { return _eventLoggingEnabled; }
     void setLoggingEnabled(bool value);
     void dispose();
 
-    bool sessionStarted() const { return sessionStarted_; }
+    bool sessionStarted() const { return _sessionStarted; }
 
     Flurry();  // use getInstance()
 
@@ -56,12 +56,12 @@ private:
     bool send(const char* function, const rt::Args& args);
     void sendEvent(const char* function, const std::string& eventName, const rt::Value& parameters);
 
-    bool sessionStarted_ = false;
-    int sessionContinueSeconds_ = 10;
-    bool reportLocationEnabled_ = false;
-    bool eventLoggingEnabled_ = true;
-    bool isSupported_ = false;
-    rt::ExtensionContextPtr extensionContext_;
+    bool _sessionStarted = false;
+    int _sessionContinueSeconds = 10;
+    bool _reportLocationEnabled = false;
+    bool _eventLoggingEnabled = true;
+    bool _isSupported = false;
+    rt::ExtensionContextPtr extensionContext;
 };
 
 }  // namespace marbek

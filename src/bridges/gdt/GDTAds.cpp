@@ -65,38 +65,38 @@ std::shared_ptr<GDTAds> GDTAds::getInstance() {
 GDTAds::GDTAds() = default;
 
 void GDTAds::connect() {
-    extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
-    if (extensionContext_)
-        extensionContext_->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(GDTAds, onAdHandler));
+    extensionContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
+    if (extensionContext)
+        extensionContext->addEventListener(rt::StatusEvent::STATUS, RT_METHOD(GDTAds, onAdHandler));
 }
 
 bool GDTAds::supportDevice() const {
-    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext_);
+    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext);
 }
 
 void GDTAds::setKeys(const rt::Value& appID, const rt::Value& bannerKey, const rt::Value& interstitialKey) {
-    appID_ = appID.isUndefined() ? rt::Value(nullptr) : appID;
+    this->appID = appID.isUndefined() ? rt::Value(nullptr) : appID;
     bannerKey_ = bannerKey.isUndefined() ? rt::Value(nullptr) : bannerKey;
     interstitialKey_ = interstitialKey.isNullish() ? bannerKey_ : interstitialKey;
 }
 
 rt::Value GDTAds::send(const char* function, const rt::Args& args) {
     rt::Value answer;
-    callContext(extensionContext_, "GDTAds", function, args, answer);
+    callContext(extensionContext, "GDTAds", function, args, answer);
     return answer;
 }
 
 void GDTAds::cacheInterstitial() {
     if (!supportDevice()) return;
-    if (!hasInterstitialInited_) {
-        send(GDTFunNames::initInterstitial, {appID_, interstitialKey_});
-        hasInterstitialInited_ = true;
+    if (!hasInterstitialInited) {
+        send(GDTFunNames::initInterstitial, {appID, interstitialKey_});
+        hasInterstitialInited = true;
     }
     send(GDTFunNames::cacheInterstitial, {rt::Value("")});
 }
 
 bool GDTAds::isInterstitialReady() {
-    if (!supportDevice() || !hasInterstitialInited_) return false;
+    if (!supportDevice() || !hasInterstitialInited) return false;
     return send(GDTFunNames::isInterstitialReady, {}).toBoolean();
 }
 
@@ -109,7 +109,7 @@ void GDTAds::initBanner(const GDTSizePtr& adSize) {
     if (!supportDevice() || bannerKey_.isNull() || !adSize) return;
     if (adSize->equals(lastBannerSize_)) return;
     lastBannerSize_ = adSize;
-    send(GDTFunNames::initBanner, {rt::Value(adSize->width()), rt::Value(adSize->height()), appID_, bannerKey_});
+    send(GDTFunNames::initBanner, {rt::Value(adSize->width()), rt::Value(adSize->height()), appID, bannerKey_});
 }
 
 void GDTAds::showBanner(const GDTSizePtr& adSize, int position) {
@@ -131,12 +131,12 @@ void GDTAds::hideBanner() {
 
 void GDTAds::showMoreApp(const rt::Value& posKey) {
     if (!supportDevice() || !manufacturerHas("Android")) return;
-    send(GDTFunNames::showMoreApp, {appID_, posKey});
+    send(GDTFunNames::showMoreApp, {appID, posKey});
 }
 
 std::shared_ptr<rt::Rectangle> GDTAds::getScreenSize() {
     if (!supportDevice()) return rt::Rectangle::make(0, 0, 0, 0);
-    if (!screen_) {
+    if (!screen) {
         const rt::Value answer = send(GDTFunNames::getScreenSize, {});
         if (!answer.isString()) {
             // Nothing to read a size from: no rectangle rather than a made-up
@@ -145,16 +145,16 @@ std::shared_ptr<rt::Rectangle> GDTAds::getScreenSize() {
             return nullptr;
         }
         const auto [w, h] = twoIntegers(answer.stringValue());
-        screen_ = rt::Rectangle::make(0, 0, w, h);
+        screen = rt::Rectangle::make(0, 0, w, h);
     }
-    return rt::Rectangle::make(0, 0, screen_->width, screen_->height);
+    return rt::Rectangle::make(0, 0, screen->width, screen->height);
 }
 
 void GDTAds::dispose() {
-    if (extensionContext_) {
-        extensionContext_->removeEventListener(rt::StatusEvent::STATUS, RT_METHOD(GDTAds, onAdHandler));
-        extensionContext_->dispose();
-        extensionContext_ = nullptr;
+    if (extensionContext) {
+        extensionContext->removeEventListener(rt::StatusEvent::STATUS, RT_METHOD(GDTAds, onAdHandler));
+        extensionContext->dispose();
+        extensionContext = nullptr;
     }
     auto& slot = instanceSlot();
     if (slot.get() == this) slot.reset();

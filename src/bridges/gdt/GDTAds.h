@@ -68,14 +68,14 @@ private:
     void logTrace(const std::string& msg) const;
     rt::Value send(const char* function, const rt::Args& args);
 
-    rt::ExtensionContextPtr extensionContext_;
+    rt::ExtensionContextPtr extensionContext;
     rt::Value bannerKey_ = nullptr;
     rt::Value interstitialKey_ = nullptr;
-    rt::Value appID_ = nullptr;
-    bool hasInterstitialInited_ = false;
+    rt::Value appID = nullptr;
+    bool hasInterstitialInited = false;
     GDTSizePtr lastBannerSize_;
-    std::string testDevice_;
-    std::shared_ptr<rt::Rectangle> screen_;
+    std::string testDevice;
+    std::shared_ptr<rt::Rectangle> screen;
 };
 
 }  // namespace marbek

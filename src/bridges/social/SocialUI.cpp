@@ -13,8 +13,8 @@ namespace marbek {
 namespace {
 
 struct SupportCache {
-    bool initialized = false;
-    bool supported = false;
+    bool m_isSupportedInitialized = false;
+    bool m_isSupported = false;
 };
 
 SupportCache& supportCache() {
@@ -32,15 +32,15 @@ SupportCache& supportCache() {
 
 bool SocialUI::isSupported() {
     SupportCache& cache = supportCache();
-    if (cache.initialized) return cache.supported;
-    cache.initialized = true;
+    if (cache.m_isSupportedInitialized) return cache.m_isSupported;
+    cache.m_isSupportedInitialized = true;
     const std::string os = rt::Capabilities::os();
-    if (os.find("iPhone") == std::string::npos) return cache.supported = false;
+    if (os.find("iPhone") == std::string::npos) return cache.m_isSupported = false;
     const size_t at = os.find("OS");
-    if (at == std::string::npos) return cache.supported = false;
+    if (at == std::string::npos) return cache.m_isSupported = false;
     const std::string rest = at + 3 <= os.size() ? os.substr(at + 3) : std::string();
     const double version = rt::stringToNumber(rest.substr(0, 3));
-    return cache.supported = version >= 6;  // NaN compares false
+    return cache.m_isSupported = version >= 6;  // NaN compares false
 }
 
 bool SocialUI::validateServiceType(const std::string& serviceType) {
@@ -52,32 +52,32 @@ std::shared_ptr<SocialUI> SocialUI::make(const std::string& serviceType) {
     auto share = std::make_shared<SocialUI>();
     if (!isSupported()) return share;
     if (!validateServiceType(serviceType)) throw rt::ArgumentError("Unsupported social service type " + serviceType, 1);
-    share->serviceType_ = serviceType;
-    share->extensionContext_ = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, CONTEXT_TYPE);
-    if (share->extensionContext_)
-        share->extensionContext_->addEventListener(rt::StatusEvent::STATUS, rt::method(share, &SocialUI::statusEventHandler));
+    share->m_serviceType = serviceType;
+    share->m_extensionContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, CONTEXT_TYPE);
+    if (share->m_extensionContext)
+        share->m_extensionContext->addEventListener(rt::StatusEvent::STATUS, rt::method(share, &SocialUI::statusEventHandler));
     rt::Value ignored;
-    callContext(share->extensionContext_, "SocialUI", "buildComposeView", {rt::Value(serviceType)}, ignored);
+    callContext(share->m_extensionContext, "SocialUI", "buildComposeView", {rt::Value(serviceType)}, ignored);
     return share;
 }
 
 bool SocialUI::callBool(const char* function, const rt::Args& args) {
     rt::Value answer;
-    if (!callContext(extensionContext_, "SocialUI", function, args, answer)) return false;
+    if (!callContext(m_extensionContext, "SocialUI", function, args, answer)) return false;
     return answer.isBool() && answer.boolValue();
 }
 
 bool SocialUI::addImage(const std::shared_ptr<rt::BitmapData>& image) {
     if (!isSupported()) return false;
     const bool ok = callBool("addImage", {rt::Value(image)});
-    if (ok) hasImage_ = true;
+    if (ok) m_hasImage = true;
     return ok;
 }
 
 bool SocialUI::addURL(const std::string& url) {
     if (!isSupported()) return false;
     const bool ok = callBool("addURL", {rt::Value(url)});
-    if (ok) hasURL_ = true;
+    if (ok) m_hasURL = true;
     return ok;
 }
 
@@ -88,15 +88,15 @@ bool SocialUI::setMessage(const std::string& message) {
 
 bool SocialUI::clear() {
     if (!isSupported()) return false;
-    const bool ok = callBool("clear", {rt::Value(hasImage_), rt::Value(hasURL_)});
-    if (ok) hasImage_ = hasURL_ = false;
+    const bool ok = callBool("clear", {rt::Value(m_hasImage), rt::Value(m_hasURL)});
+    if (ok) m_hasImage = m_hasURL = false;
     return ok;
 }
 
 void SocialUI::launch() {
     if (!isSupported()) return;
     rt::Value ignored;
-    callContext(extensionContext_, "SocialUI", "launch", {}, ignored);
+    callContext(m_extensionContext, "SocialUI", "launch", {}, ignored);
 }
 
 void SocialUI::statusEventHandler(const rt::Value& value) {
@@ -109,7 +109,7 @@ void SocialUI::statusEventHandler(const rt::Value& value) {
         dispatchEvent(std::make_shared<rt::Event>(rt::Event::CANCEL));
     } else if (code == "MessageAccoutNotReady") {
         dispatchEvent(std::make_shared<rt::ErrorEvent>(rt::ErrorEvent::ERROR, false, false,
-                                                       "Account not configured for " + serviceType_, 1));
+                                                       "Account not configured for " + m_serviceType, 1));
     } else if (code == "MessageDialogFailedEvent") {
         dispatchEvent(std::make_shared<rt::ErrorEvent>(rt::ErrorEvent::ERROR, false, false,
                                                        "Failed to get a response", 2));

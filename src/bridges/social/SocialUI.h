@@ -36,8 +36,8 @@ public:
     bool setMessage(const std::string& message);
     void launch();
 
-    bool hasImageForTests() const { return hasImage_; }
-    bool hasURLForTests() const { return hasURL_; }
+    bool hasImageForTests() const { return m_hasImage; }
+    bool hasURLForTests() const { return m_hasURL; }
 
     SocialUI() = default;  // use make()
 
@@ -48,10 +48,10 @@ private:
     static bool validateServiceType(const std::string& serviceType);
     bool callBool(const char* function, const rt::Args& args);
 
-    rt::ExtensionContextPtr extensionContext_;
-    bool hasImage_ = false;
-    bool hasURL_ = false;
-    std::string serviceType_;
+    rt::ExtensionContextPtr m_extensionContext;
+    bool m_hasImage = false;
+    bool m_hasURL = false;
+    std::string m_serviceType;
 };
 
 }  // namespace marbek

@@ -66,8 +66,8 @@ void WeChat::logTrace(const std::string& msg) const {
 }
 
 rt::Value WeChat::call(const std::string& operation, const rt::Args& args) {
-    std::string name = prefix_ + operation;
-    name[prefix_.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[prefix_.size()])));
+    std::string name = prefix + operation;
+    name[prefix.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[prefix.size()])));
     rt::Value answer;
     callContext(extensionContext_, "WeChat", name, args, answer);
     return answer;

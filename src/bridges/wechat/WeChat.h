@@ -72,7 +72,7 @@ private:
     bool callBool(const std::string& operation, const rt::Args& args) { return call(operation, args).toBoolean(); }
 
     rt::ExtensionContextPtr extensionContext_;
-    const std::string prefix_ = "wechat";
+    const std::string prefix = "wechat";
 };
 
 }  // namespace marbek
