@@ -4,6 +4,8 @@
 
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
+#include "rt/display/MouseEvent.h"
+#include "rt/display/TouchEvent.h"
 #include "tween/ExtendedTween.h"
 
 namespace marbek::barpaging {
@@ -51,6 +53,35 @@ int swipeStep(double pressX, double releaseX) {
     const int dx = rt::toInt32(releaseX - pressX);
     if (std::abs(dx) < SWIPE_MIN) return 0;
     return dx < 0 ? 1 : -1;
+}
+
+std::weak_ptr<rt::Stage> listenForSwipes(const rt::DisplayObject& screen, bool touch, const rt::FunctionPtr& press,
+                                         const rt::FunctionPtr& release) {
+    auto stage = screen.stage();
+    if (!stage) stage = rt::Stage::current();
+    if (stage) {
+        stage->addEventListener(touch ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN, press);
+        stage->addEventListener(touch ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP, release);
+    }
+    return stage;
+}
+
+void stopListeningForSwipes(const std::weak_ptr<rt::Stage>& stage, const rt::FunctionPtr& press,
+                            const rt::FunctionPtr& release) {
+    auto s = stage.lock();
+    if (!s) return;
+    s->removeEventListener(rt::TouchEvent::TOUCH_BEGIN, press);
+    s->removeEventListener(rt::TouchEvent::TOUCH_END, release);
+    s->removeEventListener(rt::MouseEvent::MOUSE_DOWN, press);
+    s->removeEventListener(rt::MouseEvent::MOUSE_UP, release);
+}
+
+std::shared_ptr<rt::Sprite> addHolder(rt::DisplayObjectContainer& screen) {
+    auto holder = rt::Sprite::make();
+    holder->setX(HOLDER_X);
+    holder->setY(HOLDER_Y);
+    screen.addChild(holder);
+    return holder;
 }
 
 }  // namespace marbek::barpaging

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "rt/core/Function.h"
 #include "rt/core/Value.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/Sprite.h"
+#include "rt/display/Stage.h"
 
 namespace marbek::barpaging {
 
@@ -47,6 +49,19 @@ void clearSettled(std::vector<LeavingBar>& bars);
 // out now. An empty holder gets no mask (there is nothing to clip, and a
 // bitmap cannot be of no size).
 void maskToContent(const std::shared_ptr<rt::Sprite>& ctn);
+
+// A swipe may start and end anywhere on the screen, so the list hears the
+// press and the release on the stage (the screen's own, or the current one
+// while the screen is not on it yet): touches or the mouse, as the platform
+// takes them. Answers the stage listened on.
+std::weak_ptr<rt::Stage> listenForSwipes(const rt::DisplayObject& screen, bool touch, const rt::FunctionPtr& press,
+                                         const rt::FunctionPtr& release);
+// Takes both listeners off the stage, whichever kind of input they heard.
+void stopListeningForSwipes(const std::weak_ptr<rt::Stage>& stage, const rt::FunctionPtr& press,
+                            const rt::FunctionPtr& release);
+
+// An empty holder for the bars at its place on the screen, added to it.
+std::shared_ptr<rt::Sprite> addHolder(rt::DisplayObjectContainer& screen);
 
 // The swipe's page step for a press at pressX and a release at releaseX:
 // +1 (next page, the finger moved left), -1 (previous page), or 0 for a

@@ -10,10 +10,8 @@
 #include "game/achievement/JAbsAchievement.h"
 #include "game/achievement/JAchievementControl.h"
 #include "game/achievement/JAchievementDatas.h"
-#include "rt/display/MouseEvent.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/TextField.h"
-#include "rt/display/TouchEvent.h"
 #include "rt/system/ClassRegistry.h"
 
 namespace marbek {
@@ -29,22 +27,11 @@ bool JUI_Achievement::touchInput() {
 
 void JUI_Achievement::initUI(const std::string& t_name) {
     JAbsUIControl::initUI(t_name);
-    auto stage = _model->stage();
-    if (!stage) stage = rt::Stage::current();
-    _stage = stage;
-    if (stage) {
-        const bool touch = touchInput();
-        stage->addEventListener(touch ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN,
-                                RT_METHOD(JUI_Achievement, outTouchBeginEvent));
-        stage->addEventListener(touch ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP,
-                                RT_METHOD(JUI_Achievement, outTouchEndEvent));
-    }
+    _stage = barpaging::listenForSwipes(*_model, touchInput(), RT_METHOD(JUI_Achievement, outTouchBeginEvent),
+                                        RT_METHOD(JUI_Achievement, outTouchEndEvent));
     _achievementViewList.clear();
     _achievementRemoveViewList.clear();
-    _ctn = rt::Sprite::make();
-    _ctn->setX(barpaging::HOLDER_X);
-    _ctn->setY(barpaging::HOLDER_Y);
-    _model->addChild(_ctn);
+    _ctn = barpaging::addHolder(*_model);
     showTaskPage(0, 0);
     barpaging::maskToContent(_ctn);
 }
@@ -130,12 +117,7 @@ void JUI_Achievement::deleteMe() {
     if (_closed) return;
     _closed = true;
     auto self = shared_from_this();
-    if (auto stage = _stage.lock()) {
-        stage->removeEventListener(rt::TouchEvent::TOUCH_BEGIN, RT_METHOD(JUI_Achievement, outTouchBeginEvent));
-        stage->removeEventListener(rt::TouchEvent::TOUCH_END, RT_METHOD(JUI_Achievement, outTouchEndEvent));
-        stage->removeEventListener(rt::MouseEvent::MOUSE_DOWN, RT_METHOD(JUI_Achievement, outTouchBeginEvent));
-        stage->removeEventListener(rt::MouseEvent::MOUSE_UP, RT_METHOD(JUI_Achievement, outTouchEndEvent));
-    }
+    barpaging::stopListeningForSwipes(_stage, RT_METHOD(JUI_Achievement, outTouchBeginEvent), RT_METHOD(JUI_Achievement, outTouchEndEvent));
     if (auto closed = std::exchange(_removeFun, nullptr)) closed->call();
     JAbsUIControl::deleteMe();
 }

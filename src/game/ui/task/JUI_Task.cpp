@@ -11,10 +11,8 @@
 #include "game/task/JAbsTask.h"
 #include "game/task/JTaskControl.h"
 #include "game/ui/task/JUI_TaskInfoView.h"
-#include "rt/display/MouseEvent.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/TextField.h"
-#include "rt/display/TouchEvent.h"
 #include "rt/system/ClassRegistry.h"
 
 namespace marbek {
@@ -34,22 +32,11 @@ bool JUI_Task::touchInput() {
 
 void JUI_Task::initUI(const std::string& t_name) {
     JAbsUIControl::initUI(t_name);
-    auto stage = _model->stage();
-    if (!stage) stage = rt::Stage::current();
-    _stage = stage;
-    if (stage) {
-        const bool touch = touchInput();
-        stage->addEventListener(touch ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN,
-                                RT_METHOD(JUI_Task, outTouchBeginEvent));
-        stage->addEventListener(touch ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP,
-                                RT_METHOD(JUI_Task, outTouchEndEvent));
-    }
+    _stage = barpaging::listenForSwipes(*_model, touchInput(), RT_METHOD(JUI_Task, outTouchBeginEvent),
+                                        RT_METHOD(JUI_Task, outTouchEndEvent));
     _taskViewList.clear();
     _taskRemoveViewList.clear();
-    _ctn = rt::Sprite::make();
-    _ctn->setX(barpaging::HOLDER_X);
-    _ctn->setY(barpaging::HOLDER_Y);
-    _model->addChild(_ctn);
+    _ctn = barpaging::addHolder(*_model);
     showTaskPage(0, 0);
     barpaging::maskToContent(_ctn);
 }
@@ -159,12 +146,7 @@ void JUI_Task::deleteMe() {
     if (_closed) return;
     _closed = true;
     auto self = shared_from_this();
-    if (auto stage = _stage.lock()) {
-        stage->removeEventListener(rt::TouchEvent::TOUCH_BEGIN, RT_METHOD(JUI_Task, outTouchBeginEvent));
-        stage->removeEventListener(rt::TouchEvent::TOUCH_END, RT_METHOD(JUI_Task, outTouchEndEvent));
-        stage->removeEventListener(rt::MouseEvent::MOUSE_DOWN, RT_METHOD(JUI_Task, outTouchBeginEvent));
-        stage->removeEventListener(rt::MouseEvent::MOUSE_UP, RT_METHOD(JUI_Task, outTouchEndEvent));
-    }
+    barpaging::stopListeningForSwipes(_stage, RT_METHOD(JUI_Task, outTouchBeginEvent), RT_METHOD(JUI_Task, outTouchEndEvent));
     if (_ctn) {
         for (const auto& bar : _taskViewList)
             if (bar->parent() == _ctn) _ctn->removeChild(bar);
