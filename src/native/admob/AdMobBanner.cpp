@@ -43,9 +43,13 @@ void AdMobBanner::create() {
     const Point corner = positionType == 1 ? getAbsolutePoint() : getRelativePoint();
     const auto [w, h] = sizeOnScreen(adMobSize, screenWidth(), screenHeight());
     viewFrame = {double(corner.x), double(corner.y), w, h};
+    viewDidLoad();
+    Log("Creation Completed");
+}
+
+void AdMobBanner::viewDidLoad() {
     Log("viewDidLoad");
     buildBanner();
-    Log("Creation Completed");
 }
 
 AdMobBanner::Point AdMobBanner::getRelativePoint() const {

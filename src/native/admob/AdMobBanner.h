@@ -46,11 +46,12 @@ public:
     void hide();
     void remove();
 
-    // Notices of the app's views. A memory warning frees nothing. Unloading
-    // the view lets the banner go and clears what remove clears. A change of
-    // the device's orientation leaves the banner where it is: the game stands
-    // in portrait. The desktop sends none of them; they are here for a host
-    // that does.
+    // Notices of the app's views. The view's first load (viewDidLoad, from create) builds
+    // the banner, hidden. A memory warning frees nothing. Unloading the view
+    // lets the banner go and clears what remove clears. A change of the
+    // device's orientation leaves the banner where it is: the game stands in
+    // portrait. The desktop sends only the first; the others are here for a
+    // host that does.
     void didReceiveMemoryWarning();
     void viewDidUnload();
     void orientationChanged();
@@ -64,6 +65,8 @@ public:
     static double screenHeight();
 
 private:
+    // Once, from create: what the view's first load does.
+    void viewDidLoad();
     void buildBanner();
     void onAd(adnet::AdCallback callback, const std::string& detail);
     void queue(const char* code);

@@ -19,6 +19,10 @@ void AdMobInterstitial::create() {
     Log("Create Interstitial");
     if (mInterstitialView) return;
     Log("Creating.....");
+    viewDidLoad();
+}
+
+void AdMobInterstitial::viewDidLoad() {
     Log("interstitial viewDidLoad");
     buildInterstitial();
 }

@@ -33,11 +33,13 @@ public:
     bool isInterstitialLoaded() const;
     void clearInterstitial();
 
-    // Notices of the app's views. A memory warning frees nothing (the one ad
-    // is small and may be on the screen). Unloading the view lets the ad go
-    // and forgets the settings, without emptying the extension's slot, so the
+    // Notices of the app's views. The view's first load (viewDidLoad, from create) builds
+    // and loads the ad. A memory warning frees nothing (the one ad is small
+    // and may be on the screen). Unloading the view lets the ad go and
+    // forgets the settings, without emptying the extension's slot, so the
     // controller stays current but has nothing left to show. The desktop
-    // sends neither notice; they are here for a host that does.
+    // sends no memory warning and unloads no view; those two are here for a
+    // host that does.
     void didReceiveMemoryWarning();
     void viewDidUnload();
 
@@ -45,6 +47,8 @@ public:
     std::shared_ptr<adnet::SimulatedInterstitial> ad() const { return mInterstitialView; }
 
 private:
+    // Once, from create: what the view's first load does.
+    void viewDidLoad();
     void buildInterstitial();
     void onAd(adnet::AdCallback callback, const std::string& detail);
     void queue(const char* code);
