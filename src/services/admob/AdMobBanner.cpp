@@ -4,16 +4,16 @@
 
 namespace marbek {
 
-AdMobBanner::AdMobBanner(int adSize, int adPositionType, const std::vector<double>& adPosition, std::string bannerId,
-                         std::string adMobId, bool autoShow)
-    : mBannerId(std::move(bannerId)), mAdSize(adSize), mAdPositionType(adPositionType) {
+AdMobBanner::AdMobBanner(int _adSize, int _adPositionType, const std::vector<double>& _adPosition,
+                         std::string _bannerId, std::string _adMobId, bool _autoShow)
+    : mBannerId(std::move(_bannerId)), mAdSize(_adSize), mAdPositionType(_adPositionType) {
     if (mAdPositionType == POS_RELATIVE) {
-        mAdPosition = adPosition.empty() ? 0 : rt::toInt32(adPosition.front());
+        mAdPosition = _adPosition.empty() ? 0 : rt::toInt32(_adPosition.front());
     } else if (mAdPositionType == POS_ABSOLUTE) {
-        mAdPositionCoord = adPosition;
+        mAdPositionCoord = _adPosition;
     }
-    mAdMobId = std::move(adMobId);
-    mAutoShow = autoShow;
+    mAdMobId = std::move(_adMobId);
+    mAutoShow = _autoShow;
 }
 
 }  // namespace marbek

@@ -12,8 +12,8 @@ public:
 
     // For POS_RELATIVE the anchor is the list's first element; for
     // POS_ABSOLUTE the list is the point [x, y].
-    AdMobBanner(int adSize, int adPositionType, const std::vector<double>& adPosition, std::string bannerId,
-                std::string adMobId, bool autoShow);
+    AdMobBanner(int _adSize, int _adPositionType, const std::vector<double>& _adPosition, std::string _bannerId,
+                std::string _adMobId, bool _autoShow);
 
     const std::string& bannerId() const { return mBannerId; }
     int adPositionType() const { return mAdPositionType; }
