@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bridges/baidu/BaiDuAdEvent.h"
+#include "bridges/baidu/BaiDuSize.h"
 #include "bridges/common/BridgeCall.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Capabilities.h"
@@ -27,16 +28,7 @@ bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer()
 
 // "320.000000_50.000000" -> 320 x 50; a part that is no number gives 0.
 BaiDuSizePtr sizeFromLevel(const std::string& level) {
-    const size_t sep = level.find('_');
-    const std::string first = level.substr(0, sep);
-    std::string second;
-    bool hasSecond = sep != std::string::npos;
-    if (hasSecond) {
-        const size_t next = level.find('_', sep + 1);
-        second = level.substr(sep + 1, next == std::string::npos ? std::string::npos : next - sep - 1);
-    }
-    const double w = rt::parseInt(first, 10);
-    const double h = hasSecond ? rt::parseInt(second, 10) : NAN;
+    const auto [w, h] = splitSize(level);
     return BaiDuSize::make(w, h);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The Baidu bridge's event: the native status code as its type, and the
 // status level as its data (a BaiDuSize for a received banner).
-#include "rt/core/Event.h"
+#include "bridges/common/AdStatusEvent.h"
 
 namespace marbek {
 
-class BaiDuAdEvent : public rt::Event {
+class BaiDuAdEvent : public AdStatusEvent<BaiDuAdEvent> {
 public:
+    static constexpr const char* CLASS_NAME = "BaiDuAdEvent";
     static constexpr const char* onBannerDismiss = "onBannerDismiss";
     static constexpr const char* onBannerFailedReceive = "onBannerFailedReceive";
     static constexpr const char* onBannerLeaveApplication = "onBannerLeaveApplication";
@@ -19,24 +20,7 @@ public:
     static constexpr const char* onInterstitialReceive = "onInterstitialReceive";
     static constexpr const char* onPointsChanged = "onPointsChanged";
 
-    explicit BaiDuAdEvent(std::string type, rt::Value data = nullptr, bool bubbles = false, bool cancelable = false)
-        : rt::Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}
-
-    std::string className() const override { return "BaiDuAdEvent"; }
-    std::shared_ptr<rt::Event> clone() const override {
-        return std::make_shared<BaiDuAdEvent>(type(), data, bubbles(), cancelable());
-    }
-
-    rt::Value data;
-
-protected:
-    bool getBuiltin(std::string_view name, rt::Value& out) const override {
-        if (name == "data") {
-            out = data;
-            return true;
-        }
-        return rt::Event::getBuiltin(name, out);
-    }
+    using AdStatusEvent::AdStatusEvent;
 };
 
 }  // namespace marbek

@@ -26,16 +26,6 @@ std::shared_ptr<GDTAds>& instanceSlot() {
 
 bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
 
-// The first two "_"-separated parts of a text read as integers (NaN for a
-// part that is missing or has no digits).
-std::pair<double, double> twoIntegers(const std::string& text) {
-    const size_t sep = text.find('_');
-    const double first = rt::parseInt(text.substr(0, sep), 10);
-    if (sep == std::string::npos) return {first, NAN};
-    const size_t next = text.find('_', sep + 1);
-    return {first, rt::parseInt(text.substr(sep + 1, next == std::string::npos ? std::string::npos : next - sep - 1), 10)};
-}
-
 }  // namespace
 
 const GDTSizePtr GDTAds::BANNER = GDTSize::make(320, 50);
@@ -144,7 +134,7 @@ std::shared_ptr<rt::Rectangle> GDTAds::getScreenSize() {
             logTrace("gdt getScreenSize: the answer is no text: " + answer.toString());
             return nullptr;
         }
-        const auto [w, h] = twoIntegers(answer.stringValue());
+        const auto [w, h] = splitSize(answer.stringValue());
         screen = rt::Rectangle::make(0, 0, w, h);
     }
     return rt::Rectangle::make(0, 0, screen->width, screen->height);
@@ -172,7 +162,7 @@ void GDTAds::onAdHandler(const rt::Value& event) {
         logTrace("error detail: sb gdt show not detail ");
     rt::Value data = rt::Value(status->level);
     if (status->code == GDTEvent::onBannerReceive) {
-        const auto [w, h] = twoIntegers(status->level);
+        const auto [w, h] = splitSize(status->level);
         data = rt::Value(GDTSize::make(w, h));
     }
     dispatchEvent(std::make_shared<GDTEvent>(status->code, data));

@@ -1,12 +1,13 @@
 #pragma once
-// The GDT bridge's event: the native status code as its type, and the status
-// level as its data (a GDTSize for a received banner).
-#include "rt/core/Event.h"
+// The GDT bridge's event: the native status code as its type, and the
+// status level as its data (a GDTSize for a received banner).
+#include "bridges/common/AdStatusEvent.h"
 
 namespace marbek {
 
-class GDTEvent : public rt::Event {
+class GDTEvent : public AdStatusEvent<GDTEvent> {
 public:
+    static constexpr const char* CLASS_NAME = "GDTEvent";
     static constexpr const char* onBannerDismiss = "onBannerDismiss";
     static constexpr const char* onBannerFailedReceive = "onBannerFailedReceive";
     static constexpr const char* onBannerLeaveApplication = "onBannerLeaveApplication";
@@ -18,24 +19,7 @@ public:
     static constexpr const char* onInterstitialPresent = "onInterstitialPresent";
     static constexpr const char* onInterstitialReceive = "onInterstitialReceive";
 
-    explicit GDTEvent(std::string type, rt::Value data = nullptr, bool bubbles = false, bool cancelable = false)
-        : rt::Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}
-
-    std::string className() const override { return "GDTEvent"; }
-    std::shared_ptr<rt::Event> clone() const override {
-        return std::make_shared<GDTEvent>(type(), data, bubbles(), cancelable());
-    }
-
-    rt::Value data;
-
-protected:
-    bool getBuiltin(std::string_view name, rt::Value& out) const override {
-        if (name == "data") {
-            out = data;
-            return true;
-        }
-        return rt::Event::getBuiltin(name, out);
-    }
+    using AdStatusEvent::AdStatusEvent;
 };
 
 }  // namespace marbek

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "native/FreValues.h"
+#include "native/adnet/AdNetworkFunctions.h"
 #include "native/adnet/AdNetworkStandIn.h"
 #include "rt/io/NativeExtension.h"
 
@@ -18,45 +19,6 @@ int32_t& points() {
     return balance;
 }
 
-int toInt(const std::optional<double>& d) {
-    return d && std::isfinite(*d) ? static_cast<int>(std::trunc(*d)) : 0;
-}
-
-FREObject initInterstitial(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx)) s->initInterstitial(fre::text(argc, argv, 0), fre::text(argc, argv, 1));
-    return nullptr;
-}
-FREObject cacheInterstitial(FREContext ctx, void*, uint32_t, FREObject[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx)) s->cacheInterstitial();
-    return nullptr;
-}
-FREObject showInterstitial(FREContext ctx, void*, uint32_t, FREObject[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx)) s->showInterstitial();
-    return nullptr;
-}
-FREObject isInterstitialReady(FREContext ctx, void*, uint32_t, FREObject[]) {
-    auto* s = AdNetworkStandIn::of(ctx);
-    return fre::newBool(s && s->isInterstitialReady());
-}
-FREObject initBanner(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx))
-        s->initBanner(toInt(fre::number(argc, argv, 0)), toInt(fre::number(argc, argv, 1)), fre::text(argc, argv, 2),
-                      fre::text(argc, argv, 3));
-    return nullptr;
-}
-FREObject showBanner(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx)) s->showBanner(toInt(fre::number(argc, argv, 0)));
-    return nullptr;
-}
-FREObject showBannerAbsolute(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx))
-        s->showBannerAbsolute(fre::number(argc, argv, 0).value_or(0), fre::number(argc, argv, 1).value_or(0));
-    return nullptr;
-}
-FREObject hideBanner(FREContext ctx, void*, uint32_t, FREObject[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx)) s->hideBanner();
-    return nullptr;
-}
 FREObject showOffers(FREContext ctx, void*, uint32_t, FREObject[]) {
     // No offer wall on a desktop: say so, and leave the balance alone.
     if (auto* s = AdNetworkStandIn::of(ctx)) s->trace("offer wall asked for (none on this device)");
@@ -74,14 +36,14 @@ FREObject addPoints(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
 }
 
 const FRENamedFunction kFunctions[] = {
-    {fre::u8("baiduInitInterstitial"), nullptr, initInterstitial},
-    {fre::u8("baiduCacheInterstitial"), nullptr, cacheInterstitial},
-    {fre::u8("baiduShowInterstitial"), nullptr, showInterstitial},
-    {fre::u8("baiduIsInterstitialReady"), nullptr, isInterstitialReady},
-    {fre::u8("baiduInitBanner"), nullptr, initBanner},
-    {fre::u8("baiduShowBanner"), nullptr, showBanner},
-    {fre::u8("baiduShowBannerAbsolute"), nullptr, showBannerAbsolute},
-    {fre::u8("baiduHideBanner"), nullptr, hideBanner},
+    {fre::u8("baiduInitInterstitial"), nullptr, adnet::initInterstitialFunction},
+    {fre::u8("baiduCacheInterstitial"), nullptr, adnet::cacheInterstitialFunction},
+    {fre::u8("baiduShowInterstitial"), nullptr, adnet::showInterstitialFunction},
+    {fre::u8("baiduIsInterstitialReady"), nullptr, adnet::isInterstitialReadyFunction},
+    {fre::u8("baiduInitBanner"), nullptr, adnet::initBannerFunction},
+    {fre::u8("baiduShowBanner"), nullptr, adnet::showBannerFunction},
+    {fre::u8("baiduShowBannerAbsolute"), nullptr, adnet::showBannerAbsoluteFunction},
+    {fre::u8("baiduHideBanner"), nullptr, adnet::hideBannerFunction},
     {fre::u8("baiduShowOffers"), nullptr, showOffers},
     {fre::u8("baiduGetPoints"), nullptr, getPoints},
     {fre::u8("baiduAddPoints"), nullptr, addPoints},
@@ -92,14 +54,10 @@ void contextInit(void*, const uint8_t*, FREContext ctx, uint32_t* n, const FRENa
     *n = sizeof kFunctions / sizeof kFunctions[0];
     *functions = kFunctions;
 }
-void contextFinal(FREContext ctx) {
-    delete AdNetworkStandIn::of(ctx);
-    FRESetContextNativeData(ctx, nullptr);
-}
 void extensionInit(void** data, FREContextInitializer* ci, FREContextFinalizer* cf) {
     *data = nullptr;
     *ci = contextInit;
-    *cf = contextFinal;
+    *cf = adnet::finalizeStandIn;
     points() = 0;
 }
 void extensionFinal(void*) {}

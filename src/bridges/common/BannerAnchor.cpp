@@ -1,8 +1,8 @@
-#include "bridges/baidu/RelationPosition.h"
+#include "bridges/common/BannerAnchor.h"
 
 namespace marbek {
 
-std::optional<int32_t> RelationPosition::byName(const std::string& name) {
+std::optional<int32_t> BannerAnchor::byName(const std::string& name) {
     static const char* const kNames[] = {"TOP_LEFT",    "TOP_CENTER",    "TOP_RIGHT",
                                          "MIDDLE_LEFT", "MIDDLE_CENTER", "MIDDLE_RIGHT",
                                          "BOTTOM_LEFT", "BOTTOM_CENTER", "BOTTOM_RIGHT"};
