@@ -4,9 +4,9 @@
 // same 10,000 pairs of numbers with the same curve; the closing lines give
 // the engine's frame as a ratio of it.
 //
-// For a profiler: `tween_bench --profile-frames=N` skips the benchmarks and
-// runs N frames of the 10,000 sprite tweens after the two setting-up frames,
-// all inside profiledFrames(), e.g.
+// For a profiler: `tween_bench --profile-frames=N [--tweens=M]` skips the
+// benchmarks and runs N frames of 10,000 (or M) sprite tweens after the two
+// setting-up frames, all inside profiledFrames(), e.g.
 //   valgrind --tool=callgrind --toggle-collect='*profiledFrames*' tween_bench --profile-frames=20
 #include <benchmark/benchmark.h>
 
@@ -30,12 +30,12 @@ constexpr int kTweens = 10000;
 // A fresh engine with kTweens live tweens of the targets made by makeTarget,
 // past the two frames that set them up.
 template <class MakeTarget>
-std::vector<rt::Value> startTweens(MakeTarget makeTarget) {
+std::vector<rt::Value> startTweens(MakeTarget makeTarget, int count = kTweens) {
     rt::Loop::instance().resetForTests();
     tween::resetEngineForTests();
     std::vector<rt::Value> targets;
-    targets.reserve(kTweens);
-    for (int i = 0; i < kTweens; ++i) {
+    targets.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
         rt::Value target = makeTarget();
         targets.push_back(target);
         // Yoyo for ever: every tween stays live however many frames run.
@@ -106,8 +106,12 @@ BENCHMARK(BM_Frame10000PlainEases)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     constexpr const char* kProfile = "--profile-frames=";
-    if (argc == 2 && std::strncmp(argv[1], kProfile, std::strlen(kProfile)) == 0) {
-        const std::vector<rt::Value> targets = startTweens([] { return rt::Value(rt::Sprite::make()); });
+    constexpr const char* kCount = "--tweens=";
+    if (argc >= 2 && std::strncmp(argv[1], kProfile, std::strlen(kProfile)) == 0) {
+        int count = kTweens;
+        if (argc >= 3 && std::strncmp(argv[2], kCount, std::strlen(kCount)) == 0)
+            count = std::atoi(argv[2] + std::strlen(kCount));
+        const std::vector<rt::Value> targets = startTweens([] { return rt::Value(rt::Sprite::make()); }, count);
         profiledFrames(std::atoi(argv[1] + std::strlen(kProfile)));
         stopTweens();
         return 0;

@@ -247,30 +247,32 @@ void ExtendedTween::renderTime(double time, bool suppressEvents, bool force) {
         }
     }
 
-    if (prevTotal == 0 && (cachedTotalTime != 0 || cachedDuration == 0) && !suppressEvents) {
-        const rt::Value onStart = vars->get("onStart");
-        if (onStart.toBoolean()) rt::applyParams(onStart, vars->get("onStartParams"));
-        if (_dispatcher) dispatchTweenEvent(TweenEvent::START);
-    }
+    if (prevTotal == 0 && (cachedTotalTime != 0 || cachedDuration == 0) && !suppressEvents) announceStart();
 
     PropTween::writeList(cachedPT1, ratio);
 
-    if (!suppressEvents) {
-        if (_hasUpdate) rt::applyParams(vars->get("onUpdate"), vars->get("onUpdateParams"));
-        if (_hasUpdateListener) dispatchTweenEvent(TweenEvent::UPDATE);
-    }
+    if (!suppressEvents && (_hasUpdate || _hasUpdateListener)) announceUpdate();
 
     // Listeners and callbacks may have killed the tween.
-    if (repeated && !suppressEvents && !gc) {
-        const rt::Value onRepeat = vars->get("onRepeat");
-        if (onRepeat.toBoolean()) rt::applyParams(onRepeat, vars->get("onRepeatParams"));
-        if (_dispatcher) dispatchTweenEvent(TweenEvent::REPEAT);
-    }
+    if (repeated && !suppressEvents && !gc) announceRepeat();
 
-    if (isComplete && !gc) {
-        if (_hasPlugins && cachedPT1 && onPluginEvent) onPluginEvent("onComplete", *this);
-        complete(true, suppressEvents);
-    }
+    if (isComplete && !gc) completeRender(suppressEvents);
+}
+
+void ExtendedTween::announceStart() {
+    callOnStart();
+    if (_dispatcher) dispatchTweenEvent(TweenEvent::START);
+}
+
+void ExtendedTween::announceUpdate() {
+    if (_hasUpdate) callOnUpdate();
+    if (_hasUpdateListener) dispatchTweenEvent(TweenEvent::UPDATE);
+}
+
+void ExtendedTween::announceRepeat() {
+    const rt::Value onRepeat = vars->get("onRepeat");
+    if (onRepeat.toBoolean()) rt::applyParams(onRepeat, vars->get("onRepeatParams"));
+    if (_dispatcher) dispatchTweenEvent(TweenEvent::REPEAT);
 }
 
 void ExtendedTween::complete(bool skipRender, bool suppressEvents) {

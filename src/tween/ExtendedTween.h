@@ -87,15 +87,16 @@ public:
     ExtendedTween() = default;
     std::string className() const override { return "ExtendedTween"; }
 
+    // Read on every render: they start a cache line of their own.
+    alignas(64) int _repeat = 0;
+    int _cyclesComplete = 0;
+    double _repeatDelay = 0;
     // The tween dispatches its own events (their target is the tween); this
     // is set once its dispatching side is in use.
     rt::EventDispatcher* _dispatcher = nullptr;
-    bool _hasUpdateListener = false;
-    int _repeat = 0;
-    double _repeatDelay = 0;
-    int _cyclesComplete = 0;
     int _easePower = 0;
     int _easeType = 0;
+    bool _hasUpdateListener = false;
     bool yoyo = false;
 
     void renderTime(double time, bool suppressEvents = false, bool force = false) override;
@@ -134,6 +135,10 @@ protected:
     void init() override;
     void initDispatcher();
     void dispatchTweenEvent(const char* type);
+    // The callbacks and events of a render, out of its common path.
+    void announceStart();
+    void announceUpdate();
+    void announceRepeat();
 
     bool getBuiltin(std::string_view name, rt::Value& out) const override;
     bool setBuiltin(std::string_view name, const rt::Value& v) override;

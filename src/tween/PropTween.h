@@ -29,8 +29,8 @@ public:
     PropTween(rt::ObjectPtr target, std::string property, double start, double change, std::string name,
               bool isPlugin, std::shared_ptr<PropTween> nextNode, int priority);
 
-    // The fields a render reads come first, so that they share a cache line.
-    double start;
+    // The fields a render reads come first, in a cache line of their own.
+    alignas(64) double start;
     double change;
     std::shared_ptr<PropTween> nextNode;
 
@@ -39,9 +39,9 @@ private:
     // their setters, the same ones the by-name write reaches.
     enum class Field : uint8_t { None, X, Y, Alpha, Rotation, ScaleX, ScaleY };
 
-    TweenPlugin* plugin_ = nullptr;
     rt::DisplayObject* display_ = nullptr;
     Field field_ = Field::None;
+    TweenPlugin* plugin_ = nullptr;
 
 public:
     bool isPlugin;

@@ -94,9 +94,10 @@ const rt::FunctionPtr& Tween::easeOut() {
     return f;
 }
 
-double Tween::easeAt(double t) {
-    if (_ease != easeCachedFor_) {
-        easeCachedFor_ = _ease;
+double Tween::easeAtSlow(double t) {
+    if (_ease.get() != easeCachedFor_) {
+        easeHeld_ = _ease;
+        easeCachedFor_ = _ease.get();
         auto* native = dynamic_cast<const EaseFunction*>(_ease.get());
         easeFast_ = native ? native->fast() : nullptr;
     }
@@ -322,20 +323,26 @@ void Tween::renderTime(double time, bool suppressEvents, bool force) {
     }
     if (!active && !cachedPaused) active = true;
 
-    if (prevTime == 0 && !suppressEvents && (cachedTime != 0 || cachedDuration == 0)) {
-        const rt::Value onStart = vars->get("onStart");
-        if (onStart.toBoolean()) rt::applyParams(onStart, vars->get("onStartParams"));
-    }
+    if (prevTime == 0 && !suppressEvents && (cachedTime != 0 || cachedDuration == 0)) callOnStart();
 
     PropTween::writeList(cachedPT1, ratio);
 
-    if (_hasUpdate && !suppressEvents) rt::applyParams(vars->get("onUpdate"), vars->get("onUpdateParams"));
+    if (_hasUpdate && !suppressEvents) callOnUpdate();
 
     // A callback may have killed the tween.
-    if (isComplete && !gc) {
-        if (_hasPlugins && cachedPT1 && onPluginEvent) onPluginEvent("onComplete", *this);
-        complete(true, suppressEvents);
-    }
+    if (isComplete && !gc) completeRender(suppressEvents);
+}
+
+void Tween::callOnStart() {
+    const rt::Value onStart = vars->get("onStart");
+    if (onStart.toBoolean()) rt::applyParams(onStart, vars->get("onStartParams"));
+}
+
+void Tween::callOnUpdate() { rt::applyParams(vars->get("onUpdate"), vars->get("onUpdateParams")); }
+
+void Tween::completeRender(bool suppressEvents) {
+    if (_hasPlugins && cachedPT1 && onPluginEvent) onPluginEvent("onComplete", *this);
+    complete(true, suppressEvents);
 }
 
 // ---------------------------------------------------------------- kills

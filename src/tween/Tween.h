@@ -102,11 +102,21 @@ public:
     Tween() = default;
     std::string className() const override { return "Tween"; }
 
-    rt::ObjectPtr target;
-    NamedMap<PropTweenPtr> propTweenLookup;
+    // Read on every render: kept together, after the timing fields.
     double ratio = 0;
     PropTweenPtr cachedPT1;
     rt::FunctionPtr _ease;
+
+private:
+    // The direct entry point of the ease, found again whenever _ease changes.
+    // easeHeld_ keeps the cached ease alive, so that no other function can
+    // take its address while it is cached.
+    const rt::Function* easeCachedFor_ = nullptr;
+    EaseFn easeFast_ = nullptr;
+
+public:
+    rt::ObjectPtr target;
+    NamedMap<PropTweenPtr> propTweenLookup;
     int _overwrite = 0;
     std::optional<NameList> _overwrittenProps;
     bool _hasPlugins = false;
@@ -133,16 +143,25 @@ protected:
     virtual void init();
     virtual double easeProxy(double t, double b, double c, double d);
     // The eased ratio at local time t.
-    double easeAt(double t);
+    double easeAt(double t) {
+        if (_ease.get() == easeCachedFor_ && easeFast_) return easeFast_(t, 0, 1, cachedDuration);
+        return easeAtSlow(t);
+    }
+    // The rare parts of a render, out of line: the "onStart" callback, the
+    // "onUpdate" callback, and the end of a render that completes the tween.
+    void callOnStart();
+    void callOnUpdate();
+    void completeRender(bool suppressEvents);
     bool killVarsImpl(const NameList& names, bool permanent, bool namesAreOverwrittenProps);
 
     bool getBuiltin(std::string_view name, rt::Value& out) const override;
     bool hasBuiltin(std::string_view name) const override;
 
 private:
+    double easeAtSlow(double t);
+
     NameList _claimedVars;
-    rt::FunctionPtr easeCachedFor_;
-    EaseFn easeFast_ = nullptr;
+    rt::FunctionPtr easeHeld_;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;

@@ -36,31 +36,37 @@ public:
     std::string className() const override { return "TweenCore"; }
     bool isDynamic() const override { return false; }
 
+    // Read by nothing on the frame walk.
     double _delay = NaN;
-    bool _hasUpdate = false;
     double _rawPrevTime = -1;
     rt::ObjectPtr vars;
-    bool active = false;
-    bool gc = false;
-    bool initted = false;
     // The parent; held weakly, since the parent holds its children.
     std::weak_ptr<SimpleTimeline> timeline;
-    double cachedStartTime = NaN;
+    double cachedPauseTime = NaN;
+    // The link back in the parent's child list (see nextNode).
+    std::weak_ptr<TweenCore> prevNode;
+    bool cachedOrphan = false;
+    rt::Value data;
+
+    // Read for every child on every frame walk: kept together and starting
+    // a cache line, so that a walk over many children touches few lines of
+    // each. Subclasses put their own fields for a render right after these.
+    alignas(64) double cachedStartTime = NaN;
+    double cachedTimeScale = NaN;
     double cachedTime = NaN;
     double cachedTotalTime = NaN;
     double cachedDuration = NaN;
     double cachedTotalDuration = NaN;
-    double cachedTimeScale = NaN;
-    double cachedPauseTime = NaN;
-    bool cachedReversed = false;
-    // Links in the parent's child list. A removed child keeps its links so
-    // that a walk standing on it can go on.
+    // The next link in the parent's child list. A removed child keeps its
+    // links so that a walk standing on it can go on.
     std::shared_ptr<TweenCore> nextNode;
-    std::weak_ptr<TweenCore> prevNode;
-    bool cachedOrphan = false;
-    bool cacheIsDirty = false;
+    bool active = false;
+    bool gc = false;
+    bool initted = false;
     bool cachedPaused = false;
-    rt::Value data;
+    bool cachedReversed = false;
+    bool cacheIsDirty = false;
+    bool _hasUpdate = false;
 
     virtual void play();
     virtual void pause();
