@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -59,6 +60,12 @@ constexpr int kW = 640;
 constexpr int kH = 1136;
 
 using Clock = std::chrono::steady_clock;
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 std::string assetDir() {
     const char* dir = std::getenv("MARBEK_ASSETS");
@@ -233,22 +240,26 @@ void BM_Startup(benchmark::State& state) {
 // A tour of the game as a player makes it just after start: every background
 // in turn, each shown for a few frames, with the wardrobe opened and closed
 // between them. Reports the worst frame (update and render) as "worst", and
-// the frame it was in.
+// the frame it was in; "worst_cpu" is the worst frame's work on this thread
+// alone, which a busy machine does not lengthen by time spent waiting for a core.
 void BM_TourWorstFrame(benchmark::State& state) {
     World& w = world();
     if (!w.ready) return state.SkipWithError("the art libraries did not load");
-    double worst = 0, worstUpdate = 0, worstRender = 0;
+    double worst = 0, worstUpdate = 0, worstRender = 0, worstCpu = 0;
     int worstAt = -1, frames = 0;
     for (auto _ : state) {
         auto measure = [&] {
+            const double c0 = threadCpuSeconds();
             const auto t0 = Clock::now();
             rt::Loop::instance().pump();
             const auto t1 = Clock::now();
             w.renderer.renderStage(*w.stage, kW, kH);
             const auto t2 = Clock::now();
+            const double c = threadCpuSeconds() - c0;
             const double u = std::chrono::duration<double>(t1 - t0).count();
             const double r = std::chrono::duration<double>(t2 - t1).count();
             if (u + r > worst) worst = u + r, worstUpdate = u, worstRender = r, worstAt = frames;
+            worstCpu = std::max(worstCpu, c);
             ++frames;
         };
         const auto& bg = w.ctrl->BgControl()->model();
@@ -268,6 +279,7 @@ void BM_TourWorstFrame(benchmark::State& state) {
     state.counters["worst_update"] = worstUpdate;
     state.counters["worst_render"] = worstRender;
     state.counters["worst_at_frame"] = worstAt;
+    state.counters["worst_cpu"] = worstCpu;
     state.counters["frames"] = frames;
 }
 
@@ -311,5 +323,6 @@ int main(int argc, char** argv) {
          {"unchanged frame render / screen memcpy", "BM_RenderUnchanged", "BM_ScreenMemcpy"},
          {"frame while panels slide / screen memcpy", "BM_GameFrameWhilePanelsSlide", "BM_ScreenMemcpy"},
          {"tour worst frame / screen memcpy", "BM_TourWorstFrame:worst", "BM_ScreenMemcpy"},
+         {"  its work on the thread (CPU time) / screen memcpy", "BM_TourWorstFrame:worst_cpu", "BM_ScreenMemcpy"},
          {"start-up at 60 fps / 120 ms goal", "BM_Startup:at60fps", "BM_Startup:goal"}});
 }

@@ -29,6 +29,34 @@ bool alphaOnly(const ColorTransformData& ct) {
            ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
 }
 
+// Damage in more pieces than this is drawn as the one box around it.
+constexpr size_t kMaxDamageBoxes = 8;
+
+// Joins boxes that overlap or lie so close that one box around both costs
+// little more than the two; clips them to the frame.
+void simplifyDamage(std::vector<PixelBox>& boxes, const PixelBox& frame) {
+    for (auto& b : boxes) b = b.intersect(frame);
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const PixelBox& b) { return b.empty(); }), boxes.end());
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < boxes.size() && !joined; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const PixelBox u = boxes[i].unite(boxes[j]);
+                if (u.area() <= (boxes[i].area() + boxes[j].area()) * 5 / 4 + 64 * 64) {
+                    boxes[i] = u;
+                    boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                    break;
+                }
+            }
+    }
+    if (boxes.size() > kMaxDamageBoxes) {
+        PixelBox all;
+        for (const auto& b : boxes) all = all.unite(b);
+        boxes.assign(1, all);
+    }
+}
+
 bool singular(const MatrixData& m) { return m.a * m.d - m.b * m.c == 0; }
 
 MatrixData translated(const MatrixData& m, double dx, double dy) {
@@ -43,28 +71,9 @@ void setMatrix(cairo_t* cr, const MatrixData& m) {
     cairo_set_matrix(cr, &cm);
 }
 
-bool isLeaf(const DisplayObject& o) {
-    return dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const Shape*>(&o) || dynamic_cast<const TextField*>(&o);
-}
-
 uint8_t clampByte(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
 }  // namespace
-
-cairo_operator_t blendOperator(const std::string& mode) {
-    if (mode.empty() || mode == "normal") return CAIRO_OPERATOR_OVER;
-    if (mode == "multiply") return CAIRO_OPERATOR_MULTIPLY;
-    if (mode == "screen") return CAIRO_OPERATOR_SCREEN;
-    if (mode == "add") return CAIRO_OPERATOR_ADD;
-    if (mode == "lighten") return CAIRO_OPERATOR_LIGHTEN;
-    if (mode == "darken") return CAIRO_OPERATOR_DARKEN;
-    if (mode == "difference") return CAIRO_OPERATOR_DIFFERENCE;
-    if (mode == "overlay") return CAIRO_OPERATOR_OVERLAY;
-    if (mode == "hardlight") return CAIRO_OPERATOR_HARD_LIGHT;
-    if (mode == "erase") return CAIRO_OPERATOR_DEST_OUT;
-    if (mode == "alpha") return CAIRO_OPERATOR_DEST_IN;
-    return CAIRO_OPERATOR_OVER;
-}
 
 void applyColorTransform(uint32_t* pixels, int width, int height, int strideBytes, const ColorTransformData& ct) {
     for (int y = 0; y < height; ++y) {
@@ -110,29 +119,113 @@ void Renderer::renderStage(Stage& stage, int width, int height) {
     const bool viewsShown = !NativeViewLayer::instance().empty();
     if (viewsShown || viewsShownLastFrame_) frameValid_ = false;
     viewsShownLastFrame_ = viewsShown;
-    next_.take(stage, width, height);
+    next_.take(stage, width, height, opaque_);
     if (frameValid_ && !next_.volatileContent() && next_ == shown_) {
         stats_.skipped = true;
         shown_.swap(next_);  // the same picture, holding the objects of now
         return;
     }
+    // What differs from the picture the frame holds; all of it when the
+    // frame holds none, or another size or stage colour.
+    const PixelBox whole{0, 0, width, height};
+    damage_.clear();
+    if (frameValid_ && next_.sameGround(shown_)) {
+        next_.damageSince(shown_, damage_);
+        simplifyDamage(damage_, whole);
+        int64_t area = 0;
+        for (const auto& b : damage_) area += b.area();
+        if (area * 4 > whole.area() * 3) damage_.assign(1, whole);  // nearly all: drawn whole, without a clip
+    } else {
+        damage_.assign(1, whole);
+    }
     shown_.swap(next_);
     next_.clear();
     frameValid_ = true;
     ++frameCount_;
+    const bool partial = !(damage_.size() == 1 && damage_[0] == whole);
+    // Where cairo cuts a shape at the edge of a clip, pixels near the cut
+    // (several pixels in, with turned shapes) can round apart from a whole
+    // drawing. So the damage is drawn with a margin, and the margin (which
+    // had not changed) is put back as it was.
+    drawn_.clear();
+    for (const auto& b : damage_) {
+        stats_.drawnPixels += uint64_t(b.area());
+        drawn_.push_back(partial ? PixelBox{b.x0 - kDamageMargin, b.y0 - kDamageMargin, b.x1 + kDamageMargin,
+                                            b.y1 + kDamageMargin}.intersect(whole)
+                                 : b);
+    }
+    stats_.boxes = damage_.size();
+    if (partial) saveMargins();
     ContextPtr cr(cairo_create(frame_.get()));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    setSourceRgb(cr.get(), stage.color(), 1);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    Target t{cr.get(), 0, 0, width, height};
-    for (const auto& child : stage.children()) drawChild(t, *child, MatrixData{});
+    PixelBox bound;
+    for (const auto& b : drawn_) {
+        bound = bound.unite(b);
+        if (partial) cairo_rectangle(cr.get(), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+    if (partial) cairo_clip(cr.get());
+    // The stage colour shows only where no opaque picture covers it.
+    bool clear = false;
+    for (const auto& b : drawn_) {
+        if (shown_.covered(b)) continue;
+        cairo_rectangle(cr.get(), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        clear = true;
+    }
+    stats_.cleared = clear;
+    if (clear) {
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        setSourceRgb(cr.get(), stage.color(), 1);
+        cairo_fill(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    }
+    Target t{cr.get(), bound.x0, bound.y0, bound.x1, bound.y1, whole};
+    if (!bound.empty())
+        for (const auto& child : stage.children()) drawChild(t, *child, MatrixData{});
     cr.reset();
     cairo_surface_flush(frame_.get());
+    if (partial) restoreMargins();
+    opaque_.endFrame();
+    scratch_.endFrame();
     cache_.endFrame();
     if (frameCount_ % 60 == 0)
         for (auto it = bitmapSurfaces_.begin(); it != bitmapSurfaces_.end();)
             it = it->second.lastUsed + 60 < frameCount_ ? bitmapSurfaces_.erase(it) : std::next(it);
+}
+
+void Renderer::saveMargins() {
+    const PixelsRef f = frame();
+    saved_.clear();
+    for (const auto& b : drawn_)
+        for (int y = b.y0; y < b.y1; ++y) {
+            const uint32_t* row = f.data + size_t(y) * (f.strideBytes / 4);
+            saved_.insert(saved_.end(), row + b.x0, row + b.x1);
+        }
+}
+
+void Renderer::restoreMargins() {
+    const PixelsRef f = frame();
+    auto* data = const_cast<uint32_t*>(f.data);
+    size_t at = 0;
+    for (const auto& b : drawn_)
+        for (int y = b.y0; y < b.y1; ++y, at += size_t(b.x1 - b.x0)) {
+            uint32_t* row = data + size_t(y) * (f.strideBytes / 4);
+            // Put back what lies outside every box of damage on this row.
+            for (int x = b.x0; x < b.x1;) {
+                int inside = x;
+                for (const auto& d : damage_)
+                    if (y >= d.y0 && y < d.y1 && x >= d.x0 && x < d.x1) inside = std::max(inside, d.x1);
+                if (inside > x) {
+                    x = std::min(inside, b.x1);
+                    continue;
+                }
+                int end = b.x1;
+                for (const auto& d : damage_)
+                    if (y >= d.y0 && y < d.y1 && d.x0 > x) end = std::min(end, d.x0);
+                std::copy(saved_.begin() + std::ptrdiff_t(at + size_t(x - b.x0)),
+                          saved_.begin() + std::ptrdiff_t(at + size_t(end - b.x0)), row + x);
+                x = end;
+            }
+        }
+    cairo_surface_mark_dirty(frame_.get());
 }
 
 cairo_surface_t* Renderer::bitmapSurface(const BitmapData& bitmap) {
@@ -159,46 +252,50 @@ bool Renderer::outside(const Target& t, const BoundsBox& local, const MatrixData
 }
 
 void Renderer::drawChild(Target& t, DisplayObject& o, const MatrixData& parent) {
-    if (!o.visible() || o.isMask()) return;
-    const ColorTransformData& ct = o.colorTransform();
-    if (fullyTransparent(ct)) return;
-    const MatrixData m = MatrixData::multiply(o.matrix(), parent);
-    if (singular(m)) return;
-
-    const cairo_operator_t op = blendOperator(o.blendMode());
-    const bool plain = o.filterList().empty() && !o.mask() && op == CAIRO_OPERATOR_OVER && o.blendMode() != "layer";
-    if (plain && ct.isIdentity()) {
-        drawContent(t, o, m, 1);
-    } else if (plain && alphaOnly(ct) && isLeaf(o)) {
-        drawContent(t, o, m, std::min(1.0, ct.alphaMultiplier));
-    } else {
-        drawLayer(t, o, m, ct, op);
+    const DrawPlan p = planOf(o, parent, opaque_);
+    switch (p.way) {
+    case DrawWay::Hidden: return;
+    case DrawWay::Direct: drawContent(t, o, p.m, p.alpha); return;
+    case DrawWay::Clipped: {
+        const PixelBox c = p.clip.intersect({t.x0, t.y0, t.x1, t.y1});
+        if (c.empty()) return;
+        cairo_save(t.cr);
+        cairo_identity_matrix(t.cr);
+        cairo_rectangle(t.cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+        cairo_clip(t.cr);
+        Target sub{t.cr, c.x0, c.y0, c.x1, c.y1, p.clip.intersect(t.extent)};
+        drawContent(sub, o, p.m, 1);
+        cairo_restore(t.cr);
+        return;
+    }
+    case DrawWay::Layer: drawLayer(t, o, p.m, o.colorTransform(), p.op); return;
     }
 }
 
 void Renderer::drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const ColorTransformData& ct,
                          cairo_operator_t op) {
-    BoundsBox box;
-    o.addContentBounds(box, m, true);
-    if (box.empty) return;
+    const PixelBox box = layerBox(o, m);
+    if (box.empty()) return;
     const FilterPadding pad = filterPadding(o.filterList());
     // The layer covers the object on screen plus what its filters add, within
-    // the clip widened by the same amount (a blur reads beyond the clip).
-    int x0 = int(std::floor(box.xMin)) - 2 - pad.left, y0 = int(std::floor(box.yMin)) - 2 - pad.top;
-    int x1 = int(std::ceil(box.xMax)) + 2 + pad.right, y1 = int(std::ceil(box.yMax)) + 2 + pad.bottom;
-    x0 = std::max(x0, t.x0 - pad.left - pad.right);
-    y0 = std::max(y0, t.y0 - pad.top - pad.bottom);
-    x1 = std::min(x1, t.x1 + pad.left + pad.right);
-    y1 = std::min(y1, t.y1 + pad.top + pad.bottom);
+    // the target's extent widened by the same amount (a blur reads beyond
+    // it). Not within the damage: where the layer starts decides how its
+    // content rounds, and a frame drawn in part must round as a whole one.
+    if (box.intersect({t.x0, t.y0, t.x1, t.y1}).empty()) return;
+    int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    x0 = std::max(x0, t.extent.x0 - pad.left - pad.right);
+    y0 = std::max(y0, t.extent.y0 - pad.top - pad.bottom);
+    x1 = std::min(x1, t.extent.x1 + pad.left + pad.right);
+    y1 = std::min(y1, t.extent.y1 + pad.top + pad.bottom);
     if (x1 <= x0 || y1 <= y0) return;
 
-    SurfacePtr layer = makeImageSurface(x1 - x0, y1 - y0);
+    ScratchSurfaces::Lease layer = scratch_.acquire(x1 - x0, y1 - y0);
     if (!layer) return;
     ++stats_.layers;
     const MatrixData lm = translated(m, -x0, -y0);
     {
         ContextPtr cr(cairo_create(layer.get()));
-        Target sub{cr.get(), 0, 0, x1 - x0, y1 - y0};
+        Target sub{cr.get(), 0, 0, x1 - x0, y1 - y0, {0, 0, x1 - x0, y1 - y0}};
         drawContent(sub, o, lm, 1);
     }
     cairo_surface_flush(layer.get());
@@ -220,17 +317,43 @@ void Renderer::drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const
     cairo_restore(t.cr);
 }
 
+const Bitmap* Renderer::soleBitmap(const DisplayObject& mask, const MatrixData& m, MatrixData& at) {
+    if (auto* b = dynamic_cast<const Bitmap*>(&mask)) {
+        at = m;
+        return b;
+    }
+    // A container that holds nothing but one bitmap, drawn plainly.
+    auto* c = dynamic_cast<const DisplayObjectContainer*>(&mask);
+    if (!c || dynamic_cast<const SimpleButton*>(&mask) || c->children().size() != 1) return nullptr;
+    if (auto* sp = dynamic_cast<const Sprite*>(c))
+        if (sp->graphicsIfAny() && !sp->graphicsIfAny()->empty()) return nullptr;
+    const DisplayObject& child = *c->children().front();
+    const DrawPlan p = planOf(child, m, opaque_);
+    if (p.way != DrawWay::Direct || p.alpha < 1) return nullptr;
+    return soleBitmap(child, p.m, at);
+}
+
 void Renderer::drawMask(cairo_surface_t* layer, DisplayObject& owner, DisplayObject& mask, const MatrixData& ownerDevice) {
     // The mask's place relative to the masked object, carried to where the
     // object is drawn now.
     const MatrixData rel = MatrixData::multiply(mask.concatenatedMatrix(), owner.concatenatedMatrix().inverted());
     const MatrixData mm = MatrixData::multiply(rel, ownerDevice);
+    // A mask that is one bitmap (the usual case: a picture of the shape)
+    // clips the layer by its pixels directly, with no drawing of its own.
+    MatrixData bm;
+    if (const Bitmap* b = singular(mm) ? nullptr : soleBitmap(mask, mm, bm)) {
+        ContextPtr cr(cairo_create(layer));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_DEST_IN);
+        if (!bitmapSource(cr.get(), *b, bm)) cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+        return;
+    }
     const int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
-    SurfacePtr clip = makeImageSurface(w, h);
+    ScratchSurfaces::Lease clip = scratch_.acquire(w, h);
     if (!clip) return;
     {
         ContextPtr cr(cairo_create(clip.get()));
-        Target sub{cr.get(), 0, 0, w, h};
+        Target sub{cr.get(), 0, 0, w, h, {0, 0, w, h}};
         // A mask clips by its shapes: its own alpha and colour do not matter.
         const bool was = drawingMask_;
         drawingMask_ = true;
@@ -260,16 +383,11 @@ void Renderer::drawContent(Target& t, DisplayObject& o, const MatrixData& m, dou
     }
 }
 
-void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, double alpha) {
+bool Renderer::bitmapSource(cairo_t* cr, const Bitmap& b, const MatrixData& m0) {
     const auto& bd = b.bitmapData();
-    if (!bd || bd->disposed()) return;
-    const double w = bd->width(), h = bd->height();
-    BoundsBox local;
-    local.add(0, 0);
-    local.add(w, h);
-    if (outside(t, local, m0)) return;
+    if (!bd || bd->disposed()) return false;
     cairo_surface_t* s = bitmapSurface(*bd);
-    if (!s) return;
+    if (!s) return false;
     MatrixData m = m0;
     const bool translationOnly = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
     // Unscaled bitmaps land on whole pixels, so they stay sharp.
@@ -277,8 +395,6 @@ void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, doub
         m.tx = std::round(m.tx);
         m.ty = std::round(m.ty);
     }
-    cairo_t* cr = t.cr;
-    cairo_save(cr);
     setMatrix(cr, m);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_t* p = cairo_get_source(cr);
@@ -287,8 +403,22 @@ void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, doub
     // Without extension the source bounds the painting: no path or clip mask
     // is needed, and turned edges come out anti-aliased by the filter.
     cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
-    if (alpha >= 1) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha);
+    return true;
+}
+
+void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, double alpha) {
+    const auto& bd = b.bitmapData();
+    if (!bd || bd->disposed()) return;
+    BoundsBox local;
+    local.add(0, 0);
+    local.add(bd->width(), bd->height());
+    if (outside(t, local, m0)) return;
+    cairo_t* cr = t.cr;
+    cairo_save(cr);
+    if (bitmapSource(cr, b, m0)) {
+        if (alpha >= 1) cairo_paint(cr);
+        else cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
 }
 
@@ -296,10 +426,12 @@ void Renderer::paintGrouped(Target& t, const BoundsBox& local, const MatrixData&
                             const RasterCache::Paint& paint) {
     BoundsBox dev;
     dev.addBox(local, m);
-    const int x0 = std::max(t.x0, int(std::floor(dev.xMin)) - 2), y0 = std::max(t.y0, int(std::floor(dev.yMin)) - 2);
-    const int x1 = std::min(t.x1, int(std::ceil(dev.xMax)) + 2), y1 = std::min(t.y1, int(std::ceil(dev.yMax)) + 2);
+    // Placed within the extent, not the damage, as drawLayer does.
+    const int x0 = std::max(t.extent.x0, int(std::floor(dev.xMin)) - 2), y0 = std::max(t.extent.y0, int(std::floor(dev.yMin)) - 2);
+    const int x1 = std::min(t.extent.x1, int(std::ceil(dev.xMax)) + 2), y1 = std::min(t.extent.y1, int(std::ceil(dev.yMax)) + 2);
     if (x1 <= x0 || y1 <= y0) return;
-    SurfacePtr layer = makeImageSurface(x1 - x0, y1 - y0);
+    if (PixelBox{x0, y0, x1, y1}.intersect({t.x0, t.y0, t.x1, t.y1}).empty()) return;
+    ScratchSurfaces::Lease layer = scratch_.acquire(x1 - x0, y1 - y0);
     if (!layer) return;
     ++stats_.layers;
     {
@@ -371,7 +503,7 @@ void Renderer::drawInto(cairo_surface_t* target, DisplayObject& object, const Ma
     ContextPtr cr(cairo_create(target));
     cairo_rectangle(cr.get(), x0, y0, x1 - x0, y1 - y0);
     cairo_clip(cr.get());
-    Target t{cr.get(), x0, y0, x1, y1};
+    Target t{cr.get(), x0, y0, x1, y1, {x0, y0, x1, y1}};
     if (!singular(matrix) && !fullyTransparent(ct)) {
         if (ct.isIdentity() && op == CAIRO_OPERATOR_OVER) drawContent(t, object, matrix, 1);
         else {
@@ -379,11 +511,11 @@ void Renderer::drawInto(cairo_surface_t* target, DisplayObject& object, const Ma
             BoundsBox box;
             object.addContentBounds(box, matrix, true);
             if (!box.empty) {
-                SurfacePtr layer = makeImageSurface(x1 - x0, y1 - y0);
+                ScratchSurfaces::Lease layer = scratch_.acquire(x1 - x0, y1 - y0);
                 if (layer) {
                     {
                         ContextPtr lc(cairo_create(layer.get()));
-                        Target sub{lc.get(), 0, 0, x1 - x0, y1 - y0};
+                        Target sub{lc.get(), 0, 0, x1 - x0, y1 - y0, {0, 0, x1 - x0, y1 - y0}};
                         drawContent(sub, object, translated(matrix, -x0, -y0), 1);
                     }
                     cairo_surface_flush(layer.get());
@@ -394,6 +526,7 @@ void Renderer::drawInto(cairo_surface_t* target, DisplayObject& object, const Ma
                     cairo_set_operator(cr.get(), op);
                     cairo_set_source_surface(cr.get(), layer.get(), x0, y0);
                     cairo_paint(cr.get());
+                    cairo_set_source_rgba(cr.get(), 0, 0, 0, 0);  // the layer's pixels are lent back now
                 }
             }
         }

@@ -1,13 +1,15 @@
 #pragma once
 // Draws the display list with cairo.
 //
-// Each object is drawn with its matrix. An object is drawn into a layer of
-// its own (an offscreen surface the size of its bounds on screen) when it has
-// to be composited as one piece: a container that is translucent, a colour
-// transform other than plain alpha, filters, a mask or a blend mode. The
-// layer is then filtered, colour-transformed per pixel, clipped by the mask
-// and composited. A leaf (bitmap, shape, text) that is only translucent is
-// painted with its alpha directly.
+// Each object is drawn with its matrix (DrawRules decides how). An object is
+// drawn into a layer of its own (an offscreen surface the size of its bounds
+// on screen) when it has to be composited as one piece: a container that is
+// translucent, a colour transform other than plain alpha, filters, a mask or
+// a blend mode. The layer is then filtered, colour-transformed per pixel,
+// clipped by the mask and composited. A leaf (bitmap, shape, text) that is
+// only translucent is painted with its alpha directly, and a container masked
+// by an opaque unturned bitmap is drawn directly within that rectangle.
+// Layers borrow their pixels from buffers kept between frames.
 //
 // Nothing is drawn for an object that is invisible, fully transparent, or
 // serves as a mask; masks draw only as the clip of what they mask. Vector
@@ -15,17 +17,22 @@
 //
 // A frame in which nothing changed is not drawn at all: renderStage compares
 // a snapshot of the stage (RenderSnapshot) with the last frame's and keeps
-// the last picture when they match. Frames with native views over them (and
-// the first frame after they have gone) are always drawn. Whoever else draws
-// into the frame surface calls invalidate(), so the next frame starts over.
+// the last picture when they match. Otherwise only the damage is drawn (the
+// boxes of what came, went or changed, old and new places both), and the
+// stage colour only where no opaque picture covers it. Frames with native
+// views over them (and the first frame after they have gone) are always drawn
+// whole. Whoever else draws into the frame surface calls invalidate(), so the
+// next frame starts over.
 #include <cairo.h>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ArgbImage.h"
 #include "CairoUtil.h"
+#include "DrawRules.h"
 #include "RasterCache.h"
 #include "RendererSnapshot.h"
 #include "rt/display/DisplayObject.h"
@@ -41,6 +48,9 @@ struct RenderStats {
     uint64_t objects = 0;  // objects drawn (leaves and containers)
     uint64_t layers = 0;   // offscreen layers made
     bool skipped = false;  // the frame was the last one unchanged: nothing was drawn
+    uint64_t drawnPixels = 0;  // the area drawn again (the damage)
+    size_t boxes = 0;          // the boxes it was drawn in
+    bool cleared = false;      // the stage colour was painted (no opaque picture covered the damage)
 };
 
 class Renderer {
@@ -76,12 +86,18 @@ public:
 private:
     struct Target {
         cairo_t* cr;
-        int x0, y0, x1, y1;  // the clip, in the target's pixels
+        int x0, y0, x1, y1;  // the clip, in the target's pixels (a frame drawn in part: the damage)
+        PixelBox extent;     // what the target holds, the damage aside: layers are placed within it
     };
     void drawChild(Target& t, DisplayObject& o, const MatrixData& parent);
     void drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const ColorTransformData& ct, cairo_operator_t op);
     void drawContent(Target& t, DisplayObject& o, const MatrixData& m, double alpha);
     void drawBitmap(Target& t, const Bitmap& b, const MatrixData& m, double alpha);
+    // Sets the bitmap, placed by m, as the source, as drawBitmap draws it
+    // (the context's matrix changes). False when it has no pixels.
+    bool bitmapSource(cairo_t* cr, const Bitmap& b, const MatrixData& m);
+    // The one bitmap a mask consists of, if it does, and where it is drawn.
+    const Bitmap* soleBitmap(const DisplayObject& mask, const MatrixData& m, MatrixData& at);
     void drawGraphics(Target& t, const Graphics& g, const MatrixData& m, double alpha);
     void drawText(Target& t, const TextField& f, const MatrixData& m, double alpha);
     void drawMask(cairo_surface_t* layer, DisplayObject& owner, DisplayObject& mask, const MatrixData& ownerDevice);
@@ -103,6 +119,13 @@ private:
     uint64_t frameCount_ = 0;
 
     SurfacePtr frame_;
+    OpaqueBitmaps opaque_;
+    ScratchSurfaces scratch_;
+    std::vector<PixelBox> damage_, drawn_;  // what changed; what is drawn (with a margin)
+    std::vector<uint32_t> saved_;           // the frame's pixels under drawn_, before drawing
+    static constexpr int kDamageMargin = 16;
+    void saveMargins();
+    void restoreMargins();
     RenderSnapshot shown_, next_;  // what the frame shows, and the stage now
     bool frameValid_ = false;
     bool viewsShownLastFrame_ = false;
@@ -115,8 +138,5 @@ private:
 
 // Applies a colour transform to premultiplied pixels in place.
 void applyColorTransform(uint32_t* pixels, int width, int height, int strideBytes, const ColorTransformData& ct);
-
-// The cairo operator of a blend mode ("normal" and unknown modes: over).
-cairo_operator_t blendOperator(const std::string& mode);
 
 }  // namespace rt

@@ -1,6 +1,8 @@
 #include "RendererSnapshot.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "GraphicsPainter.h"
 #include "TextFieldText.h"
@@ -21,6 +23,25 @@ namespace {
 // Masks of masks are followed this deep (the renderer draws no deeper).
 constexpr int kMaxMaskDepth = 4;
 
+uint64_t mix(uint64_t h, uint64_t w) {
+    h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+
+// The longest run of `seq` that keeps increasing, as flags (the values are distinct).
+std::vector<bool> increasingRun(const std::vector<uint32_t>& seq) {
+    std::vector<size_t> tails, prev(seq.size(), SIZE_MAX);
+    for (size_t i = 0; i < seq.size(); ++i) {
+        auto it = std::lower_bound(tails.begin(), tails.end(), seq[i], [&](size_t t, uint32_t v) { return seq[t] < v; });
+        if (it != tails.begin()) prev[i] = *(it - 1);
+        if (it == tails.end()) tails.push_back(i);
+        else *it = i;
+    }
+    std::vector<bool> in(seq.size(), false);
+    for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = prev[i]) in[i] = true;
+    return in;
+}
+
 }  // namespace
 
 void RenderSnapshot::number(double v) {
@@ -29,14 +50,65 @@ void RenderSnapshot::number(double v) {
     word(w);
 }
 
-void RenderSnapshot::take(const Stage& stage, int width, int height) {
-    clear();
-    word(uint64_t(uint32_t(width)) << 32 | uint32_t(height));
-    word(stage.color());
-    for (const auto& child : stage.children()) add(*child, 0);
+void RenderSnapshot::clear() {
+    words_.clear();
+    keys_.clear();
+    items_.clear();
+    alive_.clear();
+    volatile_ = false;
+    volatileCount_ = 0;
 }
 
-void RenderSnapshot::add(const DisplayObject& o, int maskDepth) {
+void RenderSnapshot::swap(RenderSnapshot& other) noexcept {
+    words_.swap(other.words_);
+    keys_.swap(other.keys_);
+    items_.swap(other.items_);
+    alive_.swap(other.alive_);
+    std::swap(volatile_, other.volatile_);
+    std::swap(volatileCount_, other.volatileCount_);
+}
+
+void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque) {
+    clear();
+    opaque_ = &opaque;
+    word(uint64_t(uint32_t(width)) << 32 | uint32_t(height));
+    word(stage.color());
+    const Place screen{MatrixData{}, PixelBox{0, 0, width, height}};
+    for (const auto& child : stage.children()) add(*child, 0, &screen);
+    opaque_ = nullptr;
+}
+
+bool RenderSnapshot::sameGround(const RenderSnapshot& other) const {
+    return words_.size() >= 2 && other.words_.size() >= 2 && words_[0] == other.words_[0] &&
+           words_[1] == other.words_[1];
+}
+
+void RenderSnapshot::item(size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip,
+                          const PixelBox& box, const PixelBox& cover, bool volatileContent) {
+    const PixelBox b = box.intersect(clip);
+    if (b.empty()) return;
+    Item it;
+    it.keyBegin = uint32_t(keys_.size());
+    keys_.insert(keys_.end(), words_.begin() + std::ptrdiff_t(from), words_.begin() + std::ptrdiff_t(to));
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha}) {
+        uint64_t w;
+        std::memcpy(&w, &v, sizeof w);
+        keys_.push_back(w);
+    }
+    for (int v : {clip.x0, clip.y0, clip.x1, clip.y1, b.x0, b.y0, b.x1, b.y1}) keys_.push_back(uint64_t(uint32_t(v)));
+    it.keyEnd = uint32_t(keys_.size());
+    uint64_t h = 0;
+    for (uint32_t i = it.keyBegin; i < it.keyEnd; ++i) h = mix(h, keys_[i]);
+    it.hash = h;
+    it.box = b;
+    it.cover = cover.intersect(b);
+    it.volatileContent = volatileContent;
+    items_.push_back(it);
+}
+
+void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* place) {
+    const size_t from = words_.size();
+    const uint64_t volatileBefore = volatileCount_;
     alive_.push_back(o.shared_from_this());
     pointer(&o);
     word(uint64_t(o.visible()) | uint64_t(o.isMask()) << 1);
@@ -61,11 +133,25 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth) {
     }
     if (const auto& mask = o.mask()) {
         word(1);
-        if (maskDepth < kMaxMaskDepth) add(*mask, maskDepth + 1);
+        if (maskDepth < kMaxMaskDepth) add(*mask, maskDepth + 1, nullptr);
     } else {
         word(0);
     }
 
+    // How the renderer draws it decides which items it makes: a layer is
+    // one item, whatever it holds.
+    DrawPlan plan;
+    if (place) plan = planOf(o, place->m, *opaque_);
+    Place inner;
+    const Place* childPlace = nullptr;
+    if (plan.way == DrawWay::Direct || plan.way == DrawWay::Clipped) {
+        inner.m = plan.m;
+        inner.clip = plan.way == DrawWay::Clipped ? place->clip.intersect(plan.clip) : place->clip;
+        childPlace = &inner;
+    }
+
+    PixelBox leafBox, cover;
+    bool leaf = false;
     if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const auto& bd = b->bitmapData();
         word(uint64_t(b->smoothing()) | uint64_t(b->pixelSnapping() == "never") << 1);
@@ -74,31 +160,120 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth) {
             pointer(bd.get());
             word(bd->disposed());
             if (!bd->disposed()) {
-                pointer(bd->data());
+                // Read through the const side: asking for writable pixels
+                // would copy a picture shared with the library.
+                pointer(std::as_const(*bd).data());
                 word(bd->revision());
+                word(uint64_t(uint32_t(bd->width())) << 32 | uint32_t(bd->height()));
+                if (childPlace) {
+                    leaf = true;
+                    leafBox = exactBitmapBox(*b, plan.m);
+                    if (!leafBox.empty() && plan.alpha >= 1 && opaque_->opaque(*bd)) cover = leafBox;
+                    if (leafBox.empty()) {
+                        BoundsBox local;
+                        local.add(0, 0);
+                        local.add(bd->width(), bd->height());
+                        leafBox = widenedBox(local, plan.m);
+                    }
+                }
             }
         }
     } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
         const Graphics& g = *s->graphics();
         word(g.revision());
-        if (graphicsUsesBitmaps(g)) volatile_ = true;
+        if (graphicsUsesBitmaps(g)) volatile_ = true, ++volatileCount_;
+        if (childPlace && !g.empty()) {
+            leaf = true;
+            leafBox = widenedBox(g.bounds(true), plan.m);
+        }
     } else if (auto* f = dynamic_cast<const TextField*>(&o)) {
         word(textFieldPaintKey(*f));
+        if (childPlace) {
+            leaf = true;
+            BoundsBox local;
+            local.add(0, 0);
+            local.add(f->boxWidth(), f->boxHeight());
+            leafBox = widenedBox(local, plan.m);
+        }
     } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
-        if (const auto& state = btn->currentState()) add(*state, maskDepth);
+        if (const auto& state = btn->currentState()) add(*state, maskDepth, childPlace);
         else word(0);
     } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         if (auto* sp = dynamic_cast<const Sprite*>(c)) {
             if (const auto& g = sp->graphicsIfAny()) {
+                const size_t gFrom = words_.size();
+                pointer(g.get());
                 word(g->revision());
-                if (graphicsUsesBitmaps(*g)) volatile_ = true;
+                const bool bitmaps = graphicsUsesBitmaps(*g);
+                if (bitmaps) volatile_ = true, ++volatileCount_;
+                if (childPlace && !g->empty())
+                    item(gFrom, words_.size(), plan.m, 1, childPlace->clip, widenedBox(g->bounds(true), plan.m), {},
+                         bitmaps);
             } else {
                 word(0);
             }
         }
         word(c->children().size());
-        for (const auto& child : c->children()) add(*child, maskDepth);
+        for (const auto& child : c->children()) add(*child, maskDepth, childPlace);
     }
+
+    if (leaf) {
+        item(from, words_.size(), plan.m, plan.alpha, childPlace->clip, leafBox, cover, volatileCount_ != volatileBefore);
+    } else if (plan.way == DrawWay::Layer) {
+        PixelBox box = layerBox(o, plan.m);
+        if (unboundedOperator(plan.op)) box = place->clip;  // it reaches all the target
+        // A mask is placed by its own ancestors, which the words above do not hold.
+        if (const auto& mask = o.mask()) {
+            const MatrixData rel = MatrixData::multiply(mask->concatenatedMatrix(), o.concatenatedMatrix().inverted());
+            for (double v : {rel.a, rel.b, rel.c, rel.d, rel.tx, rel.ty}) number(v);
+        }
+        item(from, words_.size(), plan.m, 1, place->clip, box, {}, volatileCount_ != volatileBefore);
+    }
+}
+
+bool RenderSnapshot::sameKey(const Item& mine, const RenderSnapshot& other, const Item& theirs) const {
+    return mine.hash == theirs.hash && mine.keyEnd - mine.keyBegin == theirs.keyEnd - theirs.keyBegin &&
+           std::equal(keys_.begin() + mine.keyBegin, keys_.begin() + mine.keyEnd, other.keys_.begin() + theirs.keyBegin);
+}
+
+void RenderSnapshot::damageSince(const RenderSnapshot& before, std::vector<PixelBox>& out) const {
+    // Pair each item with an equal one of the frame before (in order, each used once).
+    std::vector<std::pair<uint64_t, uint32_t>> old;
+    old.reserve(before.items_.size());
+    for (uint32_t i = 0; i < before.items_.size(); ++i)
+        if (!before.items_[i].volatileContent) old.push_back({before.items_[i].hash, i});
+    std::sort(old.begin(), old.end());
+    std::vector<bool> oldUsed(before.items_.size(), false);
+    std::vector<uint32_t> pairedNew, pairedOld;
+    for (uint32_t j = 0; j < items_.size(); ++j) {
+        const Item& it = items_[j];
+        bool paired = false;
+        if (!it.volatileContent) {
+            auto lo = std::lower_bound(old.begin(), old.end(), std::make_pair(it.hash, uint32_t(0)));
+            for (; lo != old.end() && lo->first == it.hash; ++lo) {
+                if (oldUsed[lo->second] || !sameKey(it, before, before.items_[lo->second])) continue;
+                oldUsed[lo->second] = true;
+                pairedNew.push_back(j);
+                pairedOld.push_back(lo->second);
+                paired = true;
+                break;
+            }
+        }
+        if (!paired) out.push_back(it.box);
+    }
+    for (uint32_t i = 0; i < before.items_.size(); ++i)
+        if (!oldUsed[i]) out.push_back(before.items_[i].box);
+    // Unchanged items that now lie in another order against the others
+    // (raised above or lowered below them) are drawn again where they are.
+    const std::vector<bool> kept = increasingRun(pairedOld);
+    for (size_t k = 0; k < pairedNew.size(); ++k)
+        if (!kept[k]) out.push_back(items_[pairedNew[k]].box);
+}
+
+bool RenderSnapshot::covered(const PixelBox& box) const {
+    for (const Item& it : items_)
+        if (!it.cover.empty() && it.cover.contains(box)) return true;
+    return false;
 }
 
 }  // namespace rt

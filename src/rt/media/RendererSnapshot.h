@@ -5,15 +5,25 @@
 // the graphics' revision, the text's paint key). Two equal snapshots draw
 // the same picture, so the renderer may keep the last frame.
 //
+// The snapshot also lists what the frame is drawn from, in drawing order:
+// one item per piece the renderer paints on its own (a leaf drawn straight
+// onto the frame, a sprite's own graphics, a layer with all it holds), each
+// with a key (all that decides its pixels, its place on screen included) and
+// the box of pixels it may touch. Comparing two lists gives the damage: the
+// boxes of the items that came, went or changed their order against others.
+//
 // The snapshot keeps every object it names alive until the next one is
 // taken: an address in it can then never belong to a new object that
 // happens to be made where an old one was.
 //
 // Content the snapshot cannot follow (a graphics fill of bitmap pixels) makes
-// the frame "volatile": such a frame is always drawn.
+// the frame "volatile": such a frame is always drawn, and such items always
+// count as damaged.
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "DrawRules.h"
 
 namespace rt {
 
@@ -22,30 +32,52 @@ class Stage;
 
 class RenderSnapshot {
 public:
+    struct Item {
+        uint32_t keyBegin = 0, keyEnd = 0;  // its key in keys_
+        uint64_t hash = 0;
+        PixelBox box;    // the pixels it may touch
+        PixelBox cover;  // the pixels it paints opaque, whatever lies below (often empty)
+        bool volatileContent = false;
+    };
+
     // Takes the stage as it is now, for a frame of the given size.
-    void take(const Stage& stage, int width, int height);
+    void take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque);
     bool volatileContent() const { return volatile_; }
     bool operator==(const RenderSnapshot& other) const { return words_ == other.words_; }
-    void swap(RenderSnapshot& other) noexcept {
-        words_.swap(other.words_);
-        alive_.swap(other.alive_);
-        std::swap(volatile_, other.volatile_);
-    }
-    void clear() {
-        words_.clear();
-        alive_.clear();
-        volatile_ = false;
-    }
+    // The same frame size and stage colour: a frame drawn for one can be
+    // mended into the other.
+    bool sameGround(const RenderSnapshot& other) const;
+    const std::vector<Item>& items() const { return items_; }
+
+    // Adds to `out` the boxes in which this frame may differ from `before`.
+    void damageSince(const RenderSnapshot& before, std::vector<PixelBox>& out) const;
+    // Whether one opaque item covers all of `box`.
+    bool covered(const PixelBox& box) const;
+
+    void swap(RenderSnapshot& other) noexcept;
+    void clear();
 
 private:
-    void add(const DisplayObject& o, int maskDepth);
+    struct Place {
+        MatrixData m;  // the parent's matrix on screen
+        PixelBox clip;
+    };
+    void add(const DisplayObject& o, int maskDepth, const Place* place);
     void word(uint64_t w) { words_.push_back(w); }
     void number(double v);
     void pointer(const void* p) { word(reinterpret_cast<uintptr_t>(p)); }
+    // Adds an item keyed by words_[from, to) and where it is drawn.
+    void item(size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip, const PixelBox& box,
+              const PixelBox& cover, bool volatileContent);
+    bool sameKey(const Item& mine, const RenderSnapshot& other, const Item& theirs) const;
 
     std::vector<uint64_t> words_;
+    std::vector<uint64_t> keys_;
+    std::vector<Item> items_;
     std::vector<std::shared_ptr<const void>> alive_;
     bool volatile_ = false;
+    uint64_t volatileCount_ = 0;
+    OpaqueBitmaps* opaque_ = nullptr;
 };
 
 }  // namespace rt
