@@ -23,10 +23,13 @@ TEST(ScriptParse, ReadsEveryCommandSkippingBlanksAndComments) {
         "deactivate\n"
         "activate\n"
         "shot out/a.png\n"
-        "quit",
+        "quit\n"
+        "wait net\n"
+        "wait net 2500\n"
+        "close",
         "demo.txt");
     const auto& c = s.commands();
-    ASSERT_EQ(8u, c.size());
+    ASSERT_EQ(11u, c.size());
     EXPECT_EQ(Kind::Wait, c[0].kind);
     EXPECT_EQ(500, c[0].ms);
     EXPECT_EQ(2, c[0].line);
@@ -44,6 +47,11 @@ TEST(ScriptParse, ReadsEveryCommandSkippingBlanksAndComments) {
     EXPECT_EQ(Kind::Shot, c[6].kind);
     EXPECT_EQ("out/a.png", c[6].path);
     EXPECT_EQ(Kind::Quit, c[7].kind);
+    EXPECT_EQ(Kind::WaitNet, c[8].kind);
+    EXPECT_EQ(rt::kDefaultNetLimitMs, c[8].ms);
+    EXPECT_EQ(Kind::WaitNet, c[9].kind);
+    EXPECT_EQ(2500, c[9].ms);
+    EXPECT_EQ(Kind::Close, c[10].kind);
 }
 
 TEST(ScriptParse, MalformedLinesNameTheFileLineAndFault) {
@@ -66,6 +74,10 @@ TEST(ScriptParse, MalformedLinesNameTheFileLineAndFault) {
         {"shot", "'shot' takes 1 argument"},
         {"quit now", "'quit' takes 0 arguments"},
         {"wait 1\n\ntap 1 2 3", "s.txt:3:"},
+        {"wait net 1 2", "'wait net' takes at most 1 argument"},
+        {"wait net soon", "bad number for MS: 'soon'"},
+        {"wait net -1", "MS must not be negative"},
+        {"close now", "'close' takes 0 arguments"},
     };
     for (const Case& c : cases) {
         try {
@@ -98,6 +110,9 @@ struct Recorder : rt::ScriptHost {
         return !shotsFail;
     }
     void quit() override { note("quit"); }
+    std::vector<std::string> inFlight;
+    std::vector<std::string> requestsInFlight() override { return inFlight; }
+    void close() override { note("close"); }
 };
 
 // Steps the player at 100 ms frames until it is done or 30 frames passed.
@@ -132,6 +147,51 @@ TEST(ScriptPlayer, AFailedShotStopsTheScriptWithItsLine) {
     EXPECT_TRUE(p.failed());
     EXPECT_EQ("run.txt:2: shot x.png: disk full", p.error());
     EXPECT_EQ(std::vector<std::string>{"t0 shot x.png"}, r.log);  // nothing after the failure
+}
+
+TEST(ScriptPlayer, WaitNetHoldsWhileRequestsAreInFlightThenGoesOn) {
+    Recorder r;
+    double real = 0;
+    rt::ScriptPlayer p(rt::Script::parse("wait net\ntap 1 1\nclose\ntap 2 2"), r, [&] { return real; });
+    r.inFlight = {"http://a/x"};
+    for (int frame = 0; frame < 3; ++frame) {
+        r.now = frame * 100;
+        real += 1000;
+        EXPECT_TRUE(p.step(r.now));
+        EXPECT_TRUE(p.holdingForNetwork());
+    }
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_DOUBLE_EQ(rt::kDefaultNetLimitMs - 2000, p.realMsLeft());  // it began at the first frame
+    r.inFlight.clear();
+    for (int frame = 3; frame < 10 && !p.done(); ++frame) {
+        r.now = frame * 100;
+        p.step(r.now);
+        EXPECT_FALSE(p.holdingForNetwork());
+    }
+    // The tap starts in the first frame without requests; close ends the script.
+    EXPECT_EQ((std::vector<std::string>{"t300 down 1,1", "t400 up 1,1", "t500 close"}), r.log);
+    EXPECT_TRUE(p.quitReached());
+    EXPECT_FALSE(p.failed());
+}
+
+TEST(ScriptPlayer, WaitNetFailsAfterItsLimitNamingTheRequests) {
+    Recorder r;
+    double real = 0;
+    rt::ScriptPlayer p(rt::Script::parse("tap 0 0\nwait net 500\ntap 1 1", "run.txt"), r, [&] { return real; });
+    r.inFlight = {"http://a/slow.xml", "http://b/pic.png"};
+    p.step(0);
+    r.now = 100;
+    p.step(100);               // the tap is over
+    EXPECT_TRUE(p.step(200));  // the wait starts with 500 ms to go
+    real = 499;
+    EXPECT_TRUE(p.step(300));
+    real = 500;
+    EXPECT_FALSE(p.step(400));
+    EXPECT_TRUE(p.failed());
+    EXPECT_FALSE(p.holdingForNetwork());
+    EXPECT_EQ("run.txt:2: wait net: 2 requests still in flight after 500 ms of real time: http://a/slow.xml, http://b/pic.png",
+              p.error());
+    EXPECT_EQ((std::vector<std::string>{"t0 down 0,0", "t100 up 0,0"}), r.log);
 }
 
 }  // namespace

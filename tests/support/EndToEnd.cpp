@@ -94,8 +94,9 @@ struct Child {
     std::string out, err;
 };
 
-// Runs argv in `cwd`, collecting both output streams, with the guard above.
-Child spawn(const std::vector<std::string>& argv, const std::string& cwd) {
+// Runs argv (argv[0] a path, or a name found on PATH) in `cwd`, collecting
+// both output streams, with the guard above.
+Child spawn(const std::vector<std::string>& argv, const std::string& cwd, bool keepVideoDriver) {
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -107,10 +108,11 @@ Child spawn(const std::vector<std::string>& argv, const std::string& cwd) {
         int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0) dup2(devnull, STDIN_FILENO);
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (!keepVideoDriver) unsetenv("SDL_VIDEODRIVER");
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
     close(outPipe[1]);
@@ -196,17 +198,30 @@ void EndToEnd::seedSave(const rt::Value& value) const {
 }
 
 RunResult EndToEnd::run(const std::string& script, const std::vector<std::string>& args) {
+    return runWith({}, true, script, args);
+}
+
+RunResult EndToEnd::runInWindow(const std::vector<std::string>& launcher, const std::string& script,
+                                const std::vector<std::string>& args) {
+    return runWith(launcher, false, script, args);
+}
+
+RunResult EndToEnd::runWith(const std::vector<std::string>& launcher, bool headless, const std::string& script,
+                            const std::vector<std::string>& args) {
     TempDir work("marbek-e2e-run");
     const std::string scriptPath = work.write("run.script", script);
 
-    std::vector<std::string> argv = {binary(), "--headless", "--storage", storage(), "--script", scriptPath};
+    std::vector<std::string> argv = launcher;
+    for (const std::string& a : {binary(), std::string("--headless"), std::string("--storage"), storage(),
+                                 std::string("--script"), scriptPath})
+        if (headless || a != "--headless") argv.push_back(a);
     argv.insert(argv.end(), args.begin(), args.end());
 
     std::vector<std::string> pictures = shotPaths(script);
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--screenshot") pictures.push_back(args[i + 1]);
 
-    Child child = spawn(argv, work.path());
+    Child child = spawn(argv, work.path(), headless);
     RunResult r;
     r.exitCode = child.exitCode;
     r.out = std::move(child.out);

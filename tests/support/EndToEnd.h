@@ -18,7 +18,8 @@
 //   EXPECT_EQ(shop.rgb(10, 10), 0xFFFFFFu);
 //
 // The script is the program's own (`wait MS`, `tap X Y`, `drag X1 Y1 X2 Y2 MS`,
-// `key back`, `deactivate`, `activate`, `shot PATH`, `quit`). It runs on the
+// `key back`, `deactivate`, `activate`, `shot PATH`, `quit`, `close`, `wait net`;
+// see the README). It runs on the
 // program's virtual clock: `wait 3000` is three seconds of game time and
 // takes a moment of real time. A script without `quit` ends the run when its
 // last line has played (or after `--frames N` when that is given).
@@ -93,6 +94,14 @@ public:
     // and the extra arguments, and gathers what it left.
     RunResult run(const std::string& script, const std::vector<std::string>& args = {});
 
+    // The same, but in the program's window rather than headless, started by
+    // `launcher` (a program found on PATH and its arguments, say xvfb-run
+    // and its options) and shown on the launcher's display: the test
+    // runner's SDL_VIDEODRIVER is not passed on. The window keeps the wall
+    // clock, so the script's waits are real time.
+    RunResult runInWindow(const std::vector<std::string>& launcher, const std::string& script,
+                          const std::vector<std::string>& args = {});
+
     // Writes `value` as the save file (save4.txt, AMF 3) for the next run.
     void seedSave(const rt::Value& value) const;
 
@@ -101,6 +110,9 @@ public:
     static std::string binary();
 
 private:
+    RunResult runWith(const std::vector<std::string>& launcher, bool headless, const std::string& script,
+                      const std::vector<std::string>& args);
+
     TempDir storage_{"marbek-e2e-storage"};
 };
 

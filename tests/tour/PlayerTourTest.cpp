@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/Wardrobe.h"
+#include "rt/io/ImageCodec.h"
 #include "services_ads/RemoteServerProcess.h"
 #include "support/EndToEnd.h"
 #include "support/TempDir.h"
@@ -88,6 +89,11 @@ const PixelBox kSocialHidden{250, 908, 640, 1000}; // weibo, twitter, facebook o
 const PixelBox kFirstTaskStamp{440, 110, 580, 220};
 const PixelBox kSecondTaskLock{460, 250, 560, 350};
 const PixelBox kFirstGoalStamp{60, 130, 170, 200};
+const PixelBox kAdCoinsButton{14, 168, 214, 230};
+const PixelBox kAdClose{552, 24, 616, 88};         // the interstitial's close button
+const PixelBox kWallArea{0, 70, 640, 960};         // the wall's full-view picture, below its close button
+const PixelBox kWallClose{580, 10, 630, 60};
+const PixelBox kBannerStrip{0, 965, 560, 1055};    // the campaign banner, left of its close button
 constexpr uint32_t kAlertGrey = 0xF6F6F6;  // a little darker over a dimmed screen
 constexpr uint32_t kMusicOnBlue = 0x61AFE5;
 
@@ -150,6 +156,16 @@ size_t socialButtons(const Picture& p) {
            p.countNear(0xB9A0F0, 24, kSocialHidden);
 }
 
+// Two colours of a fixture picture of the server (its checks), to find it on screen.
+std::pair<uint32_t, uint32_t> checkColours(const std::string& relative) {
+    const std::string bytes = readText((fs::path(MARBEK_REMOTE_FIXTURES) / relative).string());
+    auto px = rt::image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const uint32_t first = px.argb.at(0) & 0xFFFFFF;
+    for (uint32_t c : px.argb)
+        if ((c & 0xFFFFFF) != first) return {first, c & 0xFFFFFF};
+    return {first, first};
+}
+
 // ---------------------------------------------------------------- the tour
 struct Step;
 
@@ -175,6 +191,7 @@ struct Step {
     std::function<void(const Seen&)> check;
     std::vector<std::string> args = {};  // added to the profile's for this start
     bool endsItself = false;  // the step's last screenshot must not be written: the program left before
+    std::string opening = {};  // in place of the profile's opening, when given
 };
 
 struct Profile {
@@ -190,7 +207,7 @@ void tour(const Profile& profile, const std::vector<Step>& steps) {
     int starts = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE("step " + step.name);
-        const std::string script = profile.opening + step.actions + "quit\n";
+        const std::string script = (step.opening.empty() ? profile.opening : step.opening) + step.actions + "quit\n";
         ++starts;
         std::vector<std::string> args = profile.args;
         args.insert(args.end(), step.args.begin(), step.args.end());
@@ -230,6 +247,8 @@ int otherHair() {
 // (500 coins); the daily login bonus is 100 coins, the timed free coins 50. Task 1 asks for two items of its series, the hair and that
 // top, put on after it was accepted, and pays 100 coins.
 constexpr int kNewPlayerCoins = 500, kLoginBonus = 100, kFreeCoins = 50, kTopTwo = 2002, kTopTwoPrice = 170, kDearDress = 3013, kTaskPay = 100;
+// A claim of the ad coins pays 30.
+constexpr int kAdCoins = 30;
 
 // The steps both phone profiles share, up to the scenes. The first start
 // plays `welcome` (the profile's greetings) before the main screen is clear;
@@ -297,16 +316,21 @@ std::vector<Step> phoneSteps(const std::string& welcome, std::function<void(cons
 }  // namespace
 
 TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
-    // The campaign wall and the advertisements come over the screen as soon
-    // as their lists have arrived, on the network's time rather than the
-    // game's; a scripted tour cannot know where they will stand. The tour
-    // plays against a copy of the server's files without those two lists.
+    // With the campaign list and the ad configuration served, the wall comes
+    // over every start and interstitials over the shop, the scenes and the
+    // coins. So the tour's steps play against a copy of the server's files
+    // without those two lists, and the ads step alone against the whole
+    // fixtures. Its script waits for the network (`wait net`) where the
+    // requests go out, so their answers reach the game at fixed frames and
+    // the ads come at the same moment of game time in every run.
     TempDir quietRoot("marbek-tour-remote");
     fs::copy(MARBEK_REMOTE_FIXTURES, quietRoot.path(), fs::copy_options::recursive);
     fs::remove_all(fs::path(quietRoot.path()) / "mob" / "xml" / "campaign");
     fs::remove_all(fs::path(quietRoot.path()) / "mob" / "xml" / "1006");
     adtest::RemoteServerProcess server(quietRoot.path());
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
+    adtest::RemoteServerProcess adServer;  // the whole fixtures
+    ASSERT_FALSE(adServer.base().empty()) << "remote-server did not start";
     Profile ios{{"--device", "ios", "--no-browser"}, std::string("wait 4000\n") + kStart};
     const int first = kNewPlayerCoins + kLoginBonus;
     // The first start of the day: the login bonus's alert.
@@ -362,6 +386,50 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
                          EXPECT_EQ(coins(s.run.save), coins(s.saveBefore) + kFreeCoins);
                          EXPECT_EQ(countOf(loggedEvents(s.storage), "FreeCoins"), 1u);
                      }});
+    // The ads: the start interstitial over the start screen and its close
+    // button; after the start tap the wall (the fixtures' full-view campaign)
+    // and the banner, each tapped once (their links logged, the server's
+    // banner counter counted) and closed; the ad-coins offer, 30 s after the
+    // main screen opened, claimed.
+    const std::string adsOpening = "wait net\nwait 4000\nshot ad-start.png\ntap 584 56\nwait 1000\nshot ad-closed.png\n"
+                                   "tap 320 1020\nwait net\nwait 2500\n";
+    steps.push_back({"ads",
+                     "shot ads.png\ntap 320 500\nwait 500\ntap 606 34\nwait 1500\nshot banner.png\n"
+                     "tap 100 1010\nwait 1000\ntap 604 994\nwait 1000\nshot banner-closed.png\n"
+                     "wait 25000\nshot adcoins-due.png\ntap 110 200\nwait 1500\nshot adcoins.png\n" +
+                         std::string(kAlertOnly),
+                     [](const Seen& s) {
+                         // The interstitial covers the start screen, its close button top right.
+                         const auto& ad = s.shot("ad-start.png");
+                         const auto& startScreen = s.shot("ad-closed.png");
+                         EXPECT_GT(ad.countChanged(startScreen, 40), 500000u) << "the interstitial covers the screen";
+                         EXPECT_GT(ad.countChanged(startScreen, 40, kAdClose), 1500u) << "its close button";
+                         // The wall: the full-view picture with its close button, over the main screen.
+                         const auto& wall = s.shot("ads.png");
+                         const auto& banner = s.shot("banner.png");
+                         const auto [wallA, wallB] = checkColours("mob/img/campaign4.png");
+                         EXPECT_GT(wall.countNear(wallA, 4, kWallArea), 100000u);
+                         EXPECT_GT(wall.countNear(wallB, 4, kWallArea), 100000u);
+                         EXPECT_LT(banner.countNear(wallA, 4, kWallArea), 1000u) << "the wall closed";
+                         EXPECT_GT(wall.countChanged(banner, 40, kWallClose), 800u) << "the wall's close button";
+                         // The banner under the game, until its close button took it away.
+                         const auto [bannerA, bannerB] = checkColours("mob/img/campaign0.png");
+                         EXPECT_GT(banner.countNear(bannerA, 4, kBannerStrip), 15000u);
+                         EXPECT_GT(banner.countNear(bannerB, 4, kBannerStrip), 15000u);
+                         EXPECT_LT(s.shot("banner-closed.png").countNear(bannerA, 4, kBannerStrip), 500u);
+                         EXPECT_TRUE(s.run.errHas("navigateToURL (browser off): http://example.invalid/game4")) << s.run.err;
+                         EXPECT_TRUE(s.run.errHas("navigateToURL (browser off): http://example.invalid/game0")) << s.run.err;
+                         // The ad coins: the offer lit, then claimed: the alert, 30 coins, the button dimmed.
+                         const auto& claimed = s.shot("adcoins.png");
+                         EXPECT_GT(claimed.countChanged(s.shot("adcoins-due.png"), 40, kAdCoinsButton), 1500u);
+                         EXPECT_GT(claimed.countChanged(s.shot("banner-closed.png"), 40, kAdCoinsButton), 1500u)
+                             << "no offer before 30 s";
+                         const size_t box = size_t(kAlertBody.x1 - kAlertBody.x0) * (kAlertBody.y1 - kAlertBody.y0);
+                         EXPECT_GT(claimed.countNear(kAlertGrey, 4, kAlertBody), box / 2) << "the ad coins' alert";
+                         EXPECT_EQ(coins(s.run.save), coins(s.saveBefore) + kAdCoins);
+                         EXPECT_EQ(countOf(loggedEvents(s.storage), "AdTouch"), 1u);
+                     },
+                     {"--remote", adServer.base()}, false, adsOpening});
     steps.push_back({"away", "deactivate\nwait 1000\nactivate\nwait 2000\nshot away.png\n", [](const Seen& s) {
                          EXPECT_LT(s.shot("away.png").countChanged(s.shot("after-photo.png"), 40, kModelHair), 200u);
                          EXPECT_EQ(coins(s.run.save), coins(s.saveBefore));
@@ -376,7 +444,7 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
     steps.push_back({"restart", std::string("shot main.png\n") + kTasks + "shot restart.png\n" + kBack, [first](const Seen& s) {
                          // Everything the tour did is there again.
                          const auto& save = s.run.save;
-                         EXPECT_EQ(coins(save), first - kTopTwoPrice + kTaskPay + kFreeCoins);
+                         EXPECT_EQ(coins(save), first - kTopTwoPrice + kTaskPay + kFreeCoins + kAdCoins);
                          EXPECT_TRUE(owns(save, kTopTwo));
                          EXPECT_EQ(taskStatuses(save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
                          for (int type = 0; type < art::kClothingTypes; ++type)
@@ -392,14 +460,23 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
     tour(ios, steps);
     if (::testing::Test::HasFatalFailure()) return;
 
-    // What the server saw: the more-games list and one daily statistics ping
-    // at every start, counted.
+    // What the servers saw: the more-games list and one daily statistics ping
+    // at every start, counted; the ads step's the configuration, the campaign
+    // list and its pictures, and the two taps on the wall and the banner.
     const std::string log = server.drainLog();
+    const size_t quietStarts = steps.size() - 1;
     size_t pings = 0;
     for (size_t at = 0; (at = log.find("GET /stats/dau.xml", at)) != std::string::npos; ++at) ++pings;
-    EXPECT_EQ(pings, steps.size()) << log;
-    EXPECT_NE(log.find("counter dau.xml " + std::to_string(steps.size()) + "\n"), std::string::npos) << log;
+    EXPECT_EQ(pings, quietStarts) << log;
+    EXPECT_NE(log.find("counter dau.xml " + std::to_string(quietStarts) + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("moregame.xml"), std::string::npos) << log;
+    const std::string adLog = adServer.drainLog();
+    EXPECT_NE(adLog.find("GET /mob/xml/1006/NewAdConfig.xml 200"), std::string::npos) << adLog;
+    EXPECT_NE(adLog.find("GET /mob/xml/campaign/campaign.xml?"), std::string::npos) << adLog;
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_NE(adLog.find("GET /mob/img/campaign" + std::to_string(i) + ".png 200"), std::string::npos) << i;
+    EXPECT_NE(adLog.find("counter dau.xml 1\n"), std::string::npos) << adLog;
+    EXPECT_NE(adLog.find("counter banner.xml 2\n"), std::string::npos) << adLog;
 }
 
 // Android: no login bonus, the share row without the three social networks,

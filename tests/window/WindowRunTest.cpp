@@ -1,19 +1,18 @@
-// The real program in its window, on a virtual X display: the same script as
-// a headless run, the same picture at the end, a clean exit that leaves only
-// whole files. Skipped where xvfb-run is not installed.
+// The real program in its window, on a virtual X display: the script's taps
+// go through SDL's own event queue and the window's event code, a top is
+// bought in the shop, and the script closes the window as its user does (a
+// close request through the same queue). The picture the window showed is
+// the headless run's picture; the program exits with 0 and leaves a whole
+// save with the purchase in it and no temporary beside it. Skipped where
+// xvfb-run is not installed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "rt/io/ImageCodec.h"
 #include "support/EndToEnd.h"
-#include "support/TempDir.h"
 
 namespace marbek::testing {
 namespace {
@@ -33,65 +32,61 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-// Start, then the shop: a still screen once its slide is over. The desktop
-// profile on a tall screen shows no alert and no advertisement that could
-// come at a different moment in the two runs.
-// The window runs on the wall clock: the waits leave room for a busy machine.
-constexpr const char* kScript = "wait 8000\ntap 320 1020\nwait 7000\ntap 68 885\nwait 4000\nshot shop.png\nquit\n";
-const std::vector<std::string> kArgs{"--device", "desktop", "--screen", "640x1136", "--no-browser",
+// Start, the shop, its tops, the second top, yes: bought; the shop stands
+// still once its slides are over. The desktop profile on a tall screen
+// shows no alert and no advertisement that could come at a different moment
+// in the two runs. The window runs on the wall clock: the waits leave room
+// for a busy machine. A headless run ends `close` as it ends `quit`.
+constexpr const char* kScript =
+    "wait 8000\ntap 320 1020\nwait 7000\n"  // start
+    "tap 68 885\nwait 4000\n"               // the shop
+    "tap 245 150\nwait 3000\ntap 245 175\nwait 2000\n"  // its tops, the second one
+    "tap 200 562\nwait 4000\n"              // yes
+    "shot bought.png\nclose\n";
+// At 1:1 the window's pixels are the stage's; the display has room for it.
+const std::vector<std::string> kArgs{"--device", "desktop", "--screen", "640x1136", "--zoom", "1", "--no-browser",
                                      "--remote", "http://127.0.0.1:1"};
+const std::vector<std::string> kXvfb{"xvfb-run", "-a", "-s", "-screen 0 800x1200x24"};
+constexpr int kTopTwo = 2002, kTopTwoPrice = 170, kNewPlayerCoins = 500;
 
-TEST(WindowRun, TheWindowShowsWhatTheHeadlessRunShowsAndExitsCleanly) {
+TEST(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeavesAWholeSave) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
 
-    TempDir work("marbek-window-run");
-    const fs::path dir = work.path();
-    const fs::path storage = dir / "storage";
-    fs::create_directories(storage);
-    std::ofstream(dir / "script.txt") << kScript;
-    // The test runner picks SDL's dummy video driver for the headless runs; the
-    // window run uses the X display.
-    std::string command = "cd '" + dir.string() + "' && env -u SDL_VIDEODRIVER xvfb-run -a '" + EndToEnd::binary() + "' --storage '" +
-                          storage.string() + "' --script script.txt";
-    for (const auto& a : kArgs) command += " '" + a + "'";
-    command += " > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
-    std::string err;
-    {
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << err;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << err;
-    ASSERT_TRUE(fs::exists(dir / "shop.png")) << err;
+    EndToEnd windowed;
+    auto window = windowed.runInWindow(kXvfb, kScript, kArgs);
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    ASSERT_TRUE(window.missingShots.empty()) << window.err;
 
-    // Closing left whole files only: the save and nothing beside it.
-    ASSERT_TRUE(fs::exists(storage / "save4.txt"));
-    EXPECT_GT(fs::file_size(storage / "save4.txt"), 0u);
-    for (const auto& e : fs::directory_iterator(storage)) {
+    // Closing left a whole save holding the purchase made just before, and
+    // nothing beside it that a write left behind.
+    ASSERT_EQ(window.saveError, "");
+    ASSERT_TRUE(window.save.isObject()) << "no save";
+    const rt::Value bag = window.save.get("LOCAL_DATA_BAG");
+    ASSERT_TRUE(bag.isObject());
+    EXPECT_EQ(bag.get("money").toInt32(), kNewPlayerCoins - kTopTwoPrice);
+    bool owned = false;
+    if (auto list = bag.get("list").asArray())
+        for (const auto& v : list->toVector()) owned = owned || v.toInt32() == kTopTwo;
+    EXPECT_TRUE(owned) << "the top bought before the close";
+    for (const auto& e : fs::directory_iterator(windowed.storage())) {
         const std::string name = e.path().filename().string();
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         EXPECT_NE(name.back(), '~') << name;
     }
 
-    EndToEnd game;
-    auto headless = game.run(kScript, kArgs);
-    ASSERT_EQ(headless.exitCode, 0) << headless.err;
-    const Picture& still = headless.shot("shop.png");
+    EndToEnd headless;
+    auto still = headless.run(kScript, kArgs);
+    ASSERT_EQ(still.exitCode, 0) << still.err;
+    ASSERT_TRUE(still.missingShots.empty()) << still.err;
 
-    // The window's frame against the headless frame: the same pixels, but
+    // The window's pixels as shown against the headless frame: the same, but
     // for a few where the two clocks may part (the free coins' countdown).
-    std::ifstream in(dir / "shop.png", std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto px = rt::image::decode(bytes.data(), bytes.size());
-    Picture window;
-    window.width = px.width;
-    window.height = px.height;
-    window.argb = px.argb;
-    ASSERT_EQ(window.width, still.width);
-    ASSERT_EQ(window.height, still.height);
-    EXPECT_LT(window.countChanged(still, 8), 2000u);
-    EXPECT_EQ(window.countChanged(still, 8, PixelBox{0, 160, 640, 1136}), 0u) << "the shop's grid and buttons";
+    const Picture& shown = window.shot("bought.png");
+    const Picture& frame = still.shot("bought.png");
+    ASSERT_EQ(shown.width, frame.width);
+    ASSERT_EQ(shown.height, frame.height);
+    EXPECT_LT(shown.countChanged(frame, 8), 2000u);
+    EXPECT_EQ(shown.countChanged(frame, 8, PixelBox{0, 160, 640, 1136}), 0u) << "the shop's grid and buttons";
 }
 
 }  // namespace

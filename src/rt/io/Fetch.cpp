@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -119,6 +120,24 @@ public:
     void wait(int maxMs) {
         if (!multi_ || running_ == 0) return;
         curl_multi_poll(multi_, nullptr, 0, maxMs, nullptr);
+    }
+
+    std::vector<std::string> urls() const {
+        std::vector<std::string> out;
+        for (const auto& [id, st] : states_) out.push_back(st->request.url);
+        return out;
+    }
+
+    bool finishRunning(int maxMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(maxMs, 0));
+        while (multi_ && running_ > 0) {
+            poll();
+            if (running_ == 0) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0) return false;
+            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(left, 50)), nullptr);
+        }
+        return true;
     }
 
 private:
@@ -365,6 +384,8 @@ FetchId fetch(FetchRequest request, std::shared_ptr<FetchListener> listener) {
 void cancel(FetchId id) { Fetcher::instance().cancel(id); }
 size_t activeFetches() { return Fetcher::instance().active(); }
 void waitForNetwork(int maxMs) { Fetcher::instance().wait(maxMs); }
+std::vector<std::string> activeFetchUrls() { return Fetcher::instance().urls(); }
+bool finishTransfers(int maxMs) { return Fetcher::instance().finishRunning(maxMs); }
 Timeouts timeouts() { return Fetcher::instance().timeouts(); }
 void setTimeouts(Timeouts t) { Fetcher::instance().setTimeouts(t); }
 

@@ -59,10 +59,19 @@ FetchId fetch(FetchRequest request, std::shared_ptr<FetchListener> listener);
 void cancel(FetchId id);
 // Fetches still running.
 size_t activeFetches();
+// Their URLs, oldest first (for messages about what is still awaited).
+std::vector<std::string> activeFetchUrls();
 // Blocks until a network transfer has something to do or maxMs passed
 // (returns at once when nothing is in flight). For headless runs and tests
 // that pump the loop until an answer arrives.
 void waitForNetwork(int maxMs);
+// Drives every http(s) transfer already under way to its end, blocking for
+// at most maxMs of real time in all; the answers are queued for the next
+// frame's tasks as usual. A transfer whose start is still queued is left for
+// that frame. Answers true when no transfer is left running. Headless runs
+// use it to let each answer reach the game at a fixed frame, whatever the
+// network's real speed.
+bool finishTransfers(int maxMs);
 
 // The limits of an http(s) transfer: reaching the server, and the whole
 // request from start to last byte. Past either, the fetch ends in onIOError.

@@ -10,6 +10,7 @@
 #include "PngCodec.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
+#include "rt/io/Fetch.h"
 #include "rt/io/File.h"
 #include "rt/io/NativeExtension.h"
 #include "rt/io/NavigateToURL.h"
@@ -25,6 +26,48 @@ namespace {
 constexpr long kHeadlessFramesWithoutScript = 60;
 }
 
+class Runtime::ScriptDriver final : public ScriptHost {
+public:
+    explicit ScriptDriver(Runtime& runtime) : rt_(runtime) {}
+
+    void pointerDown(double x, double y) override { pointer(Window::Pointer::Down, x, y); }
+    void pointerMove(double x, double y) override { pointer(Window::Pointer::Move, x, y); }
+    void pointerUp(double x, double y) override { pointer(Window::Pointer::Up, x, y); }
+    void keyBack() override {
+        if (!currentDevice().hasBackKey()) {
+            traceLine("script: key back ignored: the " + currentDevice().name + " device has no back key");
+            return;
+        }
+        rt_.sendKey(Keyboard::BACK, 0, true);
+        rt_.sendKey(Keyboard::BACK, 0, false);
+    }
+    void setActive(bool active) override { NativeApplication::nativeApplication()->setActive(active); }
+    bool writeShot(const std::string& path, std::string* error) override {
+        return rt_.window_ ? rt_.writeWindowShot(path, error) : rt_.writeScreenshot(path, error);
+    }
+    void quit() override { Loop::instance().quit(0); }
+    std::vector<std::string> requestsInFlight() override { return net::activeFetchUrls(); }
+    void close() override {
+        if (rt_.window_) rt_.window_->pushClose();
+        else rt_.closed_ = true;
+    }
+
+private:
+    void pointer(Window::Pointer what, double x, double y) {
+        if (rt_.window_) {
+            rt_.window_->pushPointer(what, x, y);
+            return;
+        }
+        switch (what) {
+            case Window::Pointer::Down: rt_.pointerDown(x, y); break;
+            case Window::Pointer::Move: rt_.pointerMove(x, y); break;
+            case Window::Pointer::Up: rt_.pointerUp(x, y); break;
+        }
+    }
+
+    Runtime& rt_;
+};
+
 Runtime::Runtime(const RunOptions& options) : options_(options) {
     Options::set(options_);
     setCurrentDevice(options_.device);
@@ -34,8 +77,8 @@ Runtime::Runtime(const RunOptions& options) : options_(options) {
 
     if (!options_.script.empty()) {
         try {
-            ScriptHost& host = *this;
-            script_ = std::make_unique<ScriptPlayer>(Script::load(options_.script), host);
+            scriptDriver_ = std::make_unique<ScriptDriver>(*this);
+            script_ = std::make_unique<ScriptPlayer>(Script::load(options_.script), *scriptDriver_);
         } catch (const ScriptError& e) {
             throw std::runtime_error(e.what());
         }
@@ -81,6 +124,9 @@ void Runtime::frameInput() {
             failed_ = true;
             Loop::instance().quit(1);
         }
+        // What the script put into the window's queue is handled now, by the
+        // window's own code, as the desktop's input would be.
+        if (window_) window_->pollEvents(*this);
     }
     stage_->setInputMode(Multitouch::touchEventsActive() ? Stage::InputMode::Touch : Stage::InputMode::Mouse);
     stage_->processInput();
@@ -111,6 +157,22 @@ bool Runtime::writeScreenshot(const std::string& path, std::string* error) {
     return writePngFile(path, renderer_.frame(), error);
 }
 
+bool Runtime::writeWindowShot(const std::string& path, std::string* error) {
+    renderStageAndViews();
+    PixelsRef f = renderer_.frame();
+    ArgbImage shown;
+    if (!window_->present(f.data, f.strideBytes, &shown)) {
+        if (error) *error = "cannot read the window's pixels back";
+        return false;
+    }
+    const std::filesystem::path p(path);
+    if (p.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+    }
+    return writePngFile(path, shown.ref(), error);
+}
+
 // ---------------------------------------------------------------- running
 
 int Runtime::run(const StartFunction& start) {
@@ -137,7 +199,13 @@ bool Runtime::headlessDone() const {
 
 int Runtime::runHeadless() {
     Loop& loop = Loop::instance();
-    while (!loop.quitRequested() && !headlessDone()) loop.pump();
+    while (!loop.quitRequested() && !closed_ && !headlessDone()) {
+        // The network's answers reach the game at fixed frames while the
+        // script waits for them; a transfer that outlasts the wait's limit is
+        // named by the script's failure in the next frame.
+        if (script_ && script_->holdingForNetwork()) net::finishTransfers(static_cast<int>(script_->realMsLeft()));
+        loop.pump();
+    }
     return loop.quitRequested() ? loop.exitCode() : 0;
 }
 
@@ -192,21 +260,6 @@ void Runtime::key(uint32_t keyCode, uint32_t charCode, bool down) {
 
 void Runtime::focus(bool active) { NativeApplication::nativeApplication()->setActive(active); }
 void Runtime::closeRequested() { closed_ = true; }
-
-// ---------------------------------------------------------------- script
-
-void Runtime::keyBack() {
-    if (!currentDevice().hasBackKey()) {
-        traceLine("script: key back ignored: the " + currentDevice().name + " device has no back key");
-        return;
-    }
-    sendKey(Keyboard::BACK, 0, true);
-    sendKey(Keyboard::BACK, 0, false);
-}
-
-void Runtime::setActive(bool active) { NativeApplication::nativeApplication()->setActive(active); }
-bool Runtime::writeShot(const std::string& path, std::string* error) { return writeScreenshot(path, error); }
-void Runtime::quit() { Loop::instance().quit(0); }
 
 // ---------------------------------------------------------------- program
 

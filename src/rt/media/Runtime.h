@@ -11,6 +11,13 @@
 // queued input; the timelines phase advances the movie clips; the render phase
 // draws the stage and shows it (in a window; headless runs draw only for shots).
 //
+// In a window the script's taps and its `close` are put into the window's
+// event queue and handled by the window's own code in the same frame's input
+// phase, and its `shot` writes the window's own pixels as shown (at --zoom 1
+// the stage's, pixel for pixel). While the script holds for the network
+// (`wait net`), a headless run finishes the transfers under way before each
+// frame.
+//
 // A window run ends when the window is closed or the program quits. A
 // headless run ends when the program or its script quits, after --frames N
 // frames, or, without --frames, when the script is done (60 frames without a
@@ -31,7 +38,7 @@ namespace rt {
 class Stage;
 using StartFunction = std::function<void(std::shared_ptr<Stage>)>;
 
-class Runtime : private WindowListener, private ScriptHost {
+class Runtime : private WindowListener {
 public:
     // Sets everything up; std::runtime_error with a printable message when the
     // script cannot be read or no window can be opened.
@@ -50,6 +57,9 @@ public:
 
     // Draws the stage now and writes it as a PNG (parent folders are made).
     bool writeScreenshot(const std::string& path, std::string* error);
+    // In a window: draws and shows the stage now and writes the window's
+    // pixels as shown (read back from the window) as a PNG.
+    bool writeWindowShot(const std::string& path, std::string* error);
 
     uint64_t framesRun() const { return frames_; }
 
@@ -71,16 +81,16 @@ private:
     void focus(bool active) override;
     void closeRequested() override;
 
-    // ScriptHost
-    void keyBack() override;
-    void setActive(bool active) override;
-    bool writeShot(const std::string& path, std::string* error) override;
-    void quit() override;
+    // What the run script drives: in a window its input and its close go
+    // through the window's event queue, as the user's do; headless, its
+    // input goes straight to the stage.
+    class ScriptDriver;
 
     RunOptions options_;
     std::shared_ptr<Stage> stage_;
     Renderer renderer_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<ScriptDriver> scriptDriver_;
     std::unique_ptr<ScriptPlayer> script_;
     std::vector<FrameHookId> hooks_;
     uint64_t frames_ = 0;

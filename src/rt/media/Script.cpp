@@ -66,7 +66,11 @@ Script Script::parse(std::string_view text, const std::string& sourceName) {
         ScriptCommand c;
         c.line = lineNo;
         const std::string& cmd = words[0];
-        if (cmd == "wait") {
+        if (cmd == "wait" && words.size() >= 2 && words[1] == "net") {
+            if (words.size() > 3) p.fail("'wait net' takes at most 1 argument (wait net [MS]), got " + std::to_string(words.size() - 2));
+            c.kind = ScriptCommand::Kind::WaitNet;
+            c.ms = words.size() == 3 ? p.number(2, "MS", true) : kDefaultNetLimitMs;
+        } else if (cmd == "wait") {
             p.expectArgs(1, "wait MS");
             c.kind = ScriptCommand::Kind::Wait;
             c.ms = p.number(1, "MS", true);
@@ -100,8 +104,11 @@ Script Script::parse(std::string_view text, const std::string& sourceName) {
         } else if (cmd == "quit") {
             p.expectArgs(0, "quit");
             c.kind = ScriptCommand::Kind::Quit;
+        } else if (cmd == "close") {
+            p.expectArgs(0, "close");
+            c.kind = ScriptCommand::Kind::Close;
         } else {
-            p.fail("unknown command '" + cmd + "' (known: wait, tap, drag, key, deactivate, activate, shot, quit)");
+            p.fail("unknown command '" + cmd + "' (known: wait, tap, drag, key, deactivate, activate, shot, quit, close)");
         }
         script.commands_.push_back(std::move(c));
     }

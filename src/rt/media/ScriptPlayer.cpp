@@ -1,8 +1,21 @@
 #include "ScriptPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace rt {
+
+ScriptPlayer::ScriptPlayer(Script script, ScriptHost& host, RealClock realClock)
+    : script_(std::move(script)), host_(host), realClock_(std::move(realClock)) {
+    if (!realClock_) {
+        realClock_ = [] {
+            using namespace std::chrono;
+            return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+        };
+    }
+}
+
+double ScriptPlayer::realMsLeft() const { return holdingNet_ ? std::max(0.0, netDeadline_ - realClock_()) : 0; }
 
 bool ScriptPlayer::step(double now) {
     using Kind = ScriptCommand::Kind;
@@ -21,6 +34,30 @@ bool ScriptPlayer::step(double now) {
                 if (now < startedAt_ + c.ms) return true;
                 next();
                 break;
+            case Kind::WaitNet: {
+                if (phase_ == 0) {
+                    netDeadline_ = realClock_() + c.ms;
+                    phase_ = 1;
+                }
+                const std::vector<std::string> awaited = host_.requestsInFlight();
+                if (awaited.empty()) {
+                    holdingNet_ = false;
+                    next();
+                    break;
+                }
+                if (realClock_() >= netDeadline_) {
+                    holdingNet_ = false;
+                    std::string list;
+                    for (const std::string& url : awaited) list += (list.empty() ? "" : ", ") + url;
+                    error_ = script_.sourceName() + ":" + std::to_string(c.line) + ": wait net: " +
+                             std::to_string(awaited.size()) + (awaited.size() == 1 ? " request" : " requests") +
+                             " still in flight after " + std::to_string(static_cast<long long>(c.ms)) +
+                             " ms of real time: " + list;
+                    return false;
+                }
+                holdingNet_ = true;
+                return true;
+            }
             case Kind::Tap:
                 if (phase_ == 0) {
                     host_.pointerDown(c.x1, c.y1);
@@ -64,9 +101,11 @@ bool ScriptPlayer::step(double now) {
                 break;
             }
             case Kind::Quit:
+            case Kind::Close:
                 quit_ = true;
                 next();
-                host_.quit();
+                if (c.kind == Kind::Quit) host_.quit();
+                else host_.close();
                 return true;
         }
     }

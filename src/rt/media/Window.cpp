@@ -124,7 +124,7 @@ void Window::toStage(int wx, int wy, double& sx, double& sy) const {
     sy = (wy - viewY_) * height_ / viewH_;
 }
 
-void Window::present(const uint32_t* pixels, int strideBytes) {
+bool Window::present(const uint32_t* pixels, int strideBytes, ArgbImage* shown) {
     SDL_UpdateTexture(texture_, nullptr, pixels, strideBytes);
     // Letterbox in output pixels (which differ from window points on high-DPI screens).
     int ow = 1, oh = 1, ww = 1, wh = 1;
@@ -136,7 +136,17 @@ void Window::present(const uint32_t* pixels, int strideBytes) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    bool read = true;
+    if (shown) {
+        // Read before the swap: afterwards the back buffer holds nothing defined.
+        shown->width = ow;
+        shown->height = oh;
+        shown->pixels.assign(static_cast<size_t>(ow) * oh, 0);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels.data(), ow * 4) == 0;
+        for (uint32_t& p : shown->pixels) p |= 0xFF000000u;  // the screen is opaque
+    }
     SDL_RenderPresent(renderer_);
+    return read;
 }
 
 void Window::handle(const SDL_Event& e, WindowListener& l) {
@@ -193,6 +203,43 @@ void Window::handle(const SDL_Event& e, WindowListener& l) {
         default:
             break;
     }
+}
+
+void Window::pushPointer(Pointer what, double x, double y) {
+    const int wx = static_cast<int>(std::lround(viewX_ + x * viewW_ / width_));
+    const int wy = static_cast<int>(std::lround(viewY_ + y * viewH_ / height_));
+    SDL_Event e{};
+    const Uint32 id = SDL_GetWindowID(window_);
+    if (what == Pointer::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.state = buttonDown_ ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = wx;
+        e.motion.y = wy;
+        e.motion.xrel = wx - lastPushX_;
+        e.motion.yrel = wy - lastPushY_;
+    } else {
+        e.type = what == Pointer::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = what == Pointer::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    e.common.timestamp = SDL_GetTicks();
+    lastPushX_ = wx;
+    lastPushY_ = wy;
+    SDL_PushEvent(&e);
+}
+
+void Window::pushClose() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
 }
 
 void Window::pollEvents(WindowListener& listener) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ArgbImage.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,11 +39,24 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Shows a frame of the stage's size (premultiplied ARGB32, opaque where the stage is).
-    void present(const uint32_t* pixels, int strideBytes);
+    // With `shown`, also reads the window's own pixels back as they go to the
+    // screen (letterbox included, at the window's output size); false when
+    // the window cannot be read.
+    bool present(const uint32_t* pixels, int strideBytes, ArgbImage* shown = nullptr);
     // Hands every waiting event to the listener.
     void pollEvents(WindowListener& listener);
     // Sleeps until an event arrives or `ms` passed, then hands events over.
     void waitEvents(WindowListener& listener, int ms);
+
+    // Puts input into the window's own event queue as the desktop delivers
+    // it (stage coordinates, turned into window points through the current
+    // letterbox); the next pollEvents hands it to the listener like any other.
+    // Scripted runs play their taps this way, through the window's own code.
+    enum class Pointer { Down, Move, Up };
+    void pushPointer(Pointer what, double x, double y);
+    // Puts a close request of this window into its queue, as the window
+    // manager's close button does.
+    void pushClose();
 
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }
@@ -62,6 +77,7 @@ private:
     // The stage's rectangle in the window, in window points.
     double viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
     bool buttonDown_ = false;
+    int lastPushX_ = 0, lastPushY_ = 0;  // where the last pushed pointer event was
 };
 
 }  // namespace rt
