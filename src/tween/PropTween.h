@@ -9,10 +9,7 @@
 #include <string>
 
 #include "rt/core/Value.h"
-
-namespace rt {
-class DisplayObject;
-}
+#include "rt/display/DisplayObject.h"
 
 namespace tween {
 
@@ -80,7 +77,17 @@ public:
     }
 
 private:
-    void writeField(double value) const;
+    void writeField(double value) const {
+        switch (field_) {
+        case Field::X: display_->setX(value); return;
+        case Field::Y: display_->setY(value); return;
+        case Field::Alpha: display_->setAlpha(value); return;
+        case Field::Rotation: display_->setRotation(value); return;
+        case Field::ScaleX: display_->setScaleX(value); return;
+        case Field::ScaleY: display_->setScaleY(value); return;
+        case Field::None: return;
+        }
+    }
     void writeOther(double ratio) const;
 };
 

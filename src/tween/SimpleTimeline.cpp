@@ -51,6 +51,11 @@ void SimpleTimeline::renderTime(double time, bool suppressEvents, bool) {
     TweenCore* node = _firstChild.get();
     while (node) {
         TweenCore* next = node->nextNode.get();
+        if (next) {
+            __builtin_prefetch(next);
+            __builtin_prefetch(&next->cachedStartTime);
+            __builtin_prefetch(&next->active);
+        }
         if (node->active || (time >= node->cachedStartTime && !node->cachedPaused && !node->gc)) {
             if (!node->cachedReversed) {
                 node->renderTime((time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents, false);
