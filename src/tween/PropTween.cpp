@@ -40,6 +40,18 @@ PropTween::PropTween(rt::ObjectPtr target_, std::string property_, double start_
     }
 }
 
+void PropTween::writeField(double value) const {
+    switch (field_) {
+    case Field::X: display_->setX(value); return;
+    case Field::Y: display_->setY(value); return;
+    case Field::Alpha: display_->setAlpha(value); return;
+    case Field::Rotation: display_->setRotation(value); return;
+    case Field::ScaleX: display_->setScaleX(value); return;
+    case Field::ScaleY: display_->setScaleY(value); return;
+    case Field::None: break;
+    }
+}
+
 void PropTween::writeOther(double ratio) const {
     const double value = start + ratio * change;
     if (plugin_) {

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "rt/core/Value.h"
-#include "rt/display/DisplayObject.h"
+
+namespace rt {
+class DisplayObject;
+}
 
 namespace tween {
 
@@ -77,17 +80,7 @@ public:
     }
 
 private:
-    void writeField(double value) const {
-        switch (field_) {
-        case Field::X: display_->setX(value); return;
-        case Field::Y: display_->setY(value); return;
-        case Field::Alpha: display_->setAlpha(value); return;
-        case Field::Rotation: display_->setRotation(value); return;
-        case Field::ScaleX: display_->setScaleX(value); return;
-        case Field::ScaleY: display_->setScaleY(value); return;
-        case Field::None: return;
-        }
-    }
+    void writeField(double value) const;
     void writeOther(double ratio) const;
 };
 
