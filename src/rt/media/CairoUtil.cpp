@@ -1,5 +1,6 @@
 #include "CairoUtil.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "rt/display/BitmapData.h"
@@ -51,8 +52,12 @@ ScratchSurfaces::Lease ScratchSurfaces::acquire(int width, int height) {
         best = largest == buffers_.size() ? buffers_.size() : largest;
         if (best == buffers_.size()) buffers_.emplace_back();
         Buffer& b = buffers_[best];
-        b.pixels.reset(new (std::nothrow) uint32_t[need]);
-        b.capacity = b.pixels ? need : 0;
+        // Grown with room to spare: a layer that grows a little every frame
+        // (a panel sliding in) would otherwise take fresh pages every frame.
+        const size_t capacity = std::max(need + need / 2, b.capacity * 2);
+        b.pixels.reset();
+        b.pixels.reset(new (std::nothrow) uint32_t[capacity]);
+        b.capacity = b.pixels ? capacity : 0;
         if (!b.pixels) return lease;
     }
     Buffer& b = buffers_[best];

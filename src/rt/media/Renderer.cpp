@@ -191,40 +191,43 @@ void Renderer::renderStage(Stage& stage, int width, int height) {
             it = it->second.lastUsed + 60 < frameCount_ ? bitmapSurfaces_.erase(it) : std::next(it);
 }
 
+// Calls f(y, x0, x1) for each run of the margin of drawn_[i] around damage_[i].
+template <typename F>
+static void forEachMarginRun(const PixelBox& drawn, const PixelBox& damage, F&& f) {
+    for (int y = drawn.y0; y < drawn.y1; ++y) {
+        if (y < damage.y0 || y >= damage.y1) {
+            f(y, drawn.x0, drawn.x1);
+        } else {
+            if (damage.x0 > drawn.x0) f(y, drawn.x0, damage.x0);
+            if (drawn.x1 > damage.x1) f(y, damage.x1, drawn.x1);
+        }
+    }
+}
+
 void Renderer::saveMargins() {
     const PixelsRef f = frame();
     saved_.clear();
-    for (const auto& b : drawn_)
-        for (int y = b.y0; y < b.y1; ++y) {
+    for (size_t i = 0; i < drawn_.size(); ++i)
+        forEachMarginRun(drawn_[i], damage_[i], [&](int y, int x0, int x1) {
             const uint32_t* row = f.data + size_t(y) * (f.strideBytes / 4);
-            saved_.insert(saved_.end(), row + b.x0, row + b.x1);
-        }
+            saved_.insert(saved_.end(), row + x0, row + x1);
+        });
 }
 
 void Renderer::restoreMargins() {
     const PixelsRef f = frame();
     auto* data = const_cast<uint32_t*>(f.data);
     size_t at = 0;
-    for (const auto& b : drawn_)
-        for (int y = b.y0; y < b.y1; ++y, at += size_t(b.x1 - b.x0)) {
+    for (size_t i = 0; i < drawn_.size(); ++i)
+        forEachMarginRun(drawn_[i], damage_[i], [&](int y, int x0, int x1) {
             uint32_t* row = data + size_t(y) * (f.strideBytes / 4);
-            // Put back what lies outside every box of damage on this row.
-            for (int x = b.x0; x < b.x1;) {
-                int inside = x;
-                for (const auto& d : damage_)
-                    if (y >= d.y0 && y < d.y1 && x >= d.x0 && x < d.x1) inside = std::max(inside, d.x1);
-                if (inside > x) {
-                    x = std::min(inside, b.x1);
-                    continue;
-                }
-                int end = b.x1;
-                for (const auto& d : damage_)
-                    if (y >= d.y0 && y < d.y1 && d.x0 > x) end = std::min(end, d.x0);
-                std::copy(saved_.begin() + std::ptrdiff_t(at + size_t(x - b.x0)),
-                          saved_.begin() + std::ptrdiff_t(at + size_t(end - b.x0)), row + x);
-                x = end;
+            // What lies in another box of damage stays as drawn now.
+            for (int x = x0; x < x1; ++x, ++at) {
+                bool damaged = false;
+                for (const auto& d : damage_) damaged = damaged || (y >= d.y0 && y < d.y1 && x >= d.x0 && x < d.x1);
+                if (!damaged) row[x] = saved_[at];
             }
-        }
+        });
     cairo_surface_mark_dirty(frame_.get());
 }
 
