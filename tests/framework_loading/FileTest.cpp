@@ -182,11 +182,12 @@ TEST(LibraryFile, ListsLoadOneAfterAnother) {
         const char* what;
         std::vector<std::string> urls;
         std::vector<std::string> log;
+        bool oneFrame;  // local files at hand: the whole list loads in the first frame
     };
     const Case cases[] = {
-        {"all there", {"a.mbkl", "b.mbkl", "c.mbkl"}, {"one:0", "one:1", "complete:3"}},
-        {"second fails", {"a.mbkl", "missing.mbkl", "c.mbkl"}, {"one:0", "error:1"}},
-        {"single", {"a.mbkl"}, {"complete:1"}},
+        {"all there", {"a.mbkl", "b.mbkl", "c.mbkl"}, {"one:0", "one:1", "complete:3"}, true},
+        {"second fails", {"a.mbkl", "missing.mbkl", "c.mbkl"}, {"one:0", "error:1"}, false},  // retries wait 100 ms
+        {"single", {"a.mbkl"}, {"complete:1"}, true},
     };
     for (const auto& c : cases) {
         std::vector<std::string> log;
@@ -203,6 +204,9 @@ TEST(LibraryFile, ListsLoadOneAfterAnother) {
             nullptr, rt::fn([&](int i) { log.push_back("one:" + std::to_string(i)); }),
             rt::fn([&](int i) { log.push_back("error:" + std::to_string(i)); }));
         EXPECT_GT(id, 0);
+        EXPECT_TRUE(log.empty()) << c.what << ": nothing inside the call";
+        rt::Loop::instance().pump();
+        if (c.oneFrame) EXPECT_EQ(log, c.log) << c.what << ", in one frame";
         rt::Loop::instance().advance(2000);
         EXPECT_EQ(log, c.log) << c.what;
         if (c.log.back().rfind("complete", 0) == 0) {

@@ -37,6 +37,7 @@ struct LogCapture {
 struct Loaded {
     JEncryptFilePtr file;
     int completions = 0;
+    int completionsInFirstFrame = 0;
 };
 
 Loaded loadPackage() {
@@ -44,7 +45,10 @@ Loaded loadPackage() {
     r.file = JEncryptFile::make();
     r.file->onComplete = rt::fn([&r] { ++r.completions; });
     r.file->load("any argument");
-    pumpFrames(20);
+    EXPECT_EQ(r.completions, 0) << "completed inside load()";
+    pumpFrames(1);
+    r.completionsInFirstFrame = r.completions;
+    pumpFrames(19);
     return r;
 }
 
@@ -120,6 +124,8 @@ TEST(JEncryptFile, LoadsTheModelClipFromStoredOrDeflatedPackages) {
 
         Loaded r = loadPackage();
         ASSERT_EQ(r.completions, 1) << c.prefix;
+        // The package is at hand: read, unpacked and loaded as a library in one frame.
+        EXPECT_EQ(r.completionsInFirstFrame, 1) << c.prefix;
         EXPECT_EQ(r.file->onComplete, nullptr);  // cleared after the call
 
         auto model = r.file->getClassByName("ModelView");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "rt/io/SoundAsset.h"
 #include "rt/system/ClassRegistry.h"
 #include "rt/system/Loop.h"
+#include "rt/system/ProgressEvent.h"
 #include "rt_io/LibraryFixture.h"
 #include "rt_io/TempDir.h"
 
@@ -236,6 +238,36 @@ TEST_F(Loading, LocalFilesPicturesAndFailures) {
     EXPECT_EQ(log->back(), "unload");
     EXPECT_FALSE(loader->content());
     EXPECT_EQ(loader->numChildren(), 0);
+}
+
+TEST_F(Loading, ALocalFileLargerThanAChunkArrivesWholeWithProgressForEveryChunk) {
+    // Noise does not compress: a picture file of a few hundred kilobytes.
+    image::Pixels noise = image::solid(300, 300, 0xFF000000);
+    uint32_t seed = 12345;
+    for (uint32_t& px : noise.argb) {
+        seed = seed * 1103515245u + 12345u;
+        px = 0xFF000000u | (seed >> 8);
+    }
+    const auto png = image::encodePng(noise);
+    ASSERT_GT(png.size(), 3u * 65536);
+    std::ofstream(app_.path() + "/noise.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+
+    auto loader = Loader::make();
+    std::vector<double> loaded;
+    loader->contentLoaderInfo()->addEventListener("progress", fn([&](Event& e) {
+        auto& p = static_cast<ProgressEvent&>(e);
+        EXPECT_EQ(p.bytesTotal, double(png.size()));
+        loaded.push_back(p.bytesLoaded);
+    }));
+    EXPECT_EQ(runLoad(loader, [&] { loader->load(URLRequest("noise.png")); }), (Events{"open", "init", "complete"}));
+    ASSERT_GT(loaded.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
+    EXPECT_EQ(loaded.back(), double(png.size()));
+    // The file's bytes, whole and unchanged, and the picture they hold.
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes->bytes(), png);
+    auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->bitmapData()->getPixel32(299, 299), noise.argb.back());
 }
 
 TEST_F(Loading, RemoteBytesAreNeverTakenAsALibrary) {

@@ -202,6 +202,49 @@ TEST_F(Network, LocalPathsAreRelativeToTheApplicationFolderWithoutTheirQuery) {
     EXPECT_EQ(vars->data.get("y").toString(), "中");
 }
 
+TEST_F(Network, LocalLoadsChainedFromCompletionsEndInOneFrameButNeverInsideTheirCall) {
+    // Each load starts in the completion (or failure) of the one before, as
+    // the game's start-up chains its files: text, then a stream, then a
+    // missing file, then bytes again. The bytes are at hand, so the whole
+    // chain ends in the frame that began it; every load still answers after
+    // the call that started it has returned.
+    std::ofstream(app_.path() + "/data.bin", std::ios::binary).write("\x01\x02\x03", 3);
+    std::vector<std::string> log;
+    std::vector<std::shared_ptr<rt::EventDispatcher>> keep;
+    std::function<void(size_t)> step;
+    const std::vector<std::string> urls = {"assets/xml/gameconfig.xml?1", "data.bin", "missing.xml",
+                                           "app:/vars.txt"};
+    step = [&](size_t i) {
+        if (i == urls.size()) return;
+        auto next = [&, i](rt::Event& e) {
+            log.push_back(std::to_string(i) + ":" + e.type());
+            step(i + 1);
+        };
+        std::shared_ptr<rt::EventDispatcher> d;
+        if (i == 1) {
+            auto stream = rt::URLStream::make();
+            stream->addEventListener("complete", rt::fn(next));
+            stream->load(URLRequest(urls[i]));
+            d = stream;
+        } else {
+            auto loader = URLLoader::make();
+            loader->addEventListener("complete", rt::fn(next));
+            loader->addEventListener("ioError", rt::fn(next));
+            loader->load(URLRequest(urls[i]));
+            d = loader;
+        }
+        keep.push_back(d);
+        log.push_back(std::to_string(i) + ":started");
+    };
+    step(0);
+    EXPECT_EQ(log, (Events{"0:started"}));
+    rt::Loop::instance().pump();
+    EXPECT_EQ(log, (Events{"0:started", "0:complete", "1:started", "1:complete", "2:started", "2:ioError",
+                           "3:started", "3:complete"}));
+    EXPECT_EQ(std::static_pointer_cast<URLLoader>(keep[3])->data.toString(), "x=1&y=%E4%B8%AD");
+    EXPECT_EQ(rt::net::activeFetches(), 0u);
+}
+
 TEST_F(Network, HttpSuccessNotFoundAndRefused) {
     LoopbackServer server;
     struct Case { std::string url; Events events; const char* text; };

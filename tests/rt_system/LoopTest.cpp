@@ -91,19 +91,62 @@ TEST_F(LoopTest, ChangingTheFrameRateTakesEffectFromTheLastFrame) {
     EXPECT_DOUBLE_EQ(1000, loop.frameRate());
 }
 
-TEST_F(LoopTest, TasksRunInOrderOfArrivalAndTasksPostedByTasksWaitAFrame) {
-    std::vector<int> ran;
+TEST_F(LoopTest, TasksPostedByTasksRunLaterInTheSameStepBeforeTheTimers) {
+    // A chain of tasks (a load started by the completion of another) ends in
+    // one frame: each link after every task queued before it, none inside the
+    // post() that queued it, and all of them before the frame's timers.
+    std::vector<std::string> ran;
+    loop.setFrameRate(50);
+    loop.pump();  // frame at 0
+    auto timer = rt::Timer::make(20, 1);
+    timer->addEventListener("timer", rt::fn([&](rt::Event&) { ran.push_back("timer"); }));
+    timer->start();
     loop.post([&] {
-        ran.push_back(1);
-        loop.post([&] { ran.push_back(3); });
+        ran.push_back("a1");
+        loop.post([&] {
+            ran.push_back("a2");
+            loop.post([&] { ran.push_back("a3"); });
+            ran.push_back("a2 posted");
+        });
+        ran.push_back("a1 posted");
     });
-    loop.post([&] { ran.push_back(2); });
+    loop.post([&] { ran.push_back("b1"); });
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(2u, loop.pendingTasks());
     loop.pump();
-    EXPECT_EQ((std::vector<int>{1, 2}), ran);
+    EXPECT_EQ((std::vector<std::string>{"a1", "a1 posted", "b1", "a2", "a2 posted", "a3", "timer"}), ran);
+    EXPECT_EQ(0u, loop.pendingTasks());
+}
+
+TEST_F(LoopTest, ATaskThatPostsItselfForeverCannotHoldTheFrame) {
+    int runs = 0, renders = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        loop.post(again);
+    };
+    loop.addFrameHook(rt::FramePhase::Render, [&] { ++renders; });
+    loop.post(again);
     loop.pump();
-    EXPECT_EQ((std::vector<int>{1, 2, 3}), ran);
+    EXPECT_EQ(rt::Loop::MAX_TASK_ROUNDS, runs);
+    EXPECT_EQ(1, renders);
+    EXPECT_EQ(1u, loop.pendingTasks());  // the rest waits for the next frame
+    loop.pump();
+    EXPECT_EQ(2 * rt::Loop::MAX_TASK_ROUNDS, runs);
+    EXPECT_EQ(2, renders);
+    loop.resetForTests();  // drops the queued task before `again` goes out of scope
+}
+
+TEST_F(LoopTest, QuitEndsTheTaskRoundsButNotTheRoundRunning) {
+    std::vector<int> ran;
+    loop.post([&] {
+        ran.push_back(1);
+        loop.quit(3);
+        loop.post([&] { ran.push_back(3); });
+    });
+    loop.post([&] { ran.push_back(2); });
+    loop.pump();
+    EXPECT_EQ((std::vector<int>{1, 2}), ran);
+    EXPECT_EQ(1u, loop.pendingTasks());
 }
 
 TEST_F(LoopTest, ExceptionsInTasksHooksAndListenersAreLoggedAndTheLoopGoesOn) {

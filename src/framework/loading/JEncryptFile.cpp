@@ -75,7 +75,11 @@ void JEncryptFile::onZipComplete() {
 }
 
 void JEncryptFile::loadEncryptonLoaded(const rt::ByteArrayPtr& bytes) {
-    auto library = rt::ByteArray::make(unscrambleModelBytes(bytes->bytes()));
+    // The bytes are the entry of a reader that goes once this returns: they
+    // are unscrambled where they lie and handed over, not copied twice more.
+    std::vector<uint8_t> library = std::move(bytes->mutableBytes());
+    bytes->clear();
+    for (uint8_t& b : library) b = unscrambleModelByte(b);
     auto self = std::static_pointer_cast<JEncryptFile>(shared_from_this());
     _loader = rt::Loader::make();
     _loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, rt::method(self, &JEncryptFile::onBytesLoaded));
@@ -83,7 +87,7 @@ void JEncryptFile::loadEncryptonLoaded(const rt::ByteArrayPtr& bytes) {
                                                    rt::method(self, &JEncryptFile::onLibraryFailed));
     auto context = rt::LoaderContext::make(false, rt::ApplicationDomain::currentDomain());
     context->allowCodeImport = true;
-    _loader->loadBytes(library, context);
+    _loader->loadOwnedBytes(std::move(library), context);  // the fresh bytes are the loader's alone
 }
 
 void JEncryptFile::onBytesLoaded() {

@@ -181,12 +181,14 @@ private:
             l->onIOError(streamError(st->request.url));
             return;
         }
-        const double total = static_cast<double>(bytes.size());
+        const size_t size = bytes.size();
+        const double total = static_cast<double>(size);
+        const bool taken = l->takeBody(bytes);
         size_t done = 0;
-        while (done < bytes.size()) {
-            const size_t n = std::min(kLocalChunk, bytes.size() - done);
+        while (done < size) {
+            const size_t n = std::min(kLocalChunk, size - done);
             done += n;
-            l->onData(bytes.data() + done - n, n, static_cast<double>(done), total);
+            l->onData(taken ? nullptr : bytes.data() + done - n, n, static_cast<double>(done), total);
             if (st->cancelled) return;
         }
         finish(st);

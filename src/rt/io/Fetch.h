@@ -46,6 +46,11 @@ public:
     virtual void onHttpStatus(int status, const std::string& responseURL,
                               const std::vector<std::pair<std::string, std::string>>& headers) {}
     virtual void onData(const uint8_t* data, size_t size, double bytesLoaded, double bytesTotal) {}
+    // A local file is read whole before its first onData. A listener that
+    // gathers the whole body may take it here instead of copying it chunk by
+    // chunk (swap it out and answer true): the onData calls still follow, one
+    // a chunk, for progress, but carry no data (null, with the chunk's size).
+    virtual bool takeBody(std::vector<uint8_t>& body) { return false; }
     virtual void onComplete() {}
     virtual void onIOError(const std::string& text) {}
     virtual void onSecurityError(const std::string& text) {}

@@ -63,9 +63,16 @@ public:
         if (stale()) return;
         owner_->info_->dispatchEvent(Event::OPEN);
     }
+    // A local file's bytes, read whole: kept as they are, not copied again.
+    bool takeBody(std::vector<uint8_t>& body) override {
+        if (stale() || !buffer_.empty()) return false;
+        buffer_.swap(body);
+        taken_ = true;
+        return true;
+    }
     void onData(const uint8_t* data, size_t size, double loaded, double total) override {
         if (stale()) return;
-        buffer_.insert(buffer_.end(), data, data + size);
+        if (!taken_) buffer_.insert(buffer_.end(), data, data + size);
         owner_->info_->bytesLoaded = loaded;
         owner_->info_->bytesTotal = total;
         owner_->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
@@ -94,6 +101,7 @@ private:
     std::shared_ptr<Loader> owner_;
     uint64_t generation_;
     bool remote_;
+    bool taken_ = false;
     std::vector<uint8_t> buffer_;
 };
 
@@ -131,8 +139,12 @@ void Loader::load(const URLRequest& request, const LoaderContextPtr& context) {
 
 void Loader::loadBytes(const ByteArrayPtr& bytes, const LoaderContextPtr& context) {
     if (!bytes) throw TypeError("Error #2007: Parameter bytes must be non-null.", 2007);
+    // A copy: the caller may change its array before the load runs.
+    loadOwnedBytes(bytes->bytes(), context);
+}
+
+void Loader::loadOwnedBytes(std::vector<uint8_t> copy, const LoaderContextPtr& context) {
     begin("", context);
-    std::vector<uint8_t> copy = bytes->bytes();
     std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());
     const uint64_t generation = generation_;
     // Like a download, the answer comes later than the call.

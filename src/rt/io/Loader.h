@@ -5,7 +5,8 @@
 //                           picture from anywhere (see Fetch.h for URLs). The
 //                           bytes of a remote URL are never taken as a
 //                           library: they give "securityError".
-//  loadBytes(bytes, ctx)    a library or a picture from memory.
+//  loadBytes(bytes, ctx)    a library or a picture from memory (copied at
+//                           the call; loadOwnedBytes takes them over).
 //
 // A library's exported symbols are defined in the context's domain (the
 // current domain by default; the first definition of a name wins) and its
@@ -37,6 +38,9 @@ public:
 
     void load(const URLRequest& request, const LoaderContextPtr& context = nullptr);
     void loadBytes(const ByteArrayPtr& bytes, const LoaderContextPtr& context = nullptr);
+    // loadBytes for bytes the caller hands over (a library it has just made):
+    // the same events, without a copy of the bytes.
+    void loadOwnedBytes(std::vector<uint8_t> bytes, const LoaderContextPtr& context = nullptr);
     void close();
     void unload();
 

@@ -147,6 +147,22 @@ int Loop::runDueTimers() {
     return fired;
 }
 
+void Loop::runTasks() {
+    // Each round takes the queue as it stands; tasks posted meanwhile (also
+    // from other threads) form the next round.
+    std::vector<std::function<void()>> tasks;
+    for (int round = 0; round < MAX_TASK_ROUNDS; ++round) {
+        if (round > 0 && quitRequested_) return;  // the program is ending: no further rounds
+        {
+            std::lock_guard<std::mutex> lock(taskMutex_);
+            if (tasks_.empty()) return;
+            tasks.swap(tasks_);
+        }
+        for (auto& task : tasks) guarded("posted task", task);
+        tasks.clear();
+    }
+}
+
 bool Loop::enter(const char* what) {
     if (depth_ == 0) return true;
     logError(std::string("Loop::") + what + " called from inside a frame or timer; ignored");
@@ -175,13 +191,7 @@ void Loop::runFrame() {
 
     runHooks(FramePhase::Poll);
 
-    std::vector<std::function<void()>> tasks;
-    {
-        std::lock_guard<std::mutex> lock(taskMutex_);
-        tasks.swap(tasks_);
-    }
-    for (auto& task : tasks) guarded("posted task", task);
-
+    runTasks();
     runDueTimers();
     runHooks(FramePhase::Input);
     guarded("enterFrame", [] { EventDispatcher::broadcast(Event::ENTER_FRAME); });

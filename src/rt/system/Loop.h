@@ -5,7 +5,8 @@
 //   1. Poll hooks           (transports look for answers and post them as tasks)
 //   2. queued tasks          (post(): network answers, native status events...,
 //                             in order of arrival; a task posted during this step
-//                             runs in the next frame)
+//                             runs later in the same step, after every task
+//                             queued before it, see "Task rounds" below)
 //   3. due timers            (in order of due time, ties in order of creation)
 //   4. Input hooks           (the window hands over its mouse, touch and key input)
 //   5. "enterFrame"          (broadcast to every listener, on or off the display list,
@@ -25,6 +26,14 @@
 //    listener getTimer() reads the timer's due time. Nothing sleeps.
 //  - Real clock (a window): pump() runs one frame now, firing every due timer in
 //    its timer step; run() sleeps until the next frame or timer is due.
+//
+// Task rounds. The task step runs what was queued when it began (round 1),
+// then what those tasks posted (round 2), and so on: a load started from the
+// completion of another, whose bytes are at hand (a local file), completes in
+// the same frame instead of one frame later per link of the chain. It still
+// never completes inside the call that started it. After MAX_TASK_ROUNDS
+// rounds, or once quit is requested, what is left waits for the next frame, so
+// a task that posts itself again cannot keep the frame from ending.
 //
 // Errors. An exception thrown by a task, hook or timer listener is caught,
 // logged through rt::logError and the loop goes on.
@@ -51,6 +60,9 @@ using FrameHookId = uint64_t;
 class Loop {
 public:
     static constexpr double DEFAULT_FRAME_RATE = 60;
+    // Rounds of the task step in one frame (see "Task rounds" above). The
+    // game's start-up chains a dozen loads; this leaves room for twice that.
+    static constexpr int MAX_TASK_ROUNDS = 32;
 
     static Loop& instance();
 
@@ -72,7 +84,9 @@ public:
     // True while a frame or a timer is being run.
     bool insideFrame() const { return depth_ > 0; }
 
-    // Queues a task for the next frame's task step. Safe from any thread.
+    // Queues a task for the task step: the next frame's, or, when posted
+    // from inside the task step, a later round of the running one. Safe from
+    // any thread.
     void post(std::function<void()> task);
     size_t pendingTasks() const;
 
@@ -123,6 +137,7 @@ private:
     void fireTimer(const std::shared_ptr<Timer>& t);
     void runFrame();
     void runHooks(FramePhase phase);
+    void runTasks();
     bool enter(const char* what);
 
     struct Hook {
