@@ -123,7 +123,7 @@ struct World {
     }
 
     // Start-up figures (seconds, and frames).
-    double startupWork = 0, startupAt60 = 0;
+    double startupWork = 0, startupAt60 = 0, startupCpu = 0;
     int startupFrames = 0;
 
     // The settings, the six libraries and the four data files, each load
@@ -153,6 +153,7 @@ struct World {
                 if (auto s = weakStart.lock()) (*s)(i + 1);
             }));
         };
+        const double cpu0 = threadCpuSeconds();
         const auto t0 = Clock::now();
         (*start)(0);
         for (int i = 0; i < 600 && *reached < steps.size(); ++i) {
@@ -163,6 +164,7 @@ struct World {
             ++startupFrames;
         }
         startupWork = std::chrono::duration<double>(Clock::now() - t0).count();
+        startupCpu = threadCpuSeconds() - cpu0;
         if (*reached < steps.size()) {
             rt::logError("game_frame_bench: cannot load " + steps[*reached].first + " from " + assetDir());
             return false;
@@ -226,12 +228,14 @@ void BM_GameFrameWhilePanelsSlide(benchmark::State& state) {
     for (int i = 0; i < 90; ++i) w.frame();
 }
 // Start-up as the world was built (once per run): the work in seconds, the
-// frames it spanned, and the wall time it takes at 60 frames a second.
+// frames it spanned, the wall time it takes at 60 frames a second, and the
+// main thread's CPU time in it (pictures decode on worker threads meanwhile).
 void BM_Startup(benchmark::State& state) {
     World& w = world();
     if (!w.ready) return state.SkipWithError("the art libraries did not load");
     for (auto _ : state) benchmark::DoNotOptimize(w.startupWork);
     state.counters["work"] = w.startupWork;
+    state.counters["work_cpu"] = w.startupCpu;  // this thread's own share, unlengthened by waits for a core
     state.counters["frames"] = w.startupFrames;
     state.counters["at60fps"] = w.startupAt60;
     state.counters["goal"] = 0.120;
