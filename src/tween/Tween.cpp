@@ -15,21 +15,30 @@ namespace tween {
 
 namespace {
 
+// The option keys of vars that are never tweened as properties.
+constexpr std::string_view kReservedKeys[] = {
+    "ease",          "delay",          "overwrite",         "onComplete",
+    "onCompleteParams", "useFrames",   "runBackwards",      "startAt",
+    "onUpdate",      "onUpdateParams", "onStart",           "onStartParams",
+    "onInit",        "onInitParams",   "onReverseComplete", "onReverseCompleteParams",
+    "onRepeat",      "onRepeatParams", "proxiedEase",       "easeParams",
+    "yoyo",          "onCompleteListener", "onUpdateListener", "onStartListener",
+    "onReverseCompleteListener", "onRepeatListener", "onInitListener", "orientToBezier",
+    "timeScale",     "immediateRender", "repeat",           "repeatDelay",
+    "timeline",      "data",           "paused",            "reversed"};
+
 const std::unordered_set<std::string_view>& reservedKeys() {
-    static const std::unordered_set<std::string_view> keys{
-        "ease",          "delay",          "overwrite",         "onComplete",
-        "onCompleteParams", "useFrames",   "runBackwards",      "startAt",
-        "onUpdate",      "onUpdateParams", "onStart",           "onStartParams",
-        "onInit",        "onInitParams",   "onReverseComplete", "onReverseCompleteParams",
-        "onRepeat",      "onRepeatParams", "proxiedEase",       "easeParams",
-        "yoyo",          "onCompleteListener", "onUpdateListener", "onStartListener",
-        "onReverseCompleteListener", "onRepeatListener", "onInitListener", "orientToBezier",
-        "timeScale",     "immediateRender", "repeat",           "repeatDelay",
-        "timeline",      "data",           "paused",            "reversed"};
+    static const std::unordered_set<std::string_view> keys(std::begin(kReservedKeys), std::end(kReservedKeys));
     return keys;
 }
 
 }  // namespace
+
+rt::ObjectPtr Tween::reservedPropsRecord() {
+    auto record = rt::Object::make();
+    for (std::string_view key : kReservedKeys) record->set(key, 1);
+    return record;
+}
 
 bool Tween::isReservedKey(std::string_view key, bool targetIsTweenCore) {
     if (key == "timeScale") return !targetIsTweenCore;

@@ -84,6 +84,10 @@ public:
     static inline auto& masterList = *new MasterList;
     static inline auto& _shape = *new std::shared_ptr<rt::EventDispatcher>;
 
+    // The option keys that configure a tween and are never tweened, each
+    // mapped to 1, as scripts read them.
+    static rt::ObjectPtr reservedPropsRecord();
+    static inline const rt::ObjectPtr& _reservedProps = *new rt::ObjectPtr(reservedPropsRecord());
     // True for the option keys that configure a tween and are never tweened.
     // "timeScale" is reserved unless the target is itself a tween.
     static bool isReservedKey(std::string_view key, bool targetIsTweenCore = false);

@@ -191,3 +191,12 @@ TEST_F(PropertyTweenTest, TweenOfATweenTweensItsTimeScale) {
     frames(2);
     EXPECT_DOUBLE_EQ(inner->timeScale(), 2);
 }
+
+// The reserved keys as scripts read them: each option key maps to 1, and a
+// tweened property is not among them.
+TEST(ReservedProps, OptionKeysMapToOneAndPropertiesAreAbsent) {
+    const auto& reserved = tween::Tween::_reservedProps;
+    for (const char* key : {"ease", "delay", "onComplete", "timeScale", "repeatDelay", "reversed"})
+        EXPECT_EQ(reserved->get(key), rt::Value(1)) << key;
+    for (const char* key : {"x", "alpha", "tint"}) EXPECT_TRUE(reserved->get(key).isUndefined()) << key;
+}
