@@ -54,7 +54,7 @@ ScratchSurfaces::Lease ScratchSurfaces::acquire(int width, int height) {
         Buffer& b = buffers_[best];
         // Grown with room to spare: a layer that grows a little every frame
         // (a panel sliding in) would otherwise take fresh pages every frame.
-        const size_t capacity = std::max(need + need / 2, b.capacity * 2);
+        const size_t capacity = std::max({need + need / 2, b.capacity * 2, minimum_});
         b.pixels.reset();
         b.pixels.reset(new (std::nothrow) uint32_t[capacity]);
         b.capacity = b.pixels ? capacity : 0;

@@ -63,6 +63,9 @@ public:
     Lease acquire(int width, int height);
     // Called once a frame: lets go of buffers unused for a while.
     void endFrame();
+    // New buffers hold at least this many pixels (a frame's worth, say), so
+    // that layers of any size the frame can show reuse them.
+    void setMinimumCapacity(size_t pixels) { minimum_ = pixels; }
 
 private:
     struct Buffer {
@@ -73,6 +76,7 @@ private:
     };
     std::vector<Buffer> buffers_;
     uint64_t frame_ = 0;
+    size_t minimum_ = 0;
 };
 
 // Sets a 0xRRGGBB colour with an alpha as the source.

@@ -110,6 +110,9 @@ void Renderer::renderStage(Stage& stage, int width, int height) {
         cairo_image_surface_get_height(frame_.get()) != height) {
         frame_ = makeImageSurface(width, height);
         frameValid_ = false;
+        // Memory for layers and margins taken once, not while playing.
+        scratch_.setMinimumCapacity(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
+        saved_.reserve(size_t(4 * kDamageMargin) * size_t(std::max(width + height, 0)) * 2);
     }
     if (!frame_) return;
     stats_ = {};
