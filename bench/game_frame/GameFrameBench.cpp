@@ -50,6 +50,7 @@
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Multitouch.h"
+#include "support/GameStage.h"
 #include "tween/ExtendedTween.h"
 
 using namespace marbek;
@@ -74,12 +75,7 @@ std::string assetDir() {
 
 // The game as play has begun: the libraries, the bag, the main screen, the
 // model in its starting outfit and the background, on a virtual clock.
-struct World {
-    std::shared_ptr<rt::Stage> stage;
-    std::shared_ptr<rt::Sprite> root;
-    std::shared_ptr<JDataManager> data;
-    std::shared_ptr<JControlManager> ctrl;
-    std::shared_ptr<JViewManager> view;
+struct World : marbek::testing::GameStage {
     std::shared_ptr<JUI_Game> game;
     rt::Renderer renderer;
     bool ready = false;
@@ -87,30 +83,10 @@ struct World {
     World() {
         rt::installMediaHooks();
         rt::Loop::instance().resetForTests();
-        auto profile = rt::DeviceProfile::named("ios");
-        profile.screenWidth = kW;
-        profile.screenHeight = kH;
-        rt::setCurrentDevice(profile);
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory("/tmp/marbek-game-frame-bench");
-        stage = rt::Stage::create(kW, kH);
-        stage->setFullScreenSize(kW, kH);
+        start("ios", kW, kH);
         stage->setFrameRate(60);
-        rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
-        root = rt::Sprite::make();
-        stage->addChild(root);
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-        ctrl->SystemContorl()->system(root);
-        ctrl->CtnControl()->initCtn(root);
-        std::weak_ptr<JControlManager> weakCtrl = ctrl;
-        root->addEventListener("enterFrame", rt::fn([weakCtrl] {
-            if (auto c = weakCtrl.lock()) c->frameUpdate();
-        }));
         if (!loadEverything()) return;
         ctrl->BagControl()->initBag();
         game = std::make_shared<JUI_Game>();
