@@ -147,14 +147,23 @@ void Runtime::renderStageAndViews() {
     NativeViewLayer::instance().drawOnto(renderer_.frameSurface(), stage_->stageWidth(), stage_->stageHeight());
 }
 
-bool Runtime::writeScreenshot(const std::string& path, std::string* error) {
-    renderStageAndViews();
+namespace {
+
+// A screenshot may name a folder that does not exist yet.
+bool writeShotFile(const std::string& path, PixelsRef pixels, std::string* error) {
     const std::filesystem::path p(path);
     if (p.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(p.parent_path(), ec);
     }
-    return writePngFile(path, renderer_.frame(), error);
+    return writePngFile(path, pixels, error);
+}
+
+}  // namespace
+
+bool Runtime::writeScreenshot(const std::string& path, std::string* error) {
+    renderStageAndViews();
+    return writeShotFile(path, renderer_.frame(), error);
 }
 
 bool Runtime::writeWindowShot(const std::string& path, std::string* error) {
@@ -165,12 +174,7 @@ bool Runtime::writeWindowShot(const std::string& path, std::string* error) {
         if (error) *error = "cannot read the window's pixels back";
         return false;
     }
-    const std::filesystem::path p(path);
-    if (p.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(p.parent_path(), ec);
-    }
-    return writePngFile(path, shown.ref(), error);
+    return writeShotFile(path, shown.ref(), error);
 }
 
 // ---------------------------------------------------------------- running
