@@ -18,16 +18,11 @@
 #include "rt/display/TextField.h"
 #include "rt/media/MediaHooks.h"
 #include "rt/media/Renderer.h"
+#include "rt_perf/FramePixels.h"
 
 namespace {
 
-std::vector<uint32_t> copyOf(const rt::Renderer& r) {
-    const rt::PixelsRef f = r.frame();
-    std::vector<uint32_t> out;
-    for (int y = 0; y < f.height; ++y)
-        out.insert(out.end(), f.data + size_t(y) * (f.strideBytes / 4), f.data + size_t(y) * (f.strideBytes / 4) + f.width);
-    return out;
-}
+using perftest::copyOf;
 
 uint32_t* framePixel(rt::Renderer& r, int x, int y) {
     const rt::PixelsRef f = r.frame();

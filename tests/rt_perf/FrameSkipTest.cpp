@@ -14,6 +14,7 @@
 #include "rt/media/MediaHooks.h"
 #include "rt/media/NativeViewLayer.h"
 #include "rt/media/Renderer.h"
+#include "rt_perf/FramePixels.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ struct Scene {
     ~Scene() { rt::Stage::reset(); }
 };
 
-std::vector<uint32_t> copyOf(const rt::Renderer& r) {
-    const rt::PixelsRef f = r.frame();
-    std::vector<uint32_t> out;
-    for (int y = 0; y < f.height; ++y)
-        out.insert(out.end(), f.data + size_t(y) * (f.strideBytes / 4), f.data + size_t(y) * (f.strideBytes / 4) + f.width);
-    return out;
-}
+using perftest::copyOf;
 
 TEST(FrameSkip, AnUnchangedFrameDrawsNothingAndKeepsThePicture) {
     Scene s;
