@@ -29,11 +29,6 @@ public:
     static constexpr const char* MOREGAME_URL_ANDROID = "https://www.vornis.invalid/";
     static constexpr const char* MOREGAME_URL_PC = "https://www.vornis.invalid/";
 
-    // "MRBK...(20)": enough to tell two keys apart in a log, too little to use one.
-    static std::string masked(const std::string& secret) {
-        return secret.substr(0, 4) + "...(" + std::to_string(secret.size()) + ")";
-    }
-
     // True for an http or https link: the only links the services open.
     static bool isWebLink(const std::string& url) {
         auto starts = [&url](const char* scheme) {

@@ -5,7 +5,7 @@
 
 #include "ServicesFixture.h"
 #include "bridges/analytics/GAnalytics.h"
-#include "native/SecretText.h"
+#include "framework/SecretText.h"
 #include "rt/system/Math.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/JFlurryControl.h"
@@ -26,7 +26,7 @@ TEST_F(AnalyticsTest, StartUpOpensTheSessionAndSendsOneScreenViewWithoutShowingT
 
     const auto sessions = analytics("flurry_startSession");
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_EQ(sessions[0][0], ServiceSettings::masked(ServiceSettings::FLURRY_APP_KEY));
+    EXPECT_EQ(sessions[0][0], maskSecret(ServiceSettings::FLURRY_APP_KEY));
 
     // The web-style side: made with the settings' "flurryId", one appview named by the game id.
     const auto inits = analytics("ffiInitGA");
@@ -42,7 +42,7 @@ TEST_F(AnalyticsTest, StartUpOpensTheSessionAndSendsOneScreenViewWithoutShowingT
     const std::string all = marbek::testing::readText(storage / AnalyticsRecorder::FILE_NAME);
     EXPECT_EQ(all.find(ServiceSettings::FLURRY_APP_KEY), std::string::npos);
     EXPECT_EQ(trace.text().find(ServiceSettings::FLURRY_APP_KEY), std::string::npos);
-    EXPECT_EQ(ServiceSettings::masked(ServiceSettings::FLURRY_APP_KEY), "MRBK...(20)");
+    EXPECT_EQ(maskSecret(ServiceSettings::FLURRY_APP_KEY), "MRBK...(20)");
 }
 
 TEST_F(AnalyticsTest, TheDesktopStartsNeitherService) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "rt/io/ByteArray.h"
+#include "rt/display/BitmapData.h"
 #include "rt/io/ImageCodec.h"
 
 namespace marbek::testing {
@@ -76,16 +77,7 @@ Picture loadPicture(const std::string& name, const std::string& path) {
     p.width = px.width;
     p.height = px.height;
     p.argb.resize(px.argb.size());
-    for (size_t i = 0; i < px.argb.size(); ++i) {
-        uint32_t c = px.argb[i];
-        uint32_t a = c >> 24;
-        if (a == 0xFF || a == 0) {
-            p.argb[i] = a ? c : 0;
-            continue;
-        }
-        auto un = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
-        p.argb[i] = (a << 24) | (un((c >> 16) & 0xFF) << 16) | (un((c >> 8) & 0xFF) << 8) | un(c & 0xFF);
-    }
+    for (size_t i = 0; i < px.argb.size(); ++i) p.argb[i] = rt::BitmapData::unpremultiply(px.argb[i]);
     return p;
 }
 

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <ctime>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "native/FreValues.h"
-#include "native/SecretText.h"
+#include "framework/SecretText.h"
+#include "native/common/JsonLines.h"
 #include "rt/core/Trace.h"
-#include "rt/io/File.h"
 #include "rt/io/NativeExtension.h"
 #include "rt/system/Loop.h"
 
@@ -217,26 +216,17 @@ void AnalyticsRecorder::registerStandIns() {
     rt::registerNativeExtension(kEventAnalytics, eventInit, extensionFinal);
 }
 
-std::string AnalyticsRecorder::recordPath() {
-    return rt::File::applicationStorageDirectory()->resolvePath(FILE_NAME)->nativePath();
-}
-
 void AnalyticsRecorder::record(const std::string& extension, const std::string& function,
                                const nlohmann::json& arguments) {
     nlohmann::json line = {{"time", isoTime(rt::Loop::instance().clock().wallTime())},
                            {"extension", extension},
                            {"function", function},
                            {"arguments", arguments}};
-    std::string path;
     try {
-        path = recordPath();
-        std::ofstream out(path, std::ios::app | std::ios::binary);
-        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) rt::logError("analytics record: cannot write " + path);
+        if (!native::appendJsonLine(FILE_NAME, line))
+            rt::logError(std::string("analytics record: cannot write ") + FILE_NAME + "; the call goes on unrecorded");
     } catch (const std::exception& e) {
-        rt::logError("analytics record: cannot write " + (path.empty() ? std::string(FILE_NAME) : path) + ": " +
-                     e.what());
+        rt::logError(std::string("analytics record: cannot write ") + FILE_NAME + ": " + e.what());
     }
 }
 

@@ -32,7 +32,6 @@ public:
 
     // Appends one record; the path is that of the storage folder at the time.
     static void record(const std::string& extension, const std::string& function, const nlohmann::json& arguments);
-    static std::string recordPath();
 };
 
 }  // namespace marbek

@@ -5,6 +5,7 @@
 #include "bridges/flurry/Flurry.h"
 #include "framework/JConfig.h"
 #include "framework/JControlManager.h"
+#include "framework/SecretText.h"
 #include "rt/core/Trace.h"
 #include "services/ServiceSettings.h"
 
@@ -22,7 +23,7 @@ void JFlurryControl::initFlurry() {
             myTrace("Flurry不能使用");
             return;
         }
-        myTrace("Flurry可以使用", ServiceSettings::masked(ServiceSettings::FLURRY_APP_KEY));
+        myTrace("Flurry可以使用", maskSecret(ServiceSettings::FLURRY_APP_KEY));
         flurry->startSession(ServiceSettings::FLURRY_APP_KEY);
     } catch (const std::exception& e) {
         // Analytics is never worth stopping the start of the game for.

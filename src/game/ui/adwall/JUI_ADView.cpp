@@ -14,6 +14,7 @@
 #include "rt/display/TouchEvent.h"
 #include "rt/io/NavigateToURL.h"
 #include "rt/io/URLRequest.h"
+#include "services/ServiceSettings.h"
 #include "services/analytics/JFlurryControl.h"
 #include "services/analytics/JStatisticsControl.h"
 #include "services/campaign/JCampaignControl.h"
@@ -26,17 +27,6 @@ namespace {
 
 rt::Value pathThrough(double x, double y) {
     return rt::Value(rt::Array::make({rt::Value(rt::Object::make({{"x", x}, {"y", y}}))}));
-}
-
-bool isWebLink(const std::string& url) {
-    auto starts = [&](const char* scheme) {
-        const std::string s(scheme);
-        if (url.size() <= s.size()) return false;
-        for (size_t i = 0; i < s.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != s[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
 }
 
 }  // namespace
@@ -195,7 +185,7 @@ void JUI_ADView::touchEvent_End(rt::Event& evt) {
         const std::string name = target->name();
         const int id = std::atoi(name.c_str() + 5);
         if (auto bar = barOf(id)) {
-            if (isWebLink(bar->url)) {
+            if (ServiceSettings::isWebLink(bar->url)) {
                 _crtl->FlurryControl()->logEvent(JFlurryControl::EVENT_ADLINK,
                                                  rt::Value(rt::Object::make({{"id", id}, {"name", name}})));
             }
@@ -223,7 +213,7 @@ void JUI_ADView::fullViewEnd(rt::Event& evt) {
 }
 
 bool JUI_ADView::openLink(const std::string& t_url, const std::string& t_counter) {
-    if (!isWebLink(t_url)) {
+    if (!ServiceSettings::isWebLink(t_url)) {
         rt::logError("Ad wall: the campaign link \"" + t_url + "\" is not an http or https address; not opened");
         return false;
     }

@@ -1,4 +1,4 @@
-#include "native/SecretText.h"
+#include "framework/SecretText.h"
 
 #include "rt/core/Value.h"
 
