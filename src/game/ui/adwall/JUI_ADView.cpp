@@ -9,9 +9,7 @@
 #include "framework/loading/File.h"
 #include "rt/core/Trace.h"
 #include "rt/display/BitmapData.h"
-#include "rt/display/MouseEvent.h"
 #include "rt/display/Sprite.h"
-#include "rt/display/TouchEvent.h"
 #include "rt/io/NavigateToURL.h"
 #include "rt/io/URLRequest.h"
 #include "services/ServiceSettings.h"
@@ -31,14 +29,6 @@ rt::Value pathThrough(double x, double y) {
 
 }  // namespace
 
-bool JUI_ADView::touchInput() const {
-    return _crtl->SystemContorl()->usesTouch();
-}
-
-const char* JUI_ADView::pressEvent() const { return touchInput() ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN; }
-
-const char* JUI_ADView::releaseEvent() const { return touchInput() ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP; }
-
 // The pointer in the wall's own coordinates: on a screen scaled to fit, the
 // column follows the finger exactly.
 int JUI_ADView::pointerY() const { return static_cast<int>(_model->mouseY()); }
@@ -47,11 +37,11 @@ void JUI_ADView::initUI(const std::string& t_name) {
     JAbsUIControl::initUI(t_name);
     _ctn = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_model->getChildByName("ctn"));
     if (!_ctn) throw rt::TypeError("The symbol " + t_name + " has no clip ctn", 1009);
-    _ctn->addEventListener(pressEvent(), RT_METHOD(JUI_ADView, touchEvent_Brgin));
+    _ctn->addEventListener(_crtl->SystemContorl()->pressEvent(), RT_METHOD(JUI_ADView, touchEvent_Brgin));
     auto stage = _model->stage();
     if (!stage) stage = rt::Stage::current();
     _stage = stage;
-    if (stage) stage->addEventListener(releaseEvent(), RT_METHOD(JUI_ADView, touchEvent_End));
+    if (stage) stage->addEventListener(_crtl->SystemContorl()->releaseEvent(), RT_METHOD(JUI_ADView, touchEvent_End));
     _model->setX(OFF_SCREEN_X);
     createAdShow();
 }
@@ -147,7 +137,7 @@ void JUI_ADView::showFullView(const std::shared_ptr<ADBar>& t_bar, const std::sh
     button->addChild(close);
     _model->addChild(button);
     slideIn();
-    _model->addEventListener(releaseEvent(), RT_METHOD(JUI_ADView, fullViewEnd));
+    _model->addEventListener(_crtl->SystemContorl()->releaseEvent(), RT_METHOD(JUI_ADView, fullViewEnd));
 }
 
 void JUI_ADView::slideIn() {
@@ -253,9 +243,10 @@ void JUI_ADView::deleteMe() {
     _bg = nullptr;
     _fullViewBar = nullptr;
     _isTouch = false;
-    if (_ctn) _ctn->removeEventListener(pressEvent(), RT_METHOD(JUI_ADView, touchEvent_Brgin));
-    if (auto stage = _stage.lock()) stage->removeEventListener(releaseEvent(), RT_METHOD(JUI_ADView, touchEvent_End));
-    if (_model) _model->removeEventListener(releaseEvent(), RT_METHOD(JUI_ADView, fullViewEnd));
+    const auto platform = _crtl->SystemContorl();
+    if (_ctn) _ctn->removeEventListener(platform->pressEvent(), RT_METHOD(JUI_ADView, touchEvent_Brgin));
+    if (auto stage = _stage.lock()) stage->removeEventListener(platform->releaseEvent(), RT_METHOD(JUI_ADView, touchEvent_End));
+    if (_model) _model->removeEventListener(platform->releaseEvent(), RT_METHOD(JUI_ADView, fullViewEnd));
     _ctn = nullptr;
     JAbsUIControl::deleteMe();
 }

@@ -88,9 +88,6 @@ private:
     // Opens an http or https link; anything else is reported and refused.
     bool openLink(const std::string& t_url, const std::string& t_counter);
     std::shared_ptr<ADBar> barOf(int t_id) const;
-    bool touchInput() const;
-    const char* pressEvent() const;
-    const char* releaseEvent() const;
     int pointerY() const;
 
     std::vector<std::shared_ptr<ADBar>> _adList;
