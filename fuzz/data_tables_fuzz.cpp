@@ -10,12 +10,12 @@
 #include <utility>
 
 #include "FuzzTarget.h"
-#include "framework/JCampaignDatas.h"
-#include "framework/JClothingDatas.h"
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JGameConfig.h"
-#include "framework/JLanguageDatas.h"
-#include "framework/JTaskDatas.h"
+#include "framework/data/JCampaignDatas.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JLanguageDatas.h"
+#include "framework/data/JTaskDatas.h"
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Loop.h"

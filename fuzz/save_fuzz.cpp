@@ -11,12 +11,12 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JDataManager.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
-#include "framework/JViewManager.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JDataManager.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
+#include "framework/system/JViewManager.h"
 #include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
 #include "rt/io/ByteArray.h"

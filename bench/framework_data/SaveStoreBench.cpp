@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
 #include "rt/system/Date.h"

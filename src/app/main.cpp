@@ -1,6 +1,6 @@
 // The program: the command line, then a window or headless run of the game.
-#include "framework/JURLDatas.h"
-#include "framework/StartGame.h"
+#include "framework/data/JURLDatas.h"
+#include "framework/system/StartGame.h"
 #include "game/flow/InstallGame.h"
 #include "native/NativeStandIns.h"
 #include "rt/media/Options.h"

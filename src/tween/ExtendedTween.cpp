@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "tween/OverwriteManager.h"
-#include "tween/plugins/PluginSet.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginSet.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

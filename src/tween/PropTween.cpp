@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "rt/display/DisplayObject.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

@@ -8,8 +8,8 @@
 #include "rt/system/Clock.h"
 #include "tween/EngineReset.h"
 #include "tween/OverwriteManager.h"
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "framework/JAbsControl.h"
-#include "framework/JAbstractClass.h"
-#include "framework/JDispatcher.h"
-#include "framework/JEvent.h"
+#include "framework/system/JAbsControl.h"
+#include "framework/system/JAbstractClass.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JEvent.h"
 
 using namespace marbek;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CountTime.h"
+#include "framework/utils/CountTime.h"
 #include "rt/system/Loop.h"
 
 using namespace marbek;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FpsAndRam.h"
+#include "framework/system/FpsAndRam.h"
 #include "rt/display/Stage.h"
 #include "rt/system/Loop.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Functions.h"
+#include "framework/utils/Functions.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Sprite.h"
 #include "rt/io/ByteArray.h"

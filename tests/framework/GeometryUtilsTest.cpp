@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "framework/MatrixUtils.h"
-#include "framework/RectangleUtils.h"
+#include "framework/utils/MatrixUtils.h"
+#include "framework/utils/RectangleUtils.h"
 
 using marbek::MatrixUtils;
 using marbek::RectangleUtils;

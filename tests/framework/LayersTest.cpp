@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "framework/JCtnControl.h"
-#include "framework/JSystemContorl.h"
+#include "framework/system/JCtnControl.h"
+#include "framework/system/JSystemContorl.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/Sprite.h"
 #include "support/FrameworkFixture.h"

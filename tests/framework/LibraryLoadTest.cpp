@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/JLoadControl.h"
+#include "framework/system/JLoadControl.h"
 #include "rt/core/Trace.h"
 #include "rt/io/File.h"
 #include "support/FrameworkFixture.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/HTTP.h"
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JLoadControl.h"
-#include "framework/XMLAsset.h"
+#include "framework/utils/HTTP.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/data/XMLAsset.h"
 #include "rt/core/Trace.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/HTTPStatusEvent.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/JAbsControl.h"
-#include "framework/JControlManager.h"
-#include "framework/JDataManager.h"
-#include "framework/JDispatcher.h"
-#include "framework/JViewManager.h"
+#include "framework/system/JAbsControl.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JDataManager.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JViewManager.h"
 
 using namespace marbek;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/JDispatcher.h"
-#include "framework/JEvent.h"
-#include "framework/JSystemContorl.h"
-#include "framework/RectangleUtils.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JEvent.h"
+#include "framework/system/JSystemContorl.h"
+#include "framework/utils/RectangleUtils.h"
 #include "rt/display/Sprite.h"
 #include "rt/system/NativeApplication.h"
 #include "support/FrameworkFixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Random.h"
+#include "framework/utils/Random.h"
 #include "rt/system/Math.h"
 
 using namespace marbek;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/DataFileFields.h"
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JGameConfig.h"
-#include "framework/JLanguageDatas.h"
+#include "framework/data/DataFileFields.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JLanguageDatas.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Loop.h"
 #include "support/TraceCapture.h"

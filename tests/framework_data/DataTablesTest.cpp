@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/JCampaignDatas.h"
-#include "framework/JClothingDatas.h"
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JTaskDatas.h"
-#include "framework/JURLDatas.h"
-#include "framework/RecordTable.h"
-#include "framework/XMLAsset.h"
+#include "framework/data/JCampaignDatas.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JTaskDatas.h"
+#include "framework/data/JURLDatas.h"
+#include "framework/data/RecordTable.h"
+#include "framework/data/XMLAsset.h"
 #include "rt/core/Errors.h"
 #include "rt/system/Loop.h"
 

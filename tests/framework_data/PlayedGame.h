@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/JLocalDatas.h"
+#include "framework/data/JLocalDatas.h"
 #include "rt/core/Value.h"
 #include "rt/system/Date.h"
 

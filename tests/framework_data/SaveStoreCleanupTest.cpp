@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "framework_data/DataFixture.h"
 #include "rt/core/GraphRelease.h"
 #include "rt/io/Amf3.h"

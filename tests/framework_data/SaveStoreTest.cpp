@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/JConfig.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "rt/core/Errors.h"
 #include "rt/system/Date.h"
 #include "framework_data/DataFixture.h"

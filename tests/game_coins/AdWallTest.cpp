@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "CoinsFixture.h"
-#include "framework/JCampaignDatas.h"
-#include "framework/JCtnControl.h"
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JURLDatas.h"
+#include "framework/data/JCampaignDatas.h"
+#include "framework/system/JCtnControl.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JURLDatas.h"
 #include "game/ui/adwall/InstallAdWall.h"
 #include "game/ui/adwall/JUI_ADView.h"
 #include "rt/io/ImageCodec.h"

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/JGameConfig.h"
+#include "framework/data/JGameConfig.h"
 #include "rt/core/Event.h"
 #include "rt/io/Fetch.h"
 #include "rt/io/ImageCodec.h"

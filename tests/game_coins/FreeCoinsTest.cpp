@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "CoinsFixture.h"
-#include "framework/JDispatcher.h"
-#include "framework/JEvent.h"
-#include "framework/JLocalDatas.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JEvent.h"
+#include "framework/data/JLocalDatas.h"
 #include "game/coins/JFreeCoinsControl.h"
 #include "native/notification/NotificationStore.h"
 #include "services/ad/JAdControl.h"

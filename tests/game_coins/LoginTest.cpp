@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "CoinsFixture.h"
-#include "framework/JLocalDatas.h"
+#include "framework/data/JLocalDatas.h"
 #include "game/login/JLoginControl.h"
 
 using namespace marbek;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "framework/JClothingDatas.h"
-#include "framework/JDispatcher.h"
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JEvent.h"
-#include "framework/JGameConfig.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/system/JEvent.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "game/item/JBagControl.h"
 #include "rt/core/Trace.h"
 

@@ -6,7 +6,7 @@
 #include "GameFixture.h"
 #include "TestLibraries.h"
 #include "game/sound/JSoundControl.h"
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 #include "rt/display/MovieClip.h"
 
 using namespace marbek;

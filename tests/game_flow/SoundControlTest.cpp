@@ -4,8 +4,8 @@
 
 #include "GameFixture.h"
 #include "TestLibraries.h"
-#include "framework/JDispatcher.h"
-#include "framework/JEvent.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JEvent.h"
 #include "game/sound/JSoundControl.h"
 
 using namespace marbek;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "framework/JDispatcher.h"
-#include "framework/JEvent.h"
-#include "game/ui/JUI_Start.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JEvent.h"
+#include "game/flow/JUI_Start.h"
 #include "rt/io/Xml.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "GameFixture.h"
-#include "framework/JEvent.h"
+#include "framework/system/JEvent.h"
 #include "game/bg/JBgControl.h"
 #include "game/coins/JFreeCoinsControl.h"
 #include "game/item/JBagControl.h"
@@ -16,7 +16,7 @@
 #include "game/player/JPlayerDatas.h"
 #include "game/player/ModelLayers.h"
 #include "game/sound/JSoundControl.h"
-#include "game/ui/JUI_Game.h"
+#include "game/flow/JUI_Game.h"
 #include "rt/display/SimpleButton.h"
 #include "services/ad/JAdControl.h"
 #include "rt/display/TextField.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "framework/JLocalDatas.h"
+#include "framework/data/JLocalDatas.h"
 #include "game/item/JBagControl.h"
 #include "game/player/JPlayerControl.h"
 #include "game/player/JPlayerDatas.h"

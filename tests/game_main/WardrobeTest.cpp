@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "framework/JEvent.h"
+#include "framework/system/JEvent.h"
 #include "game/bg/JBgControl.h"
 #include "game/item/JBagControl.h"
 #include "game/player/JPlayerControl.h"
 #include "game/player/ModelLayers.h"
 #include "game/sound/JSoundControl.h"
-#include "game/ui/JUI_Game.h"
+#include "game/flow/JUI_Game.h"
 #include "game/ui/clothing/JUI_ClothingShowcase.h"
 #include "game/ui/clothing/JUI_ClothingType.h"
 #include "rt/display/TextField.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "ShopFixture.h"
-#include "framework/JLocalControl.h"
+#include "framework/system/JLocalControl.h"
 #include "rt/display/Bitmap.h"
 
 using namespace marbek;

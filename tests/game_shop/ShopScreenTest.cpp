@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ShopFixture.h"
-#include "framework/CountTime.h"
+#include "framework/utils/CountTime.h"
 #include "game/ui/shop/ShopPages.h"
 #include "rt/display/Bitmap.h"
 #include "support/TraceCapture.h"

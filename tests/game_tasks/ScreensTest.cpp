@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/JConfig.h"
+#include "framework/system/JConfig.h"
 #include "game/achievement/JAchievementControl.h"
 #include "game/task/JAbsTask.h"
 #include "game/ui/task/JUI_Achievement.h"

@@ -1,7 +1,7 @@
 // Keys in logs: four characters and the length, never more.
 #include <gtest/gtest.h>
 
-#include "framework/SecretText.h"
+#include "framework/utils/SecretText.h"
 
 namespace {
 

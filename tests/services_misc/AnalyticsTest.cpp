@@ -5,7 +5,7 @@
 
 #include "ServicesFixture.h"
 #include "bridges/analytics/GAnalytics.h"
-#include "framework/SecretText.h"
+#include "framework/utils/SecretText.h"
 #include "rt/system/Math.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/JFlurryControl.h"

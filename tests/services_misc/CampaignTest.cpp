@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "framework/JCampaignDatas.h"
+#include "framework/data/JCampaignDatas.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"
 #include "rt/system/Math.h"

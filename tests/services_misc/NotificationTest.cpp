@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "framework/JLanguageDatas.h"
+#include "framework/data/JLanguageDatas.h"
 #include "native/notification/NotificationStore.h"
 #include "services/notification/JNotificationControl.h"
 

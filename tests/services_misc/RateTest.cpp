@@ -6,8 +6,8 @@
 
 #include "ServicesFixture.h"
 #include "bridges/common/CommonANE.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "native/common/AlertView.h"
 #include "services/ServiceSettings.h"
 #include "rt/system/Date.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/HTTP.h"
+#include "framework/utils/HTTP.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/SecurityErrorEvent.h"
 

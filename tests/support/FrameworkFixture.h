@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JDataManager.h"
-#include "framework/JViewManager.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JDataManager.h"
+#include "framework/system/JViewManager.h"
 #include "rt/display/Stage.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/JControlManager.h"
-#include "framework/JCtnControl.h"
-#include "framework/JDataManager.h"
-#include "framework/JSystemContorl.h"
-#include "framework/JViewManager.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JCtnControl.h"
+#include "framework/system/JDataManager.h"
+#include "framework/system/JSystemContorl.h"
+#include "framework/system/JViewManager.h"
 #include "rt/core/Event.h"
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"

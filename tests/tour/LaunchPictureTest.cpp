@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "framework/JDocument.h"
+#include "framework/system/JDocument.h"
 #include "rt/display/BitmapData.h"
 #include "rt/io/File.h"
 #include "rt/io/ImageCodec.h"

@@ -1,8 +1,8 @@
 // The plug-in base: elementary tweens, rounding, kills, activation, the
 // tween's use of plug-ins and the events it sends them.
 #include "TweenTestSupport.h"
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 using namespace tween;
 using namespace tweentest;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "tween/TweenTestSupport.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/TweenPlugin.h"
 
 namespace plugintest {
 

@@ -10,7 +10,7 @@
 #include "tween/plugins/EndArrayPlugin.h"
 #include "tween/plugins/FramePlugin.h"
 #include "tween/plugins/HexColorsPlugin.h"
-#include "tween/plugins/PluginClass.h"
+#include "tween/PluginClass.h"
 #include "tween/plugins/RoundPropsPlugin.h"
 
 using namespace tween;

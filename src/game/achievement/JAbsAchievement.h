@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
 
 namespace marbek {

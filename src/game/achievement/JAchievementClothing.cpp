@@ -1,7 +1,7 @@
 #include "game/achievement/JAchievementClothing.h"
 
-#include "framework/DataFileFields.h"
-#include "framework/JControlManager.h"
+#include "framework/data/DataFileFields.h"
+#include "framework/system/JControlManager.h"
 #include "game/item/JBagControl.h"
 
 namespace marbek {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "framework/JControlManager.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "game/achievement/JAbsAchievement.h"
 #include "game/achievement/JAchievementClothing.h"
 #include "game/achievement/JAchievementCount.h"

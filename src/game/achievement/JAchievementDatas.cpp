@@ -1,7 +1,7 @@
 #include "game/achievement/JAchievementDatas.h"
 
-#include "framework/DataFileFields.h"
-#include "framework/JEmbedClassPbjData.h"
+#include "framework/data/DataFileFields.h"
+#include "framework/data/JEmbedClassPbjData.h"
 
 namespace marbek {
 

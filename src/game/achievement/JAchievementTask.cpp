@@ -1,6 +1,6 @@
 #include "game/achievement/JAchievementTask.h"
 
-#include "framework/JControlManager.h"
+#include "framework/system/JControlManager.h"
 #include "game/task/JTaskControl.h"
 
 namespace marbek {

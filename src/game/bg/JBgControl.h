@@ -4,7 +4,7 @@
 // shows frame 1; the lottery button asks for a random other one.
 #include <memory>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/display/MovieClip.h"
 
 namespace marbek {

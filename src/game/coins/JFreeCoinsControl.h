@@ -23,7 +23,7 @@
 #include <limits>
 #include <string>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
 
 namespace marbek {

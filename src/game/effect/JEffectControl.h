@@ -5,7 +5,7 @@
 // clip's last-frame script or its fade) until it ends.
 #include <memory>
 
-#include "framework/JAbstractClass.h"
+#include "framework/system/JAbstractClass.h"
 #include "game/effect/JEffectDeploy.h"
 
 namespace marbek {

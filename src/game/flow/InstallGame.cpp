@@ -1,7 +1,7 @@
 #include "game/flow/InstallGame.h"
 
-#include "framework/GameEntry.h"
-#include "framework/JControlManager.h"
+#include "framework/system/GameEntry.h"
+#include "framework/system/JControlManager.h"
 #include "game/flow/JGameManagerControl.h"
 #include "game/ui/adwall/InstallAdWall.h"
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "framework/IUpdateFrame.h"
-#include "framework/JAbsControl.h"
+#include "framework/system/IUpdateFrame.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Function.h"
 #include "rt/display/Bitmap.h"
 

@@ -4,12 +4,12 @@
 #include <exception>
 #include <string>
 
-#include "framework/JClothingDatas.h"
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
-#include "framework/JGameConfig.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "rt/core/Trace.h"
 
 namespace marbek {

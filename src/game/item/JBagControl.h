@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "game/item/JItemClothing.h"
 
 namespace marbek {

@@ -1,6 +1,6 @@
 #include "game/item/JItemClothing.h"
 
-#include "framework/JClothingDatas.h"
+#include "framework/data/JClothingDatas.h"
 #include "rt/core/Errors.h"
 
 namespace marbek {

@@ -3,14 +3,14 @@
 #include <exception>
 
 #include "bridges/common/CommonANE.h"
-#include "framework/CountTime.h"
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
-#include "framework/JGameConfig.h"
-#include "framework/JLanguageDatas.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/utils/CountTime.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JLanguageDatas.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "game/item/JBagControl.h"
 #include "rt/core/Trace.h"
 

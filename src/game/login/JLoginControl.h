@@ -15,7 +15,7 @@
 // The full edition has no bonus and keeps no record.
 #include <memory>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/system/Date.h"
 
 namespace marbek {

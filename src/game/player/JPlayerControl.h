@@ -7,7 +7,7 @@
 // are open.
 #include <memory>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
 #include "rt/display/MovieClip.h"
 

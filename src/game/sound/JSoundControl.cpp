@@ -4,9 +4,9 @@
 #include <cmath>
 #include <exception>
 
-#include "framework/JControlManager.h"
-#include "framework/JLoadControl.h"
-#include "framework/JLoadTypeDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/data/JLoadTypeDatas.h"
 #include "rt/media/Sound.h"
 #include "rt/system/ClassRegistry.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/JAbsControl.h"
-#include "framework/JEvent.h"
+#include "framework/system/JAbsControl.h"
+#include "framework/system/JEvent.h"
 #include "rt/media/SoundChannel.h"
 
 namespace marbek {

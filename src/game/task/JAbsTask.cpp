@@ -1,7 +1,7 @@
 #include "game/task/JAbsTask.h"
 
-#include "framework/JControlManager.h"
-#include "framework/JTaskDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/data/JTaskDatas.h"
 #include "game/item/JBagControl.h"
 
 namespace marbek {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/Functions.h"
-#include "framework/JClothingDatas.h"
-#include "framework/JControlManager.h"
+#include "framework/utils/Functions.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/system/JControlManager.h"
 #include "game/player/JPlayerControl.h"
 
 namespace marbek {

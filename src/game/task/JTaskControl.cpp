@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "framework/JControlManager.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
-#include "framework/JTaskDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
+#include "framework/data/JTaskDatas.h"
 #include "game/task/JAbsTask.h"
 #include "game/task/JTaskClothes.h"
 #include "rt/core/Trace.h"

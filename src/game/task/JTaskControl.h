@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
 
 namespace marbek {

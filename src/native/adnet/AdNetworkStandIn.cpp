@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "native/FreValues.h"
-#include "framework/SecretText.h"
+#include "framework/utils/SecretText.h"
 #include "native/adnet/SimulatedBanner.h"
 #include "native/adnet/SimulatedInterstitial.h"
 #include "rt/core/Trace.h"

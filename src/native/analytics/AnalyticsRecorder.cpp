@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "native/FreValues.h"
-#include "framework/SecretText.h"
+#include "framework/utils/SecretText.h"
 #include "native/common/JsonLines.h"
 #include "rt/core/Trace.h"
 #include "rt/io/NativeExtension.h"

@@ -1,7 +1,7 @@
 #include "native/gdt/GdtStandIn.h"
 
 #include "native/FreValues.h"
-#include "framework/SecretText.h"
+#include "framework/utils/SecretText.h"
 #include "native/adnet/AdNetworkFunctions.h"
 #include "native/adnet/AdNetworkStandIn.h"
 #include "rt/io/NativeExtension.h"

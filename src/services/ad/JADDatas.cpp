@@ -1,9 +1,9 @@
 #include "services/ad/JADDatas.h"
 
-#include "framework/DataFileFields.h"
-#include "framework/JConfig.h"
-#include "framework/JDocument.h"
-#include "framework/JURLDatas.h"
+#include "framework/data/DataFileFields.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JDocument.h"
+#include "framework/data/JURLDatas.h"
 #include "rt/system/Capabilities.h"
 
 namespace marbek {

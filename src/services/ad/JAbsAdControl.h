@@ -3,7 +3,7 @@
 // A network that fails to load an interstitial disables its adapter for the
 // rest of the run; the controller then sends that centre's requests to the
 // complement network.
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 
 namespace marbek {
 

@@ -3,8 +3,8 @@
 #include "bridges/baidu/BaiDu.h"
 #include "bridges/baidu/BaiDuAdEvent.h"
 #include "bridges/baidu/RelationPosition.h"
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "framework/CountTime.h"
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
-#include "framework/JGameConfig.h"
+#include "framework/utils/CountTime.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
+#include "framework/data/JGameConfig.h"
 #include "rt/core/Trace.h"
 #include "rt/io/Xml.h"
 #include "rt/system/IOErrorEvent.h"

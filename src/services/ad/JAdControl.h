@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/io/URLLoader.h"
 #include "rt/io/URLRequest.h"
 

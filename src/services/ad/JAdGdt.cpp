@@ -3,9 +3,9 @@
 #include "bridges/gdt/GDTAds.h"
 #include "bridges/gdt/GDTEvent.h"
 #include "bridges/gdt/GDTPosition.h"
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"
 

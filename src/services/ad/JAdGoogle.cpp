@@ -1,8 +1,8 @@
 #include "services/ad/JAdGoogle.h"
 
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"
 #include "services/admob/AdMobEvent.h"

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "bridges/flurry/Flurry.h"
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/SecretText.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/utils/SecretText.h"
 #include "rt/core/Trace.h"
 #include "services/ServiceSettings.h"
 

@@ -5,7 +5,7 @@
 //
 // Nothing is reported back: an absent extension, or the desktop, leaves the
 // events to the bridge, which drops them with a debug line.
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
 
 namespace marbek {

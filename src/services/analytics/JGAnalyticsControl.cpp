@@ -5,9 +5,9 @@
 
 #include "bridges/analytics/GATracker.h"
 #include "bridges/analytics/GAnalytics.h"
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JGameConfig.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/data/JGameConfig.h"
 #include "rt/core/Trace.h"
 
 namespace marbek {

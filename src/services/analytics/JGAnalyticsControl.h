@@ -2,7 +2,7 @@
 // Web-style analytics: one screen view per start, "GameID:" + the game id, on
 // the tracker named by the game id, with the settings' "flurryId" as the
 // bridge's default tracking id. No other hit is sent.
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 
 namespace marbek {
 

@@ -1,8 +1,8 @@
 #include "services/analytics/JStatisticsControl.h"
 
-#include "framework/HTTP.h"
-#include "framework/JControlManager.h"
-#include "framework/JURLDatas.h"
+#include "framework/utils/HTTP.h"
+#include "framework/system/JControlManager.h"
+#include "framework/data/JURLDatas.h"
 #include "rt/core/Function.h"
 #include "rt/system/Math.h"
 

@@ -6,7 +6,7 @@
 // No retry, no queue: a failed ping is traced and forgotten.
 #include <string>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 
 namespace marbek {
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <exception>
 
-#include "framework/JCampaignDatas.h"
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JCtnControl.h"
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JLoadControl.h"
-#include "framework/JSystemContorl.h"
-#include "framework/JURLDatas.h"
+#include "framework/data/JCampaignDatas.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JCtnControl.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/system/JSystemContorl.h"
+#include "framework/data/JURLDatas.h"
 #include "framework/loading/File.h"
 #include "rt/core/Event.h"
 #include "rt/core/Trace.h"

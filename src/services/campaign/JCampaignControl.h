@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
 #include "rt/display/Bitmap.h"
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "framework/JConfig.h"
-#include "framework/JEmbedClassPbjData.h"
+#include "framework/system/JConfig.h"
+#include "framework/data/JEmbedClassPbjData.h"
 #include "rt/core/Trace.h"
 #include "rt/io/NavigateToURL.h"
 #include "rt/io/Xml.h"

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "bridges/notification/PushNotification.h"
-#include "framework/JControlManager.h"
-#include "framework/JLanguageDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/data/JLanguageDatas.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Date.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 
 namespace marbek {
 

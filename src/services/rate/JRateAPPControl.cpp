@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "bridges/common/CommonANE.h"
-#include "framework/CountTime.h"
-#include "framework/JControlManager.h"
-#include "framework/JLocalControl.h"
-#include "framework/JLocalDatas.h"
+#include "framework/utils/CountTime.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLocalControl.h"
+#include "framework/data/JLocalDatas.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Date.h"
 #include "services/ServiceSettings.h"

@@ -9,7 +9,7 @@
 // written is reported on standard error; the answer still holds for this run.
 #include <limits>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 
 namespace marbek {
 

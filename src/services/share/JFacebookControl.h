@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/JAbsControl.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/display/BitmapData.h"
 
 namespace marbek {

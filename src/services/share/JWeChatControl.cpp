@@ -2,9 +2,9 @@
 
 #include "bridges/wechat/WeChat.h"
 #include "bridges/wechat/WechatScene.h"
-#include "framework/JControlManager.h"
-#include "framework/JGameConfig.h"
-#include "framework/JURLDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JURLDatas.h"
 #include "services/analytics/JFlurryControl.h"
 
 namespace marbek {

@@ -2,7 +2,7 @@
 
 #include "bridges/social/SocialServiceType.h"
 #include "bridges/social/SocialUI.h"
-#include "framework/JControlManager.h"
+#include "framework/system/JControlManager.h"
 #include "services/share/SocialShare.h"
 
 namespace marbek {

@@ -1,8 +1,8 @@
 #pragma once
 // "autoAlpha": tweens alpha and keeps the target invisible exactly while its
 // alpha is 0, so a faded-out object stops taking input and drawing time.
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

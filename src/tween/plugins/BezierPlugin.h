@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tween/NamedMap.h"
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

@@ -20,8 +20,8 @@
 
 #include "rt/display/BitmapFilter.h"
 #include "rt/display/DisplayObject.h"
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

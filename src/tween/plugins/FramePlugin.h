@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "rt/display/MovieClip.h"
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

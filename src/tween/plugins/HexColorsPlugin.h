@@ -9,8 +9,8 @@
 // 24-bit colours with eases that stay in range.
 #include <vector>
 
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

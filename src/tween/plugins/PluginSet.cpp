@@ -1,4 +1,4 @@
-#include "tween/plugins/PluginSet.h"
+#include "tween/PluginSet.h"
 
 #include "tween/plugins/AutoAlphaPlugin.h"
 #include "tween/plugins/BevelFilterPlugin.h"

@@ -9,8 +9,8 @@
 //   {"x", 200}, {"y", 80}, {"roundProps", rt::Array::make({"x", "y"})}
 #include <memory>
 
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

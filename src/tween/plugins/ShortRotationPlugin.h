@@ -3,8 +3,8 @@
 // an object of property -> end angle (a text is a relative amount), with
 // "useRadians" to work in radians. The end reached is start + the shortest
 // difference, not the angle as given (350 from 10 is reached as -10).
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

@@ -13,8 +13,8 @@
 
 #include "rt/display/ColorTransform.h"
 #include "rt/display/Transform.h"
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

@@ -5,8 +5,8 @@
 // that is not a number, for a target with a "volume" property of its own
 // (the ordinary property tween handles it) and for a target without a sound
 // transform.
-#include "tween/plugins/PluginClass.h"
-#include "tween/plugins/TweenPlugin.h"
+#include "tween/PluginClass.h"
+#include "tween/TweenPlugin.h"
 
 namespace tween {
 

@@ -1,6 +1,6 @@
 #include "game/ui/adwall/InstallAdWall.h"
 
-#include "game/ui/Btn_Close_png.h"
+#include "game/embedded/Btn_Close_png.h"
 #include "game/ui/adwall/JUI_ADView.h"
 #include "services/campaign/JCampaignControl.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "framework/JControlManager.h"
-#include "framework/JCtnControl.h"
-#include "framework/JSystemContorl.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JCtnControl.h"
+#include "framework/system/JSystemContorl.h"
 #include "framework/loading/File.h"
 #include "rt/core/Trace.h"
 #include "rt/display/BitmapData.h"

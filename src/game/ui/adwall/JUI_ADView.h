@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 #include "rt/core/Event.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"

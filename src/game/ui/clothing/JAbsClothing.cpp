@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "framework/JControlManager.h"
-#include "framework/JCtnControl.h"
-#include "framework/JLoadControl.h"
-#include "framework/JSystemContorl.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JCtnControl.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/system/JSystemContorl.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
 #include "rt/display/MouseEvent.h"

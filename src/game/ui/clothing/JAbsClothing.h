@@ -10,8 +10,8 @@
 // out and deletes it.
 #include <memory>
 
-#include "framework/IUpdateFrame.h"
-#include "framework/JAbsControl.h"
+#include "framework/system/IUpdateFrame.h"
+#include "framework/system/JAbsControl.h"
 #include "rt/core/Event.h"
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"

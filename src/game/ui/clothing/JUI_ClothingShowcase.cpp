@@ -1,8 +1,8 @@
 #include "game/ui/clothing/JUI_ClothingShowcase.h"
 
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
-#include "framework/JLoadControl.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
+#include "framework/system/JLoadControl.h"
 #include "game/item/JBagControl.h"
 #include "game/player/JPlayerControl.h"
 #include "rt/display/BitmapData.h"

@@ -1,8 +1,8 @@
 #include "game/ui/clothing/JUI_ClothingType.h"
 
-#include "framework/JClothingDatas.h"
-#include "framework/JControlManager.h"
-#include "framework/JLoadControl.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLoadControl.h"
 #include "rt/system/ClassRegistry.h"
 
 namespace marbek {

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "bridges/common/CommonANE.h"
-#include "framework/JConfig.h"
-#include "framework/JControlManager.h"
-#include "framework/JGameConfig.h"
-#include "framework/JLanguageDatas.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JLanguageDatas.h"
 #include "rt/core/Trace.h"
 #include "rt/display/EncoderOptions.h"
 #include "rt/io/ByteArray.h"

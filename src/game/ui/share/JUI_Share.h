@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 #include "rt/core/Function.h"
 #include "rt/display/BitmapData.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/shop/JUI_BuyClothingView.h"
 
-#include "framework/JControlManager.h"
+#include "framework/system/JControlManager.h"
 #include "game/item/JBagControl.h"
 
 namespace marbek {

@@ -8,7 +8,7 @@
 // initBuyClothingView(id), then updateShop(the shop's purchase callback).
 #include <memory>
 
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 #include "rt/core/Function.h"
 
 namespace marbek {

@@ -1,9 +1,9 @@
 #include "game/ui/shop/JUI_DescribeView.h"
 
-#include "framework/JClothingDatas.h"
-#include "framework/JControlManager.h"
-#include "framework/JLoadControl.h"
-#include "framework/JLoadTypeDatas.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/data/JLoadTypeDatas.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"

@@ -4,7 +4,7 @@
 //
 // Opening: make_shared, init(_data, _view, _crtl), initUI("ItemDescribeView"),
 // initDiscribeView(id).
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 
 namespace marbek {
 

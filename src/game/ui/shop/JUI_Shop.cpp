@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/CountTime.h"
-#include "framework/JClothingDatas.h"
-#include "framework/JControlManager.h"
-#include "framework/JLoadControl.h"
-#include "framework/JLoadTypeDatas.h"
-#include "framework/JSystemContorl.h"
+#include "framework/utils/CountTime.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/data/JLoadTypeDatas.h"
+#include "framework/system/JSystemContorl.h"
 #include "game/effect/JEffectControl.h"
 #include "game/effect/JEffectDeploy.h"
 #include "game/item/JBagControl.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 #include "game/ui/shop/ShopMoveSequence.h"
 #include "rt/core/Function.h"
 #include "rt/display/GeomData.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "framework/JControlManager.h"
-#include "framework/JLoadControl.h"
-#include "framework/JLoadTypeDatas.h"
-#include "framework/JSystemContorl.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/data/JLoadTypeDatas.h"
+#include "framework/system/JSystemContorl.h"
 #include "game/achievement/JAbsAchievement.h"
 #include "game/achievement/JAchievementControl.h"
 #include "game/achievement/JAchievementDatas.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 #include "game/ui/task/BarPaging.h"
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "framework/JControlManager.h"
-#include "framework/JLoadControl.h"
-#include "framework/JLoadTypeDatas.h"
-#include "framework/JSystemContorl.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/data/JLoadTypeDatas.h"
+#include "framework/system/JSystemContorl.h"
 #include "game/task/JAbsTask.h"
 #include "game/task/JTaskControl.h"
 #include "game/ui/task/JUI_TaskInfoView.h"

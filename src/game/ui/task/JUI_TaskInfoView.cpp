@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/JControlManager.h"
+#include "framework/system/JControlManager.h"
 #include "game/task/JAbsTask.h"
 #include "game/task/JTaskControl.h"
 #include "rt/display/TextField.h"

@@ -7,7 +7,7 @@
 // the dialog, which then calls the list's refresh once.
 #include <memory>
 
-#include "game/ui/JAbsUIControl.h"
+#include "game/ui/base/JAbsUIControl.h"
 #include "rt/core/Function.h"
 
 namespace marbek {

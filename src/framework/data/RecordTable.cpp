@@ -1,0 +1,35 @@
+#include "framework/data/RecordTable.h"
+
+#include "framework/data/DataFileFields.h"
+#include "framework/data/JEmbedClassPbjData.h"
+
+namespace marbek {
+
+std::vector<std::shared_ptr<rt::Object>> RecordTable::read(const std::string& type, const std::vector<Field>& fields) {
+    using F = DataFileFields;
+    const auto root = JEmbedClassPbjData::getEmbedData(type);
+    const size_t n = F::recordCount(root);
+    std::vector<std::shared_ptr<rt::Object>> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto r = F::record(root, i);
+        if (!r) continue;  // a text or comment between records
+        auto rec = rt::Object::make();
+        for (const Field& f : fields) {
+            switch (f.kind) {
+                case Kind::Text: rec->set(f.name, rt::Value(F::text(r, f.name))); break;
+                case Kind::Integer: rec->set(f.name, rt::Value(F::integer(r, f.name))); break;
+                case Kind::List: {
+                    auto items = rt::Array::make();
+                    for (const std::string& part : F::list(r, f.name)) items->push(rt::Value(part));
+                    rec->set(f.name, rt::Value(items));
+                    break;
+                }
+            }
+        }
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+}  // namespace marbek

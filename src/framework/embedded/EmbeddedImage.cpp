@@ -1,0 +1,49 @@
+#include "framework/embedded/EmbeddedImage.h"
+
+#include <cstring>
+#include <exception>
+
+#include "rt/core/Trace.h"
+#include "rt/display/BitmapData.h"
+#include "rt/io/ByteArray.h"
+#include "rt/io/File.h"
+#include "rt/io/FileStream.h"
+#include "rt/io/ImageCodec.h"
+
+namespace marbek {
+
+std::map<std::string, rt::BitmapDataPtr>& EmbeddedImage::cache() {
+    static std::map<std::string, rt::BitmapDataPtr> pictures;
+    return pictures;
+}
+
+void EmbeddedImage::clearCache() { cache().clear(); }
+
+rt::BitmapDataPtr EmbeddedImage::pixelsOf(const std::string& fileName) {
+    // Keyed by the file's full path: a test that moves the application
+    // folder reads that folder's file, not the last one decoded.
+    auto file = rt::File::applicationDirectory()->resolvePath("assets/" + fileName);
+    const std::string path = file->nativePath();
+    auto& pictures = cache();
+    if (auto it = pictures.find(path); it != pictures.end()) return it->second;
+    rt::BitmapDataPtr data;
+    try {
+        rt::FileStream stream;
+        stream.open(*file, rt::FileMode::READ);
+        rt::ByteArray bytes;
+        stream.readBytes(bytes);
+        stream.close();
+        auto px = rt::image::decode(bytes.bytes().data(), bytes.bytes().size());
+        data = rt::BitmapData::make(static_cast<int>(px.width), static_cast<int>(px.height), true, 0);
+        std::memcpy(data->data(), px.argb.data(), px.argb.size() * sizeof(uint32_t));
+        data->markChanged();
+    } catch (const std::exception& e) {
+        rt::logError("Could not read the picture " + path + ": " + e.what());
+    }
+    pictures[path] = data;
+    return data;
+}
+
+EmbeddedImage::EmbeddedImage(const std::string& fileName) : rt::Bitmap(pixelsOf(fileName), "auto", false) {}
+
+}  // namespace marbek

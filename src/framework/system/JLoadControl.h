@@ -1,0 +1,59 @@
+#pragma once
+// Every resource of the game arrives through this controller (reached as
+// _crtl->LoadControl()): it fetches the XML data files as text into the text
+// store (JEmbedClassPbjData), loads the art libraries and finds symbol classes
+// in them.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/system/JAbsControl.h"
+#include "framework/loading/ILibraryLoader.h"
+#include "rt/core/Function.h"
+
+namespace marbek {
+
+class JLoadControl : public JAbsControl {
+    MARBEK_CLASS("com.vornis.marbek.ctrl", JLoadControl)
+
+public:
+    static constexpr const char* DATA_FOLDER = "assets/xml/";
+
+    void init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view,
+              const std::shared_ptr<JControlManager>& t_ctrl) override;
+
+    // Fetches the data file xmlName (a type name in lower case) from t_url (a
+    // base URL ending in "/"; empty means the local data folder), stores its
+    // text under "OBJ_" + the type and then calls t_complete with no argument.
+    // A file that cannot be fetched calls nothing and is reported on standard
+    // error with its path. t_processes is accepted for the callers' sake and
+    // never called.
+    void loadXML(const std::string& xmlName, const rt::FunctionPtr& t_complete = nullptr,
+                 const rt::FunctionPtr& t_processes = nullptr, const std::string& t_url = "");
+
+    // Loads the art library t_type ("1_UI.swf", ...; "2_Model.swf" comes from
+    // its scrambled package): t_complete is called with no argument when it is
+    // ready, t_processes with the loader's progress. A library that still
+    // cannot be loaded after the loader's retries calls nothing and is
+    // reported on standard error. A later load of the same name replaces the
+    // loader kept for it.
+    void load(const std::string& t_type, const rt::FunctionPtr& t_complete = nullptr,
+              const rt::FunctionPtr& t_processes = nullptr);
+    // What the loader kept for t_type answers for t_className: the symbol's
+    // class of an ordinary library (an error naming the symbol when it is
+    // missing), the model clip for the model library. Only for a library whose
+    // completion has fired; any other t_type is an error naming it.
+    rt::Value getClassByName(const std::string& t_type, const std::string& t_className);
+
+    // The URL loadXML requests: the folder, the name, ".xml?" and a fresh random
+    // number, so that no cache answers for the file.
+    static std::string dataFileURL(const std::string& xmlName, const std::string& t_url);
+
+private:
+    void onError();
+
+    // Every loader for the run, by library name, so that its classes stay reachable.
+    std::map<std::string, ILibraryLoaderPtr> _loadList;
+};
+
+}  // namespace marbek

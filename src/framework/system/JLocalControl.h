@@ -1,0 +1,82 @@
+#pragma once
+// The save store: everything the game remembers between runs, in one file,
+// "save4.txt" in the application storage folder, holding one AMF 3 value: an
+// object with one property per save key (JLocalDatas) that has been written.
+//
+// The file is read once, when the controller is made; afterwards reads are
+// served from memory as private copies, and every write replaces one key and
+// rewrites the whole file.
+//
+// The file is always replaced atomically (a temporary beside it, synced, then
+// renamed), so a crash or power cut mid-write leaves the previous save intact.
+// A save that cannot be read, or that holds anything but an object, is moved
+// aside to "save4.txt.bad" (the latest damaged file is kept) and reported on
+// standard error before the store starts empty: a damaged save never
+// disappears without a word.
+//
+// Temporaries of saves that were killed mid-write are removed at start (a
+// writer still alive holds its temporary locked and keeps it). The decoded
+// save may reach itself (valid data); when the store lets it go, at deleteMe
+// or when the store itself goes, the whole graph is freed, cycles included.
+//
+// On the desktop platform code the store starts empty at every start; the
+// file keeps its contents until the first pushData.
+#include <memory>
+#include <string>
+
+#include "framework/system/JAbsControl.h"
+#include "rt/core/Value.h"
+
+namespace marbek {
+
+class JLocalControl : public JAbsControl {
+    MARBEK_CLASS("com.vornis.marbek.ctrl", JLocalControl)
+
+public:
+    // Reads the save file (see above). A failure to write the replacement of
+    // a missing or damaged file reaches the caller as an IOError.
+    void init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view,
+              const std::shared_ptr<JControlManager>& t_ctrl) override;
+
+    ~JLocalControl() override;
+    void deleteMe() override;
+
+    // A deep copy of the value stored under t_id, which the caller may change
+    // freely; null when nothing is stored or the value is false-like (null,
+    // undefined, false, 0, NaN, the empty text).
+    rt::Value getData(const std::string& t_id) const;
+
+    // Stores t_value itself (not a copy: later changes to it reach the file
+    // with the next pushData of any key) and rewrites the whole file before
+    // returning. A failed write is an IOError for the caller; the previous
+    // file is then still in place.
+    void pushData(const std::string& t_id, const rt::Value& t_value);
+
+    // The save file's full path in the current storage folder.
+    static std::string savePath();
+
+protected:
+    // The decoded save itself (for a subclass that watches its lifetime).
+    const std::shared_ptr<rt::Object>& storedObject() const { return _so; }
+
+private:
+    static constexpr const char* SAVE_FILENAME = "/save4.txt";
+    static constexpr const char* DAMAGED_SUFFIX = ".bad";
+
+    // Lets go of the decoded save, freeing what only it still holds.
+    void dropStore();
+    // A private copy of the whole store (null before init, or when the store
+    // reaches itself: such a copy could never be freed). Nothing in the game
+    // reads the store whole; kept for inspecting a save while debugging.
+    rt::Value soData() const;
+    void setSoData(const std::string& label, const rt::Value& value);
+    // The stored object, or an empty one after the file was found missing or
+    // damaged (and replaced by a file holding an empty object).
+    static std::shared_ptr<rt::Object> load(const std::string& path);
+    static void moveAside(const std::string& path, const std::string& problem);
+    static void write(const std::string& path, const std::shared_ptr<rt::Object>& so);
+
+    std::shared_ptr<rt::Object> _so;
+};
+
+}  // namespace marbek

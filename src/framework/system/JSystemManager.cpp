@@ -1,0 +1,99 @@
+#include "framework/system/JSystemManager.h"
+
+#include "framework/system/JConfig.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JCtnControl.h"
+#include "framework/system/JDataManager.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/system/GameEntry.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JLanguageDatas.h"
+#include "framework/system/JLoadControl.h"
+#include "framework/system/JSystemContorl.h"
+#include "framework/system/JViewManager.h"
+#include "rt/core/Trace.h"
+#include "rt/display/Stage.h"
+#include "rt/system/Multitouch.h"
+
+namespace marbek {
+
+class JMarbekManager {};
+
+JSystemManager::JSystemManager(const JMarbekManager* marbekManager) {
+    if (!marbekManager) throw rt::Error("外部无法实例化本类!");
+}
+
+void JSystemManager::initGame(const std::shared_ptr<rt::Sprite>& ctn) {
+    _ctn = ctn;
+    auto stage = ctn ? ctn->stage() : nullptr;
+    if (!stage) throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
+    stage->setScaleMode("noScale");
+    stage->setFrameRate(JConfig::STAGE_FRAME);
+    stage->setShowDefaultContextMenu(false);
+    stage->setAlign("TL");
+    rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
+
+    const JMarbekManager key;
+    systemManager = std::make_shared<JSystemManager>(&key);
+    systemManager->init();
+}
+
+void JSystemManager::init() { initMVC(); }
+
+void JSystemManager::initMVC() {
+    _dataManager = std::make_shared<JDataManager>();
+    _ctrlManager = std::make_shared<JControlManager>();
+    _viewManager = std::make_shared<JViewManager>();
+    _dataManager->init(_viewManager, _ctrlManager);
+    _ctrlManager->init(_dataManager, _viewManager);
+    _viewManager->init(_dataManager, _ctrlManager);
+
+    _ctrlManager->SystemContorl()->system(_ctn);
+    _ctn->addEventListener(rt::Event::ENTER_FRAME, RT_METHOD(JSystemManager, frameUpdate));
+    _ctrlManager->CtnControl()->initCtn(_ctn);
+    if (GameEntry::createLogo) GameEntry::createLogo(_ctrlManager);
+    // File names are the types in ASCII lower case: a locale's own rules (a
+    // Turkish dotless i, say) must not turn a type into a name no file has.
+    _ctrlManager->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_GAMECONFIG),
+                                         RT_METHOD(JSystemManager, gameConfigLoaded), rt::fn([] {}), "");
+}
+
+void JSystemManager::gameConfigLoaded() {
+    _ctrlManager->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_LANGUAGE),
+                                         RT_METHOD(JSystemManager, languageLoaded), rt::fn([] {}), "");
+}
+
+void JSystemManager::languageLoaded() {
+    try {
+        JGameConfig::initData();
+        if (!JGameConfig::missingRequiredFields().empty()) {
+            std::string names;
+            for (const auto& f : JGameConfig::missingRequiredFields()) names += (names.empty() ? "" : ", ") + f;
+            throw rt::Error("its record lacks required fields: " + names, 0);
+        }
+    } catch (const std::exception& e) {
+        // A damaged settings file stops start-up here, as a missing one does;
+        // the log says which file and why.
+        rt::logError(std::string("The game settings file gameconfig.xml cannot be read: ") + e.what());
+        return;
+    }
+    // Broken texts do not stop the game (a dialog without its text can still
+    // be closed), but they are reported now rather than at the first lookup.
+    const std::string textsProblem = JLanguageDatas::problem();
+    if (!textsProblem.empty())
+        rt::logError("The texts file language.xml cannot be used: " + textsProblem +
+                     "; the game goes on without its texts");
+    rt::trace(std::string(textsProblem.empty() ? "Game settings and texts loaded" : "Game settings loaded, texts NOT loaded") +
+              ": game " + std::to_string(JGameConfig::GAME_ID()) + " \"" + JGameConfig::GAME_NAME() + "\", language " +
+              JGameConfig::GAME_LANGUAGE());
+    // The game flow takes over from here.
+    if (GameEntry::initGame) GameEntry::initGame(_ctrlManager);
+}
+
+void JSystemManager::frameUpdate(rt::Event&) {
+    _ctrlManager->frameUpdate();
+    _dataManager->frameUpdate();
+    _viewManager->frameUpdate();
+}
+
+}  // namespace marbek
