@@ -58,3 +58,30 @@ TEST(Layers, EachBrokenRuleIsNamedWithFileAndLine) {
                   "tween/Tween.cpp:1: #include \"framework/JConfig.h\": tween may not include framework",
               }));
 }
+
+TEST(Layers, NoFoldersOfSrcIncludeEachOtherInACircle) {
+    std::string all;
+    for (const auto& c : layers::folderCircles(std::string(MARBEK_SOURCE_DIR) + "/src")) all += c.describe() + "\n";
+    EXPECT_EQ(all, "");
+}
+
+TEST(Layers, AFolderCircleIsFoundWithTheIncludesThatCloseIt) {
+    marbek::testing::TempDir src("marbek-circles");
+    // game/flow <-> game/screens, through a third folder; game/base below both closes nothing.
+    src.write("game/flow/Flow.cpp", "#include \"game/screens/Start.h\"\n#include \"game/base/Screen.h\"\n");
+    src.write("game/screens/Start.h", "#pragma once\n#include \"game/base/Screen.h\"\n");
+    src.write("game/screens/Start.cpp", "#include \"Start.h\"\n#include \"game/glue/Hook.h\"\n");
+    src.write("game/glue/Hook.h", "#pragma once\n#include \"../flow/Flow.h\"\n");
+    src.write("game/flow/Flow.h", "#pragma once\n#include <string>\n");
+    src.write("game/base/Screen.h", "#pragma once\n");
+    // Plug-ins above their engine, and an include of a header that is not in the tree: no circle.
+    src.write("tween/plugins/Glow.cpp", "#include \"tween/Core.h\"\n#include \"rt/core/Value.h\"\n");
+    src.write("tween/Core.h", "#pragma once\n");
+
+    const auto found = layers::folderCircles(src.path());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].folders, (std::vector<std::string>{"game/flow", "game/glue", "game/screens"}));
+    EXPECT_EQ(found[0].steps, (std::vector<std::string>{"game/flow/Flow.cpp -> game/screens/Start.h",
+                                                        "game/glue/Hook.h -> ../flow/Flow.h",
+                                                        "game/screens/Start.cpp -> game/glue/Hook.h"}));
+}

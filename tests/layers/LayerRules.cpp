@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -97,6 +98,80 @@ std::vector<Violation> check(const fs::path& root) {
             out.push_back({rel, lineNo, target, from, to});
         }
     }
+    return out;
+}
+
+std::string FolderCircle::describe() const {
+    std::string out = "circle:";
+    for (const auto& f : folders) out += " " + f;
+    for (const auto& s : steps) out += "\n    " + s;
+    return out;
+}
+
+std::vector<FolderCircle> folderCircles(const fs::path& root) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::map<std::string, std::set<std::string>> edges;
+    std::map<std::pair<std::string, std::string>, std::string> why;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file() && isSource(e.path())) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string from = fs::relative(file.parent_path(), root).generic_string();
+        std::ifstream in(file);
+        std::string text;
+        while (std::getline(in, text)) {
+            std::smatch m;
+            if (!std::regex_search(text, m, include)) continue;
+            const std::string target = m[1].str();
+            const fs::path beside = file.parent_path() / target;
+            const fs::path landed = fs::exists(beside) ? beside : root / target;
+            if (!fs::exists(landed)) continue;  // a system or library header
+            const std::string to = fs::relative(landed.parent_path(), root).lexically_normal().generic_string();
+            if (to == from) continue;
+            edges[from].insert(to);
+            why.emplace(std::make_pair(from, to), fs::relative(file, root).generic_string() + " -> " + target);
+        }
+    }
+    // Tarjan's strongly connected components over the folder graph.
+    std::map<std::string, int> index, low;
+    std::set<std::string> onStack;
+    std::vector<std::string> stack;
+    std::vector<FolderCircle> out;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+        index[v] = low[v] = next++;
+        stack.push_back(v);
+        onStack.insert(v);
+        for (const std::string& w : edges[v]) {
+            if (!index.count(w)) {
+                visit(w);
+                low[v] = std::min(low[v], low[w]);
+            } else if (onStack.count(w)) {
+                low[v] = std::min(low[v], index[w]);
+            }
+        }
+        if (low[v] != index[v]) return;
+        FolderCircle c;
+        std::string w;
+        do {
+            w = stack.back();
+            stack.pop_back();
+            onStack.erase(w);
+            c.folders.push_back(w);
+        } while (w != v);
+        if (c.folders.size() < 2) return;
+        std::sort(c.folders.begin(), c.folders.end());
+        for (const auto& a : c.folders)
+            for (const auto& b : c.folders)
+                if (auto it = why.find({a, b}); it != why.end()) c.steps.push_back(it->second);
+        out.push_back(std::move(c));
+    };
+    std::vector<std::string> folders;
+    for (const auto& [from, _] : edges) folders.push_back(from);
+    for (const auto& f : folders)
+        if (!index.count(f)) visit(f);
+    std::sort(out.begin(), out.end(), [](const FolderCircle& a, const FolderCircle& b) { return a.folders < b.folders; });
     return out;
 }
 

@@ -35,4 +35,16 @@ bool mayInclude(const std::string& from, const std::string& to);
 // file's own folder count as the layer they land in.
 std::vector<Violation> check(const std::filesystem::path& root);
 
+// The folders under `root` (paths relative to it, "game/flow") that reach
+// themselves again through the includes of their files: each circle once, its
+// folders sorted, with one include that makes each step. Layers say which way
+// a dependency may point between the large parts; this says that, inside a
+// part too, folders stand one above another and can be read bottom up.
+struct FolderCircle {
+    std::vector<std::string> folders;
+    std::vector<std::string> steps;  // "file -> include", one per edge inside the circle
+    std::string describe() const;
+};
+std::vector<FolderCircle> folderCircles(const std::filesystem::path& root);
+
 }  // namespace layers
