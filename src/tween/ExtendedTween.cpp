@@ -165,6 +165,49 @@ void ExtendedTween::init() {
 // ---------------------------------------------------------------- render
 
 void ExtendedTween::renderTime(double time, bool suppressEvents, bool force) {
+    if (!force && renderRunning(time, suppressEvents)) return;
+    renderFull(time, suppressEvents, force);
+}
+
+inline double ExtendedTween::easedRatio(double t) {
+    if (_easeType == 0) return easeAt(t);
+    const double v = t / cachedDuration;
+    const int p = _easePower + 1;
+    if (_easeType == 1) return power(v, p);
+    if (_easeType == 2) return 1 - power(1 - v, p);
+    if (v < 0.5) return power(v * 2, p) * 0.5;
+    return 1 - power((1 - v) * 2, p) * 0.5;
+}
+
+inline bool ExtendedTween::renderRunning(double time, bool suppressEvents) {
+    // The start is announced, and each render heard, on the full path.
+    if (cacheIsDirty || !initted || !active || cachedTotalTime == 0) return false;
+    if (!(time > 0 && time < cachedTotalDuration)) return false;
+    if (!suppressEvents && (_hasUpdate || _hasUpdateListener)) return false;
+    double t = time;
+    if (_repeat != 0) {
+        // The cycle arithmetic of renderFull; a new cycle (announced), the
+        // repeat delay (the end held) and a cycle's very start go there.
+        const double cycle = cachedDuration + _repeatDelay;
+        const double q = time / cycle;
+        int cycles = cycleCount(q);
+        if (cycles == q && q > 0) --cycles;
+        if (cycles != _cyclesComplete) return false;
+        t = (q - cycles) * cycle;
+        if (yoyo && cycles % 2 != 0) t = cachedDuration - t;
+        else if (t >= cachedDuration) return false;
+        if (t <= 0) return false;
+    }
+    const double prevTotal = cachedTotalTime;
+    cachedTotalTime = time;
+    cachedTime = t;
+    if (time == prevTotal) return true;
+    ratio = easedRatio(t);
+    PropTween::writeList(cachedPT1, ratio);
+    return true;
+}
+
+void ExtendedTween::renderFull(double time, bool suppressEvents, bool force) {
     const double totalDur = cacheIsDirty ? totalDuration() : cachedTotalDuration;
     const double prevTotal = cachedTotalTime;
     bool isComplete = false, setRatio = false, repeated = false;
@@ -234,18 +277,7 @@ void ExtendedTween::renderTime(double time, bool suppressEvents, bool force) {
     if (!initted) init();
     if (!active && !cachedPaused) active = true;
 
-    if (setRatio) {
-        if (_easeType != 0) {
-            const double v = cachedTime / cachedDuration;
-            const int p = _easePower + 1;
-            if (_easeType == 1) ratio = power(v, p);
-            else if (_easeType == 2) ratio = 1 - power(1 - v, p);
-            else if (v < 0.5) ratio = power(v * 2, p) * 0.5;
-            else ratio = 1 - power((1 - v) * 2, p) * 0.5;
-        } else {
-            ratio = easeAt(cachedTime);
-        }
-    }
+    if (setRatio) ratio = easedRatio(cachedTime);
 
     if (prevTotal == 0 && (cachedTotalTime != 0 || cachedDuration == 0) && !suppressEvents) announceStart();
 

@@ -145,6 +145,16 @@ protected:
     bool hasBuiltin(std::string_view name) const override;
 
 private:
+    // A render of a tween that is running and stays running: the time
+    // strictly inside the tween and inside the cycle it was already in,
+    // initialised, active and started, with no listener or callback that
+    // hears each render. It does what renderFull does in that case, without
+    // renderFull's general checks. Returns false, having changed nothing,
+    // when the render is not of that kind.
+    bool renderRunning(double time, bool suppressEvents);
+    void renderFull(double time, bool suppressEvents, bool force);
+    // The ratio at local time t of a tween in progress.
+    double easedRatio(double t);
     // The common work of pauseAll and resumeAll.
     static void changePause(bool pause, bool tweens = true, bool delayedCalls = false);
     // Counts "complete" dispatches, so that complete() without skipRender

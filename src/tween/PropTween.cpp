@@ -40,6 +40,20 @@ PropTween::PropTween(rt::ObjectPtr target_, std::string property_, double start_
     }
 }
 
+void PropTween::writeListHeld(const std::shared_ptr<PropTween>& from, double ratio) {
+    std::shared_ptr<PropTween> held;
+    const std::shared_ptr<PropTween>* link = &from;
+    while (PropTween* pt = link->get()) {
+        if (pt->field_ != Field::None) {
+            pt->writeField(pt->start + ratio * pt->change);
+        } else {
+            held = *link;
+            pt->writeOther(ratio);
+        }
+        link = &pt->nextNode;
+    }
+}
+
 void PropTween::writeField(double value) const {
     switch (field_) {
     case Field::X: display_->setX(value); return;

@@ -63,23 +63,22 @@ public:
     // Writes every record of the list that starts at head, reading each next
     // link after the record's write, as it stands then.
     static void writeList(const std::shared_ptr<PropTween>& head, double ratio) {
-        // A display property's setter runs no code of ours; any other write
-        // may (a plug-in, a setter of the target) and may unlink and release
-        // the record it is writing: that one is held for its write.
-        std::shared_ptr<PropTween> held;
+        // A display property's setter runs no code of ours: those records
+        // are written here. The first record of any other kind hands the rest
+        // of the list to writeListHeld.
         const std::shared_ptr<PropTween>* link = &head;
         while (PropTween* pt = link->get()) {
-            if (pt->field_ != Field::None) {
-                pt->writeField(pt->start + ratio * pt->change);
-            } else {
-                held = *link;
-                pt->writeOther(ratio);
-            }
+            if (pt->field_ == Field::None) return writeListHeld(*link, ratio);
+            pt->writeField(pt->start + ratio * pt->change);
             link = &pt->nextNode;
         }
     }
 
 private:
+    // writeList from a record on: a write other than a display property's
+    // (a plug-in, a setter of the target) may run code that unlinks and
+    // releases the record it is writing, so that one is held for its write.
+    static void writeListHeld(const std::shared_ptr<PropTween>& from, double ratio);
     void writeField(double value) const;
     void writeOther(double ratio) const;
 };
