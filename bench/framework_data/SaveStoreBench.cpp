@@ -33,6 +33,7 @@ public:
         rt::File::setStorageDirectory(path_);
     }
     ~StorageFolder() {
+        rt::AtomicWriter::instance().flush();  // nothing lands in a folder that is gone
         rt::File::resetDirectories();
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
