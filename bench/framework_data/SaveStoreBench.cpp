@@ -1,7 +1,8 @@
-// The save store's cost per write: pushData rewrites the whole file (encode,
-// write a temporary, sync, rename) with the seven records of a played game in
-// it. The encoding alone and a start of the store are measured beside it, so
-// the share of the disk is visible as a ratio.
+// The save store's cost per write, with the seven records of a played game in
+// it: what the game's thread pays for pushData (encode, hand the bytes to the
+// writer thread), and the whole write to disk (temporary, sync, rename) when
+// each one is waited for. The encoding alone and a start of the store are
+// measured beside it, so the share of the disk is visible as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,8 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/system/JLocalControl.h"
 #include "framework/data/JLocalDatas.h"
+#include "framework/system/JLocalControl.h"
+#include "rt/io/AtomicWriter.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
 #include "rt/system/Date.h"
@@ -31,6 +33,7 @@ public:
         rt::File::setStorageDirectory(path_);
     }
     ~StorageFolder() {
+        rt::AtomicWriter::instance().flush();  // nothing lands in a folder that is gone
         rt::File::resetDirectories();
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
@@ -73,10 +76,23 @@ void BM_PushData(benchmark::State& state) {
     auto store = playedStore();
     int money = 0;
     for (auto _ : state) store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(bag(40, ++money)));
+    rt::AtomicWriter::instance().flush();
     state.SetBytesProcessed(state.iterations() *
                             static_cast<int64_t>(std::filesystem::file_size(JLocalControl::savePath())));
 }
 BENCHMARK(BM_PushData)->Unit(benchmark::kMicrosecond);
+
+// pushData and its write to disk, waited for.
+void BM_PushDataToDisk(benchmark::State& state) {
+    StorageFolder folder;
+    auto store = playedStore();
+    int money = 0;
+    for (auto _ : state) {
+        store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(bag(40, ++money)));
+        rt::AtomicWriter::instance().flush();
+    }
+}
+BENCHMARK(BM_PushDataToDisk)->Unit(benchmark::kMicrosecond);
 
 // The same whole-store encoding without the file.
 void BM_EncodeStore(benchmark::State& state) {

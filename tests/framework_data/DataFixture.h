@@ -18,6 +18,7 @@
 #include "framework/system/JLocalControl.h"
 #include "framework/system/JViewManager.h"
 #include "rt/io/AtomicFile.h"
+#include "rt/io/AtomicWriter.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
 #include "rt/system/Loop.h"
@@ -47,9 +48,15 @@ struct GameStart {
     std::shared_ptr<JLocalControl> store() { return ctrl->localControl(); }
 };
 
-inline std::vector<uint8_t> readBytes(const std::string& path) { return rt::readWholeFile(path); }
+// The file as it stands once the writes queued for it are done.
+inline std::vector<uint8_t> readBytes(const std::string& path) {
+    rt::AtomicWriter::instance().settle(path);
+    return rt::readWholeFile(path);
+}
 
+// Written over what the store queued for that file, never under it.
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    rt::AtomicWriter::instance().settle(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -86,6 +93,7 @@ struct StorageTest : ::testing::Test {
     }
     void TearDown() override {
         rt::detail::setAtomicReplaceFaultHook({});
+        rt::AtomicWriter::instance().flush();  // nothing of this test lands in the next one's folder
         rt::File::resetDirectories();
         rt::Loop::instance().resetForTests();
     }
@@ -94,6 +102,7 @@ struct StorageTest : ::testing::Test {
     std::string badPath() const { return dir + "/save4.txt.bad"; }
     // Names in the storage folder, to see that no temporary is left behind.
     std::vector<std::string> folderNames() const {
+        rt::AtomicWriter::instance().settle(savePath());
         std::vector<std::string> out;
         for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());

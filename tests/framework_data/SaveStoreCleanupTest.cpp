@@ -1,6 +1,7 @@
-// What the save store cleans up: temporaries of saves killed mid-write (at
-// start, sparing one a live writer is still filling), and the decoded save,
-// cycles included, when the store goes.
+// What the save store cleans up: temporaries of writes killed mid-way (at
+// start, sparing one a live writer is still filling), the decoded save,
+// cycles included, when the store goes, and a record's old graph when the
+// game replaces the record.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -82,9 +83,9 @@ struct StoppedWriter {
     }
 };
 
-// Names that only look like the store's temporaries belong to someone else.
-const std::vector<std::string> kStrangers = {"save4.txt.tmp-x-1", "save4.txt.tmp-12", "other.txt.tmp-1-1",
-                                             "save4.txt.tmp-1-1.keep"};
+// Names that only look like temporaries belong to someone else.
+const std::vector<std::string> kStrangers = {"save4.txt.tmp-x-1", "save4.txt.tmp-12", ".tmp-1-1",
+                                             "save4.txt.tmp-1-1.keep", "notifications.json.tmp-"};
 
 std::vector<std::string> temporaries(const std::vector<std::string>& names) {
     std::vector<std::string> out;
@@ -96,33 +97,34 @@ std::vector<std::string> temporaries(const std::vector<std::string>& names) {
 
 }  // namespace
 
-TEST_F(SaveStoreCleanup, StartRemovesTemporariesOfKilledSavesAndSparesALiveWriters) {
+// What the program does once at start for its storage folder: every file it
+// writes atomically (the save, the stand-ins' notifications and keychain)
+// loses the temporaries of writers killed mid-write, and only those.
+TEST_F(SaveStoreCleanup, StartRemovesTemporariesOfKilledWritesAndSparesALiveWriters) {
     const auto saved = amf(Value(Object::make({{JLocalDatas::LOCAL_DATA_BAG, Value(Object::make({{"money", 7}}))}})));
-    // Two saves killed mid-write, as earlier runs leave them.
-    for (int i = 0; i < 2; ++i) StoppedWriter(savePath(), saved).kill();
-    ASSERT_EQ(temporaries(folderNames()).size(), 2u);
+    const std::vector<std::string> targets = {"save4.txt", "notifications.json", "keychain.json"};
+    for (const auto& target : targets) StoppedWriter(dir + "/" + target, saved).kill();
+    StoppedWriter(savePath(), saved).kill();
+    ASSERT_EQ(temporaries(folderNames()).size(), 4u);
     for (const auto& n : kStrangers) writeBytes(dir + "/" + n, {1, 2, 3});
 
     StoppedWriter live(savePath(), saved);
     const auto liveTemporaries = temporaries(folderNames());
-    ASSERT_EQ(liveTemporaries.size(), 3u);
+    ASSERT_EQ(liveTemporaries.size(), 5u);
 
-    {
-        GameStart run;
-        run.store();
-        std::vector<std::string> expected = kStrangers;
-        expected.push_back("save4.txt");
-        for (const auto& n : liveTemporaries)
-            if (n.find("-" + std::to_string(live.pid) + "-") != std::string::npos) expected.push_back(n);
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(folderNames(), expected) << "only the killed saves' temporaries go";
-        EXPECT_TRUE(trace.contains("Removed 2 temporary file(s)"));
-    }
+    EXPECT_EQ(rt::removeAbandonedTemporariesIn(dir).size(), 4u);
+    std::vector<std::string> expected = kStrangers;
+    for (const auto& n : liveTemporaries)
+        if (n.find("-" + std::to_string(live.pid) + "-") != std::string::npos) expected.push_back(n);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderNames(), expected) << "only the killed writers' temporaries go";
 
-    // The live writer finishes its save undisturbed.
+    // The live writer finishes its save undisturbed, and the store reads it.
     EXPECT_EQ(live.finish(), 0);
     EXPECT_EQ(readBytes(savePath()), saved);
     EXPECT_TRUE(temporaries(folderNames()).empty());
+    GameStart run;
+    EXPECT_EQ(run.store()->getData(JLocalDatas::LOCAL_DATA_BAG).get("money"), Value(7));
 }
 
 namespace {
@@ -219,4 +221,38 @@ TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndStaysInTheSave) 
     EXPECT_EQ(kept.get("money"), Value(7));
     EXPECT_EQ(kept.get("me"), kept);
     rt::releaseGraph(std::move(onDisk));
+}
+
+// A record that reaches itself (read as empty, kept in the save) is freed
+// when the game writes that record anew; a record the game still holds and
+// writes again is left as it is.
+TEST_F(SaveStoreCleanup, AnOverwrittenRecordThatReachesItselfIsFreed) {
+    auto bag = Object::make({{"money", 7}});
+    bag->set("me", Value(bag));
+    auto list = Array::make();
+    list->push(Value(bag));
+    bag->set("list", Value(list));
+    auto root = Object::make({{JLocalDatas::LOCAL_DATA_BAG, Value(bag)}});
+    writeBytes(savePath(), amf(Value(root)));
+    rt::releaseGraph(Value(std::move(root)));
+    bag.reset();
+    list.reset();
+
+    GameStart run;
+    auto store = std::make_shared<WatchedStore>();
+    store->init(run.data, run.view, run.ctrl);
+    const std::weak_ptr<Object> old = store->decoded().lock()->get(JLocalDatas::LOCAL_DATA_BAG).as<Object>();
+    ASSERT_FALSE(old.expired());
+    EXPECT_TRUE(store->getData(JLocalDatas::LOCAL_DATA_BAG).isNull());
+
+    auto fresh = Object::make({{"money", 5}});
+    store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(fresh));
+    EXPECT_TRUE(old.expired()) << "the replaced record leaks";
+
+    // Written again, the record the game holds stays whole.
+    fresh->set("money", 6);
+    store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(fresh));
+    EXPECT_EQ(store->getData(JLocalDatas::LOCAL_DATA_BAG).get("money"), Value(6));
+    store->deleteMe();
+    EXPECT_EQ(decodeFile(savePath()).get(JLocalDatas::LOCAL_DATA_BAG).get("money"), Value(6));
 }

@@ -1,5 +1,6 @@
 // The save store: the file "save4.txt" in the storage folder, read once when
-// the store is made, rewritten whole (and atomically) by every pushData.
+// the store is made, rewritten whole (and atomically, by the runtime's
+// writer) after every pushData.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "framework/system/JLocalControl.h"
 #include "framework/data/JLocalDatas.h"
 #include "rt/core/Errors.h"
+#include "rt/io/AtomicWriter.h"
 #include "rt/system/Date.h"
 #include "framework_data/DataFixture.h"
 #include "framework_data/PlayedGame.h"
@@ -262,8 +264,8 @@ TEST_F(SaveStore, OnlyTheLatestDamagedSaveIsKept) {
     EXPECT_EQ(trace.lines().size(), 2u);
 }
 
-// When the damaged save cannot be moved aside, it is left exactly as it is and
-// the failure reaches the first user of the store.
+// When the damaged save cannot be moved aside, it is left exactly as it is
+// (no write may replace it) and the failure reaches the first user of the store.
 TEST_F(SaveStore, ADamagedSaveThatCannotBeMovedAsideIsLeftAlone) {
     const std::vector<uint8_t> damaged = {0x0A, 0x0B, 0x01, 0x07};
     writeBytes(savePath(), damaged);
@@ -277,7 +279,8 @@ TEST_F(SaveStore, ADamagedSaveThatCannotBeMovedAsideIsLeftAlone) {
 
 // The file is replaced through a temporary beside it that is synced and then
 // renamed. A write stopped at any step (the process killed, the disk full)
-// leaves the old save or the new one, whole, and no temporary behind.
+// leaves the old save or the new one, whole, and no temporary behind; the
+// game never hears of it and goes on with its records in memory.
 TEST_F(SaveStore, AWriteStoppedAtAnyStepLeavesTheOldOrTheNewSave) {
     struct Case {
         const char* step;
@@ -300,28 +303,71 @@ TEST_F(SaveStore, AWriteStoppedAtAnyStepLeavesTheOldOrTheNewSave) {
         rt::detail::setAtomicReplaceFaultHook([step](const char* at) {
             if (step == at) throw rt::IOError(std::string("killed at ") + at);
         });
-        EXPECT_THROW(store->pushData(BAG, newBag), rt::IOError);
-        rt::detail::setAtomicReplaceFaultHook({});
+        store->pushData(BAG, newBag);
+        EXPECT_TRUE(sameValue(store->getData(BAG), newBag)) << "the game plays on with what it saved";
         EXPECT_EQ(folderNames(), std::vector<std::string>{"save4.txt"});
         if (!c.newSaveInPlace) EXPECT_EQ(readBytes(savePath()), oldBytes);
         GameStart after;
         EXPECT_TRUE(sameValue(after.store()->getData(BAG), c.newSaveInPlace ? newBag : oldBag));
         EXPECT_FALSE(fs::exists(badPath()));
+        rt::detail::setAtomicReplaceFaultHook({});
     }
 
     // The very first file, stopped before its rename, leaves nothing at all;
-    // the next start simply tries again.
+    // the game starts all the same, and the file comes with the next try.
     fs::remove(savePath());
     rt::detail::setAtomicReplaceFaultHook([](const char* at) {
         if (std::string(at) == "synced") throw rt::IOError("killed");
     });
     GameStart first;
-    EXPECT_THROW(first.store(), rt::IOError);
-    rt::detail::setAtomicReplaceFaultHook({});
+    EXPECT_EQ(first.store()->getData(BAG), Value::null());
     EXPECT_TRUE(folderNames().empty());
-    GameStart next;
-    EXPECT_EQ(next.store()->getData(BAG), Value::null());
+    rt::detail::setAtomicReplaceFaultHook({});
+    EXPECT_TRUE(rt::AtomicWriter::instance().flush());
     EXPECT_EQ(readBytes(savePath()), emptySave());
+}
+
+// A disk that refuses the save (full, or the folder read-only) costs the game
+// nothing: the records stay in memory, the previous file stays whole, the
+// failure is named once however often the game saves, and the save is written
+// with the next write that goes through or, failing that, at exit.
+TEST_F(SaveStore, AFullDiskLosesNothingAndIsNamedOnce) {
+    enum class Then { NextSave, Exit };
+    for (Then then : {Then::NextSave, Then::Exit}) {
+        SCOPED_TRACE(then == Then::NextSave ? "next save" : "exit");
+        fs::remove(savePath());
+        GameStart run;
+        auto store = run.store();
+        store->pushData(BAG, Value(Object::make({{"money", 100}})));
+        const auto before = readBytes(savePath());
+        trace.clear();
+
+        bool full = true;
+        rt::detail::setAtomicReplaceFaultHook([&full](const char* at) {
+            if (full && std::string(at) == "written")
+                throw rt::IOError("Error #2038: File I/O Error: cannot write: No space left on device", 2038);
+        });
+        for (int money : {90, 80, 70}) store->pushData(BAG, Value(Object::make({{"money", money}})));
+        store->pushData(LOGIN, Value(Object::make({{"loginCount", 2}})));
+        EXPECT_FALSE(rt::AtomicWriter::instance().flush()) << "at exit, the disk still full";
+        EXPECT_TRUE(rt::AtomicWriter::instance().failing(savePath()));
+        EXPECT_EQ(readBytes(savePath()), before);
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"save4.txt"});
+        EXPECT_EQ(store->getData(BAG).get("money"), Value(70));
+        EXPECT_EQ(trace.count("No space left on device"), 1u) << trace.text();
+        EXPECT_EQ(trace.count(savePath()), 1u) << trace.text();
+
+        full = false;
+        if (then == Then::NextSave) store->pushData(JLocalDatas::LOCAL_DATA_TASK, Value(5));
+        EXPECT_TRUE(rt::AtomicWriter::instance().flush());
+        EXPECT_FALSE(rt::AtomicWriter::instance().failing(savePath()));
+        rt::detail::setAtomicReplaceFaultHook({});
+        const Value saved = decodeFile(savePath());
+        EXPECT_EQ(saved.get(BAG).get("money"), Value(70));
+        EXPECT_EQ(saved.get(LOGIN).get("loginCount"), Value(2));
+        EXPECT_EQ(saved.get(JLocalDatas::LOCAL_DATA_TASK), then == Then::NextSave ? Value(5) : Value());
+        EXPECT_EQ(trace.count("No space left on device"), 1u) << trace.text();
+    }
 }
 
 namespace {

@@ -2,12 +2,16 @@
 // the dialog answered, and what the cell, the coins and the save show after.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "ShopFixture.h"
 #include "framework/system/JLocalControl.h"
 #include "rt/display/Bitmap.h"
+#include "rt/core/Errors.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/io/AtomicWriter.h"
 
 using namespace marbek;
 using namespace marbek::testing;
@@ -36,7 +40,9 @@ struct ShopDialogs : ShopTest {
         tap(*b);
     }
     std::string saveBytes() const {
-        std::ifstream in(storage.path() + "/save4.txt", std::ios::binary);
+        const std::string path = storage.path() + "/save4.txt";
+        rt::AtomicWriter::instance().settle(path);
+        std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // The bag record as a fresh start of the game reads it from the save file.
@@ -98,6 +104,48 @@ TEST_F(ShopDialogs, BuyingWithEnoughCoins) {
     // Tapped again, the bought item opens its description card.
     tap(*bought);
     EXPECT_TRUE(JUI_DescribeView::isShow);
+}
+
+// The disk is full when the player buys: the purchase completes all the same
+// (item, coins, the cell's face, the coins shown, the dialog gone), the save
+// on disk stays as it was, and the next write that goes through (the next
+// save, or the one at exit) holds the purchase.
+TEST_F(ShopDialogs, BuyingOnAFullDiskCompletesAndTheNextWriteSavesIt) {
+    enum class Then { NextSave, Exit };
+    for (Then then : {Then::NextSave, Then::Exit}) {
+        SCOPED_TRACE(then == Then::NextSave ? "next save" : "exit");
+        saveBytes();
+        std::filesystem::remove(storage.path() + "/save4.txt");  // a new player each time
+        restart();
+        struct DiskBack {
+            ~DiskBack() { rt::detail::setAtomicReplaceFaultHook({}); }
+        } diskBack;
+        setMoney(priceOf(ITEM) + 7);
+        auto dialog = openBuyDialog();
+        ASSERT_TRUE(dialog);
+        const std::string before = saveBytes();
+        bool full = true;
+        rt::detail::setAtomicReplaceFaultHook([&full](const char* step) {
+            if (full && std::string(step) == "written")
+                throw rt::IOError("Error #2038: File I/O Error: cannot write: No space left on device", 2038);
+        });
+
+        press(dialog, "btn_yes");
+        EXPECT_EQ(ctrl->BagControl()->money(), 7);
+        EXPECT_TRUE(ctrl->BagControl()->getClothing(ITEM));
+        EXPECT_EQ(cell(ITEM)->child<rt::MovieClip>("buy")->currentFrame(), 2);
+        EXPECT_EQ(text("moneyText"), "7");
+        EXPECT_FALSE(JUI_BuyClothingView::isShow);
+        EXPECT_FALSE(rt::AtomicWriter::instance().flush());
+        EXPECT_EQ(saveBytes(), before);
+
+        full = false;
+        if (then == Then::NextSave) ctrl->BagControl()->addMoney(1);
+        EXPECT_TRUE(rt::AtomicWriter::instance().flush());
+        const rt::Value saved = savedBag();
+        EXPECT_TRUE(listHolds(saved, ITEM));
+        EXPECT_EQ(saved.get("money").toInt32(), then == Then::NextSave ? 8 : 7);
+    }
 }
 
 // One coin short: the sign shows, nothing is paid, added or saved, and the

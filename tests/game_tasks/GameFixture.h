@@ -36,6 +36,7 @@
 #include "rt/display/Stage.h"
 #include "rt/io/ApplicationDomain.h"
 #include "rt/io/AtomicFile.h"
+#include "rt/io/AtomicWriter.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
 #include "rt/media/MediaHooks.h"
@@ -224,7 +225,13 @@ protected:
         return run;
     }
 
-    std::string savePath() const { return storage / "save4.txt"; }
+    // The save's path, once the writes queued for it are done (so that the
+    // file can be read, removed or replaced under the game).
+    std::string savePath() const {
+        const std::string path = storage / "save4.txt";
+        rt::AtomicWriter::instance().settle(path);
+        return path;
+    }
     // The value stored under a key, read from the file itself.
     rt::Value saved(const std::string& key) const {
         rt::ByteArray b(rt::readWholeFile(savePath()));

@@ -7,6 +7,7 @@
 #include "bridges/notification/PushNotificationEvent.h"
 #include "native/notification/PushNotificationNative.h"
 #include "rt/core/Function.h"
+#include "rt/io/AtomicWriter.h"
 
 using marbek::PushNotification;
 using marbek::PushNotificationEvent;
@@ -32,6 +33,7 @@ protected:
         marbek::native::registerPushNotificationNative();
     }
     nlohmann::json kept() const {
+        rt::AtomicWriter::instance().settle(storage_ / "notifications.json");
         return nlohmann::json::parse(marbek::testing::readText(storage_ / "notifications.json"))["notifications"];
     }
 };

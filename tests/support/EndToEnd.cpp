@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -88,7 +89,8 @@ struct Child {
 
 // Runs argv (argv[0] a path, or a name found on PATH) in `cwd`, collecting
 // both output streams, with the guard above.
-Child spawn(const std::vector<std::string>& argv, const std::string& cwd, bool keepVideoDriver) {
+Child spawn(const std::vector<std::string>& argv, const std::string& cwd, bool keepVideoDriver,
+            const std::function<bool()>& killWhen = {}) {
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -111,7 +113,7 @@ Child spawn(const std::vector<std::string>& argv, const std::string& cwd, bool k
     close(errPipe[1]);
     Child c;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kGuardSeconds);
-    bool killed = false;
+    bool killed = false, killedAsAsked = false;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&c.out, &c.err};
     int openStreams = 2;
@@ -121,7 +123,12 @@ Child spawn(const std::vector<std::string>& argv, const std::string& cwd, bool k
             killed = true;
             break;
         }
-        if (poll(fds, 2, 1000) < 0) break;
+        if (killWhen && !killedAsAsked && killWhen()) {
+            kill(pid, SIGKILL);
+            killedAsAsked = true;
+        }
+        // A condition to watch is looked at again soon; otherwise only output wakes us.
+        if (poll(fds, 2, killWhen && !killedAsAsked ? 10 : 1000) < 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buf[4096];
@@ -140,6 +147,7 @@ Child spawn(const std::vector<std::string>& argv, const std::string& cwd, bool k
     int status = 0;
     waitpid(pid, &status, 0);
     if (killed) c.err += "\n[end-to-end harness: the program was killed after " + std::to_string(kGuardSeconds) + " s]\n";
+    else if (killedAsAsked) c.err += "\n[end-to-end harness: the program was killed as the test asked]\n";
     else if (WIFEXITED(status)) c.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) c.err += "\n[end-to-end harness: the program died of signal " + std::to_string(WTERMSIG(status)) + "]\n";
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) c.err += "\n[end-to-end harness: could not start " + argv[0] + "]\n";
@@ -193,13 +201,24 @@ RunResult EndToEnd::run(const std::string& script, const std::vector<std::string
     return runWith({}, true, script, args);
 }
 
+RunResult EndToEnd::runUnder(const std::vector<std::string>& launcher, const std::string& script,
+                             const std::vector<std::string>& args) {
+    return runWith(launcher, true, script, args);
+}
+
+RunResult EndToEnd::runUntilKilled(const std::string& script, const std::function<bool(const std::string&)>& killWhen,
+                                   const std::vector<std::string>& args) {
+    return runWith({}, true, script, args, killWhen);
+}
+
 RunResult EndToEnd::runInWindow(const std::vector<std::string>& launcher, const std::string& script,
                                 const std::vector<std::string>& args) {
     return runWith(launcher, false, script, args);
 }
 
 RunResult EndToEnd::runWith(const std::vector<std::string>& launcher, bool headless, const std::string& script,
-                            const std::vector<std::string>& args) {
+                            const std::vector<std::string>& args,
+                            const std::function<bool(const std::string&)>& killWhen) {
     TempDir work("marbek-e2e-run");
     const std::string scriptPath = work.write("run.script", script);
 
@@ -213,7 +232,9 @@ RunResult EndToEnd::runWith(const std::vector<std::string>& launcher, bool headl
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--screenshot") pictures.push_back(args[i + 1]);
 
-    Child child = spawn(argv, work.path(), headless);
+    std::function<bool()> watch;
+    if (killWhen) watch = [&] { return killWhen(work.path()); };
+    Child child = spawn(argv, work.path(), headless, watch);
     RunResult r;
     r.exitCode = child.exitCode;
     r.out = std::move(child.out);

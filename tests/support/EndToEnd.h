@@ -39,6 +39,7 @@
 // (exitCode -1, a note at the end of `err`); this keeps a hung program from
 // hanging the test suite and is not a timing check.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,19 @@ public:
     RunResult runInWindow(const std::vector<std::string>& launcher, const std::string& script,
                           const std::vector<std::string>& args = {});
 
+    // Headless as run(), started by `launcher` (a program found on PATH and
+    // its arguments, say setpriv with fewer rights).
+    RunResult runUnder(const std::vector<std::string>& launcher, const std::string& script,
+                       const std::vector<std::string>& args = {});
+
+    // As run(), but the program is killed (SIGKILL, exitCode -1) once
+    // `killWhen` answers true; it is asked with the run's work folder (where
+    // the script's shots go) whenever output arrives and every few
+    // milliseconds in between. A kill while the program works, as a player's
+    // phone may do it.
+    RunResult runUntilKilled(const std::string& script, const std::function<bool(const std::string&)>& killWhen,
+                             const std::vector<std::string>& args = {});
+
     // Writes `value` as the save file (save4.txt, AMF 3) for the next run.
     void seedSave(const rt::Value& value) const;
 
@@ -111,7 +125,8 @@ public:
 
 private:
     RunResult runWith(const std::vector<std::string>& launcher, bool headless, const std::string& script,
-                      const std::vector<std::string>& args);
+                      const std::vector<std::string>& args,
+                      const std::function<bool(const std::string&)>& killWhen = {});
 
     TempDir storage_{"marbek-e2e-storage"};
 };

@@ -11,6 +11,7 @@
 #include "rt/core/GraphRelease.h"
 #include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
+#include "rt/io/AtomicWriter.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
 
@@ -43,9 +44,6 @@ std::string JLocalControl::savePath() { return rt::File::applicationStorageDirec
 void JLocalControl::init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view,
                          const std::shared_ptr<JControlManager>& t_ctrl) {
     JAbsControl::init(t_data, t_view, t_ctrl);
-    const auto removed = rt::removeAbandonedTemporaries(savePath());
-    if (!removed.empty())
-        rt::trace("Removed " + std::to_string(removed.size()) + " temporary file(s) of interrupted saves");
     dropStore();
     _so = load(savePath());
     if (JConfig::MANUFACTURER == JConfig::MANUFACTURER_WINDOWS) {
@@ -70,6 +68,8 @@ void JLocalControl::dropStore() {
 }
 
 std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {
+    // A store made again in the same run reads what the last one wrote.
+    rt::AtomicWriter::instance().settle(path);
     if (rt::File(path).exists()) {
         std::string problem;
         try {
@@ -104,9 +104,11 @@ void JLocalControl::moveAside(const std::string& path, const std::string& proble
 }
 
 void JLocalControl::write(const std::string& path, const std::shared_ptr<rt::Object>& so) {
+    // Encoded here, on the game's thread, so that the file holds the store as
+    // it stands now; the disk work happens on the writer's thread.
     rt::ByteArray bytes;
     bytes.writeObject(rt::Value(so));
-    rt::replaceFileAtomically(path, bytes.bytes());
+    rt::AtomicWriter::instance().write(path, std::move(bytes.mutableBytes()));
 }
 
 rt::Value JLocalControl::getData(const std::string& t_id) const {
@@ -138,7 +140,11 @@ void JLocalControl::setSoData(const std::string& label, const rt::Value& value) 
     // Only a store whose init failed has no object; writing to it fails the
     // way writing to a null reference does.
     if (!_so) throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
+    rt::Value previous = _so->get(label);
     _so->set(label, value);
+    // The record replaced may reach itself; what of it the game no longer
+    // holds (the new record among it) would never be freed otherwise.
+    if (previous.isObject()) rt::releaseGraph(std::move(previous));
     write(savePath(), _so);
 }
 

@@ -9,15 +9,25 @@
 //
 // The file is always replaced atomically (a temporary beside it, synced, then
 // renamed), so a crash or power cut mid-write leaves the previous save intact.
+// The store encodes the whole save at once and hands the bytes to the
+// runtime's writer (rt/io/AtomicWriter), which does the disk work off the
+// game's thread and has everything on disk when the program ends or goes to
+// the background.
+//
+// A write the disk refuses (full, read-only) costs nothing the game holds:
+// the records stay in memory, the game goes on, the previous file stays
+// whole, and the save is tried again with the next write and at exit. The
+// failure is named once on standard error, not at every attempt.
 // A save that cannot be read, or that holds anything but an object, is moved
 // aside to "save4.txt.bad" (the latest damaged file is kept) and reported on
 // standard error before the store starts empty: a damaged save never
 // disappears without a word.
 //
-// Temporaries of saves that were killed mid-write are removed at start (a
-// writer still alive holds its temporary locked and keeps it). The decoded
-// save may reach itself (valid data); when the store lets it go, at deleteMe
-// or when the store itself goes, the whole graph is freed, cycles included.
+// Temporaries of saves that were killed mid-write are removed when the
+// program starts (the runtime clears them for every file of the storage
+// folder). The decoded save may reach itself (valid data); when the store
+// lets it go, at deleteMe or when the store itself goes, the whole graph is
+// freed, cycles included; so is a record's old graph when a write replaces it.
 //
 // On the desktop platform code the store starts empty at every start; the
 // file keeps its contents until the first pushData.
@@ -33,8 +43,9 @@ class JLocalControl : public JAbsControl {
     MARBEK_CLASS("com.vornis.marbek.ctrl", JLocalControl)
 
 public:
-    // Reads the save file (see above). A failure to write the replacement of
-    // a missing or damaged file reaches the caller as an IOError.
+    // Reads the save file (see above) and, when it was missing or damaged,
+    // queues a file holding the empty store. Only a damaged file that cannot
+    // be moved aside reaches the caller, as an IOError.
     void init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view,
               const std::shared_ptr<JControlManager>& t_ctrl) override;
 
@@ -47,9 +58,8 @@ public:
     rt::Value getData(const std::string& t_id) const;
 
     // Stores t_value itself (not a copy: later changes to it reach the file
-    // with the next pushData of any key) and rewrites the whole file before
-    // returning. A failed write is an IOError for the caller; the previous
-    // file is then still in place.
+    // with the next pushData of any key) and queues the whole save for
+    // writing. Never fails for the disk's sake (see above).
     void pushData(const std::string& t_id, const rt::Value& t_value);
 
     // The save file's full path in the current storage folder.

@@ -1,7 +1,6 @@
 #include "game/coins/JFreeCoinsControl.h"
 
 #include <cmath>
-#include <exception>
 
 #include "bridges/common/CommonANE.h"
 #include "framework/utils/CountTime.h"
@@ -76,12 +75,7 @@ bool JFreeCoinsControl::restoreSchedule(const rt::Value& saved, double now) {
 void JFreeCoinsControl::store() {
     auto record = rt::Array::make({rt::Value(_timeFreeCoins), rt::Value(_timeFreeCoinsIndex),
                                    rt::Value(static_cast<int>(rt::Date().day()))});
-    try {
-        _crtl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_FREECOINS, rt::Value(record));
-    } catch (const std::exception& e) {
-        // This run keeps its schedule; the next start reads the older record.
-        rt::logError(std::string("Could not save the free-coins record: ") + e.what());
-    }
+    _crtl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_FREECOINS, rt::Value(record));
 }
 
 void JFreeCoinsControl::addEvent() {

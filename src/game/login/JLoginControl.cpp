@@ -1,7 +1,5 @@
 #include "game/login/JLoginControl.h"
 
-#include <exception>
-
 #include "bridges/common/CommonANE.h"
 #include "framework/utils/CountTime.h"
 #include "framework/system/JConfig.h"
@@ -63,12 +61,7 @@ void JLoginControl::scheduleBonus() { CountTime(BONUS_DELAY_MS, RT_METHOD(JLogin
 void JLoginControl::store() {
     auto record = rt::Object::make(
         {{"date", rt::Value(_loginDate)}, {"loginCount", _loginCount}, {"loginSequence", _loginSequence}});
-    try {
-        _crtl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_LOGIN, rt::Value(record));
-    } catch (const std::exception& e) {
-        // The bonus of this start still comes; the next start reads the old record.
-        rt::logError(std::string("Could not save the login record: ") + e.what());
-    }
+    _crtl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_LOGIN, rt::Value(record));
 }
 
 void JLoginControl::showLoginView() {

@@ -1,37 +1,17 @@
 #include "native/common/KeychainStore.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "rt/core/Trace.h"
+#include "rt/io/AtomicFile.h"
 #include "rt/io/File.h"
 
 namespace marbek::native {
-
-namespace {
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 KeychainStore KeychainStore::inStorageFolder() {
     return KeychainStore(rt::File::applicationStorageDirectory()->resolvePath("keychain.json")->nativePath());
@@ -66,20 +46,13 @@ bool KeychainStore::save(const Items& items) {
 
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-    const std::string tmp = path_ + ".tmp";
-    ::unlink(tmp.c_str());
-    // Made with mode 0600 from the start: the values are never readable by others.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        rt::logError("keychain: cannot write " + tmp + ": " + std::strerror(errno));
-        return false;
-    }
-    const bool ok = writeAll(fd, data) && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-        rt::logError("keychain: cannot write " + path_ + ": " + std::strerror(ok ? errno : err));
-        ::unlink(tmp.c_str());
+    // Written at once rather than through the runtime's writer: the caller
+    // is answered with the outcome. Mode 0600 from the temporary's first
+    // instant: the values are never readable by others.
+    try {
+        rt::replaceFileAtomically(path_, reinterpret_cast<const uint8_t*>(data.data()), data.size(), S_IRUSR | S_IWUSR);
+    } catch (const std::exception& e) {
+        rt::logError(std::string("keychain: ") + e.what());
         return false;
     }
     return true;

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "rt/core/Trace.h"
-#include "rt/io/AtomicFile.h"
+#include "rt/io/AtomicWriter.h"
 
 namespace marbek::native {
 
@@ -32,6 +32,9 @@ int64_t nextOccurrence(int64_t time, int32_t recurrence) {
 
 void NotificationStore::load() {
     pending_.clear();
+    earliest_ = std::numeric_limits<int64_t>::max();
+    // Another store of this file in this run may still be writing it.
+    rt::AtomicWriter::instance().settle(path_);
     std::ifstream in(path_, std::ios::binary);
     if (!in) return;
     std::stringstream text;
@@ -48,6 +51,17 @@ void NotificationStore::load() {
         std::filesystem::rename(path_, aside, ec);
         rt::logError("notifications: " + path_ + " is damaged; set aside as " + aside + ", starting empty");
     }
+    findEarliest();
+}
+
+void NotificationStore::findEarliest() {
+    earliest_ = std::numeric_limits<int64_t>::max();
+    for (const LocalNotification& n : pending_) earliest_ = std::min(earliest_, n.fireTime);
+}
+
+void NotificationStore::changed() {
+    findEarliest();
+    save();
 }
 
 void NotificationStore::save() const {
@@ -60,13 +74,10 @@ void NotificationStore::save() const {
                                         {"recurrence", n.recurrence},
                                         {"id", n.id}});
     const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    try {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-        rt::replaceFileAtomically(path_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    } catch (const std::exception& e) {
-        rt::logError(std::string("notifications: ") + e.what());
-    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    // A write the disk refuses is reported by the writer and tried again.
+    rt::AtomicWriter::instance().write(path_, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 void NotificationStore::schedule(const LocalNotification& n) {
@@ -75,7 +86,7 @@ void NotificationStore::schedule(const LocalNotification& n) {
                                       [&](const LocalNotification& p) { return p.id == n.id; }),
                        pending_.end());
     pending_.push_back(n);
-    save();
+    changed();
 }
 
 void NotificationStore::cancel(int32_t id) {
@@ -84,13 +95,7 @@ void NotificationStore::cancel(int32_t id) {
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                       [&](const LocalNotification& p) { return p.id == id; }),
                        pending_.end());
-    save();
-}
-
-int64_t NotificationStore::earliest() const {
-    int64_t e = std::numeric_limits<int64_t>::max();
-    for (const LocalNotification& n : pending_) e = std::min(e, n.fireTime);
-    return e;
+    changed();
 }
 
 std::vector<LocalNotification> NotificationStore::takeDue(int64_t now) {
@@ -112,7 +117,7 @@ std::vector<LocalNotification> NotificationStore::takeDue(int64_t now) {
     std::stable_sort(due.begin(), due.end(),
                      [](const LocalNotification& a, const LocalNotification& b) { return a.fireTime < b.fireTime; });
     pending_ = std::move(keep);
-    save();
+    changed();
     return due;
 }
 

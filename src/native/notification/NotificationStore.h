@@ -2,7 +2,8 @@
 // The stand-in's pending local notifications, kept in "notifications.json" of
 // the storage folder so that they outlive the program as the device's own
 // would. A damaged file is set aside as "notifications.json.damaged" (with a
-// message naming it) and the list starts empty.
+// message naming it) and the list starts empty. The file is replaced through
+// the runtime's writer (rt/io/AtomicWriter), off the game's thread.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,16 +33,21 @@ public:
     // Takes out every notification due at `nowSeconds` (earliest first); a
     // recurring one is kept, moved on to its next time after now.
     std::vector<LocalNotification> takeDue(int64_t nowSeconds);
-    // The earliest fire time, or INT64_MAX when nothing is pending.
-    int64_t earliest() const;
+    // The earliest fire time, or INT64_MAX when nothing is pending (kept
+    // with the list, so that asking once a frame costs nothing).
+    int64_t earliest() const { return earliest_; }
 
     const std::string& path() const { return path_; }
 
 private:
+    // After every change of the list: the earliest time again, and the file.
+    void changed();
+    void findEarliest();
     void save() const;
 
     std::string path_;
     std::vector<LocalNotification> pending_;
+    int64_t earliest_ = INT64_MAX;
 };
 
 // The next fire time of a recurring notification after `time` (seconds).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -22,7 +21,6 @@ struct State {
     std::unique_ptr<NotificationStore> store;
     std::vector<FREContext> contexts;
     rt::FrameHookId hook = 0;
-    int64_t earliest = std::numeric_limits<int64_t>::max();
     int32_t badge = 0;
     bool foreground = true;
 };
@@ -52,7 +50,6 @@ NotificationStore& store() {
         // What fell due while the program was not running was the device's to show, not the game's.
         for (const LocalNotification& n : s.store->takeDue(nowSeconds()))
             rt::trace("notification shown while the game was not running: " + describe(n));
-        s.earliest = s.store->earliest();
     }
     return *s.store;
 }
@@ -62,9 +59,8 @@ void checkDue() {
     State& s = state();
     if (!s.store) return;
     const int64_t now = nowSeconds();
-    if (now < s.earliest) return;
+    if (now < s.store->earliest()) return;
     const std::vector<LocalNotification> due = s.store->takeDue(now);
-    s.earliest = s.store->earliest();
     for (const LocalNotification& n : due) {
         rt::logError("notification: " + describe(n));
         const nlohmann::json data = {{"message", n.message}, {"title", n.title}, {"id", n.id}};
@@ -81,13 +77,11 @@ FREObject sendLocalNotification(FREContext, void*, uint32_t argc, FREObject argv
     n.recurrence = argInt(argc, argv, 3, 0);
     n.id = argInt(argc, argv, 4, 0);
     store().schedule(n);
-    state().earliest = store().earliest();
     return nullptr;
 }
 
 FREObject cancelLocalNotification(FREContext, void*, uint32_t argc, FREObject argv[]) {
     store().cancel(argInt(argc, argv, 0, 0));
-    state().earliest = store().earliest();
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "rt/core/Errors.h"
@@ -40,11 +41,16 @@ bool allDigits(const std::string& s) {
     return true;
 }
 
-// "<name>.tmp-PID-N", exactly as replaceFileAtomically names its temporaries.
+constexpr const char* kTemporaryMark = ".tmp-";
+
+// "<name>.tmp-PID-N", exactly as replaceFileAtomically names its temporaries;
+// an empty name stands for any target.
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
-    const std::string prefix = name + ".tmp-";
-    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
-    const std::string rest = entry.substr(prefix.size());
+    const size_t mark = name.empty() ? entry.rfind(kTemporaryMark) : name.size();
+    if (mark == std::string::npos || mark == 0) return false;
+    if (!name.empty() && (entry.compare(0, name.size(), name) != 0 || entry.compare(mark, 5, kTemporaryMark) != 0))
+        return false;
+    const std::string rest = entry.substr(mark + 5);
     const size_t dash = rest.find('-');
     return dash != std::string::npos && allDigits(rest.substr(0, dash)) && allDigits(rest.substr(dash + 1));
 }
@@ -57,11 +63,14 @@ bool sameFile(int fd, const std::string& path) {
 // A new temporary beside path, created and locked. A cleaner may remove a
 // freshly created file in the instant before the lock is taken; the writer
 // then finds its name no longer leads to its file and starts over.
-int createLockedTemporary(const std::string& path, std::string& tmp) {
+int createLockedTemporary(const std::string& path, unsigned mode, std::string& tmp) {
     static std::atomic<unsigned> counter{0};
     for (;;) {
-        tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        tmp = path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        // Made new, so that it has `mode` from its first instant; a name an
+        // earlier process of the same id left behind is passed over.
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) fail("cannot create", tmp, errno);
         while (::flock(fd, LOCK_EX) != 0) {
             if (errno == EINTR) continue;
@@ -75,21 +84,59 @@ int createLockedTemporary(const std::string& path, std::string& tmp) {
     }
 }
 
+// Set by a test's thread, called on whichever thread writes.
+std::mutex gFaultHookMutex;
 std::function<void(const char*)> gFaultHook;
 
 void step(const char* name) {
-    if (gFaultHook) gFaultHook(name);
+    std::function<void(const char*)> hook;
+    {
+        std::lock_guard<std::mutex> lock(gFaultHookMutex);
+        hook = gFaultHook;
+    }
+    if (hook) hook(name);
+}
+
+// Clears the temporaries in `folder` that belong to `name` (any target when
+// empty) and that no live writer holds locked.
+std::vector<std::string> removeAbandoned(const std::string& folder, const std::string& name) {
+    std::vector<std::string> removed;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return removed;
+    std::vector<std::string> candidates;
+    while (const dirent* e = ::readdir(dir)) {
+        if (isTemporaryOf(e->d_name, name)) candidates.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const auto& entry : candidates) {
+        const std::string full = folder + "/" + entry;
+        int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // Held by a live writer: not ours to touch.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        // Unlinked while we held it locked, the writer sees its name gone
+        // once it gets the lock and starts over with a new one.
+        if (sameFile(fd, full) && ::unlink(full.c_str()) == 0) removed.push_back(entry);
+        ::close(fd);
+    }
+    return removed;
 }
 
 }  // namespace
 
 namespace detail {
-void setAtomicReplaceFaultHook(std::function<void(const char* step)> hook) { gFaultHook = std::move(hook); }
+void setAtomicReplaceFaultHook(std::function<void(const char* step)> hook) {
+    std::lock_guard<std::mutex> lock(gFaultHookMutex);
+    gFaultHook = std::move(hook);
+}
 }  // namespace detail
 
-void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
+void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, unsigned mode) {
     std::string tmp;
-    int fd = createLockedTemporary(path, tmp);
+    int fd = createLockedTemporary(path, mode, tmp);
     // The lock belongs to the open file, not to this descriptor: a duplicate
     // keeps it held after fd is closed (to see close's own error) and until
     // the temporary's name is gone by the rename or the removal.
@@ -166,32 +213,10 @@ void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
 }
 
 std::vector<std::string> removeAbandonedTemporaries(const std::string& path) {
-    std::vector<std::string> removed;
-    const std::string folder = folderOf(path);
-    const std::string name = fileNameOf(path);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return removed;
-    std::vector<std::string> candidates;
-    while (const dirent* e = ::readdir(dir)) {
-        if (isTemporaryOf(e->d_name, name)) candidates.emplace_back(e->d_name);
-    }
-    ::closedir(dir);
-    for (const auto& entry : candidates) {
-        const std::string full = folder + "/" + entry;
-        int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) continue;
-        // Held by a live writer: not ours to touch.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
-        }
-        // Unlinked while we held it locked, the writer sees its name gone
-        // once it gets the lock and starts over with a new one.
-        if (sameFile(fd, full) && ::unlink(full.c_str()) == 0) removed.push_back(entry);
-        ::close(fd);
-    }
-    return removed;
+    return removeAbandoned(folderOf(path), fileNameOf(path));
 }
+
+std::vector<std::string> removeAbandonedTemporariesIn(const std::string& folder) { return removeAbandoned(folder, ""); }
 
 std::vector<uint8_t> readWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

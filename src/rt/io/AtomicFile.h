@@ -10,6 +10,9 @@
 // process, so a temporary nobody holds locked is an abandoned one, and
 // removeAbandonedTemporaries can clear them without ever touching a file a
 // live writer (of this process or another) is still filling.
+//
+// The program's own saves go through AtomicWriter, which runs these steps on
+// a thread of its own.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,9 +23,11 @@ namespace rt {
 
 // Throws IOError (with the path and the system's reason) when any step fails;
 // the target is then untouched and the temporary removed.
-void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size);
-inline void replaceFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
-    replaceFileAtomically(path, data.data(), data.size());
+// The new file has the permission bits `mode` (less the process's umask),
+// the temporary too, from the moment it exists.
+void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, unsigned mode = 0644);
+inline void replaceFileAtomically(const std::string& path, const std::vector<uint8_t>& data, unsigned mode = 0644) {
+    replaceFileAtomically(path, data.data(), data.size(), mode);
 }
 
 namespace detail {
@@ -37,6 +42,9 @@ void setAtomicReplaceFaultHook(std::function<void(const char* step)> hook);
 // those no live writer holds locked). Answers the names removed; a folder
 // that cannot be listed, or a file that cannot be removed, is skipped.
 std::vector<std::string> removeAbandonedTemporaries(const std::string& path);
+// The same for every target in `folder`: what the program does once at start
+// for its storage folder, so that no file it writes is forgotten.
+std::vector<std::string> removeAbandonedTemporariesIn(const std::string& folder);
 
 // The whole file, or an IOError naming the path and the reason.
 std::vector<uint8_t> readWholeFile(const std::string& path);

@@ -10,6 +10,8 @@
 #include "PngCodec.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/io/AtomicWriter.h"
 #include "rt/io/Fetch.h"
 #include "rt/io/File.h"
 #include "rt/io/NativeExtension.h"
@@ -41,7 +43,7 @@ public:
         rt_.sendKey(Keyboard::BACK, 0, true);
         rt_.sendKey(Keyboard::BACK, 0, false);
     }
-    void setActive(bool active) override { NativeApplication::nativeApplication()->setActive(active); }
+    void setActive(bool active) override { rt_.focus(active); }
     bool writeShot(const std::string& path, std::string* error) override {
         return rt_.window_ ? rt_.writeWindowShot(path, error) : rt_.writeScreenshot(path, error);
     }
@@ -72,6 +74,7 @@ Runtime::Runtime(const RunOptions& options) : options_(options) {
     Options::set(options_);
     setCurrentDevice(options_.device);
     if (!options_.storage.empty()) File::setStorageDirectory(options_.storage);
+    removeTemporariesOfKilledWrites();
     if (options_.noBrowser || options_.headless) setBrowserEnabled(false);
     installMediaHooks();
 
@@ -262,7 +265,20 @@ void Runtime::key(uint32_t keyCode, uint32_t charCode, bool down) {
     sendKey(keyCode, charCode, down);
 }
 
-void Runtime::focus(bool active) { NativeApplication::nativeApplication()->setActive(active); }
+void Runtime::focus(bool active) {
+    NativeApplication::nativeApplication()->setActive(active);
+    // What the game saved on its way out is on disk before the system may
+    // end a program in the background.
+    if (!active) AtomicWriter::instance().flush();
+}
+
+void Runtime::removeTemporariesOfKilledWrites() {
+    const std::string folder = File::applicationStorageDirectory()->nativePath();
+    const auto removed = removeAbandonedTemporariesIn(folder);
+    if (!removed.empty())
+        trace("Removed " + std::to_string(removed.size()) + " temporary file(s) of interrupted writes from \"" + folder +
+              "\"");
+}
 void Runtime::closeRequested() { closed_ = true; }
 
 // ---------------------------------------------------------------- program
@@ -284,6 +300,9 @@ int runProgram(const RunOptions& options, const StartFunction& start) {
     // Native sides are finalized while the program still stands, not by
     // whichever static happens to hold their last context at exit.
     shutdownNativeExtensions();
+    // Everything saved is on disk before the program ends (failed writes get
+    // their last try here).
+    AtomicWriter::instance().flush();
     return code;
 }
 

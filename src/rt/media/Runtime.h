@@ -71,6 +71,8 @@ private:
     int runWindow();
     int runHeadless();
     void sendKey(uint32_t keyCode, uint32_t charCode, bool down);
+    // Clears the storage folder of what writers killed mid-write left.
+    static void removeTemporariesOfKilledWrites();
 
     // WindowListener
     void pointerDown(double x, double y) override;

@@ -1,13 +1,10 @@
 #include "services/rate/JRateAPPControl.h"
 
-#include <exception>
-
 #include "bridges/common/CommonANE.h"
-#include "framework/utils/CountTime.h"
+#include "framework/data/JLocalDatas.h"
 #include "framework/system/JControlManager.h"
 #include "framework/system/JLocalControl.h"
-#include "framework/data/JLocalDatas.h"
-#include "rt/core/Trace.h"
+#include "framework/utils/CountTime.h"
 #include "rt/system/Date.h"
 #include "services/ServiceSettings.h"
 
@@ -46,12 +43,7 @@ void JRateAPPControl::onClickAlert(int value) {
 
 void JRateAPPControl::store() {
     auto record = rt::Object::make({{"rate", _isRate}, {"date", _date}});
-    try {
-        _crtl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_REATAPP, rt::Value(record));
-    } catch (const std::exception& e) {
-        // The answer stands for this run; the next start asks as the old record says.
-        rt::logError(std::string("Could not save the rate prompt record: ") + e.what());
-    }
+    _crtl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_REATAPP, rt::Value(record));
 }
 
 }  // namespace marbek

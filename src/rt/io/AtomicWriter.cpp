@@ -1,0 +1,133 @@
+#include "rt/io/AtomicWriter.h"
+
+#include <exception>
+#include <utility>
+
+#include "rt/core/Trace.h"
+#include "rt/io/AtomicFile.h"
+#include "rt/system/Loop.h"
+
+namespace rt {
+
+AtomicWriter& AtomicWriter::instance() {
+    // The writer posts its reports to the loop, so the loop is made first and
+    // outlives it (statics go in reverse order of their making).
+    Loop::instance();
+    static AtomicWriter writer;
+    return writer;
+}
+
+AtomicWriter::AtomicWriter() {
+    Loop::instance().addResetHandler([this] { reset(); });
+}
+
+void AtomicWriter::reset() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return order_.empty() && writing_.empty(); });
+    failed_.clear();
+    failing_.clear();
+    reports_.clear();
+}
+
+AtomicWriter::~AtomicWriter() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    work_.notify_all();
+    // What is still queued is written before the thread ends.
+    if (thread_.joinable()) thread_.join();
+}
+
+void AtomicWriter::write(const std::string& path, std::vector<uint8_t> bytes, unsigned mode) {
+    report();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Newer bytes replace both a write still waiting and a failed one.
+        failed_.erase(path);
+        auto [it, added] = queued_.insert_or_assign(path, Job{std::move(bytes), mode});
+        if (added) order_.push_back(path);
+        if (!thread_.joinable()) thread_ = std::thread(&AtomicWriter::run, this);
+    }
+    work_.notify_one();
+}
+
+bool AtomicWriter::flush() {
+    report();
+    bool written;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (auto& [path, job] : failed_) {
+            if (queued_.emplace(path, std::move(job)).second) order_.push_back(path);
+        }
+        failed_.clear();
+        if (!order_.empty() && !thread_.joinable()) thread_ = std::thread(&AtomicWriter::run, this);
+        work_.notify_one();
+        done_.wait(lock, [this] { return order_.empty() && writing_.empty(); });
+        written = failed_.empty();
+    }
+    report();
+    return written;
+}
+
+void AtomicWriter::settle(const std::string& path) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return idleFor(path); });
+}
+
+bool AtomicWriter::failing(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failed_.count(path) > 0;
+}
+
+bool AtomicWriter::idleFor(const std::string& path) const { return !queued_.count(path) && writing_ != path; }
+
+void AtomicWriter::report() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines.swap(reports_);
+    }
+    for (const std::string& line : lines) logError(line);
+}
+
+void AtomicWriter::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stop_ || !order_.empty(); });
+        if (order_.empty()) return;
+        const std::string path = std::move(order_.front());
+        order_.pop_front();
+        auto node = queued_.extract(path);
+        Job job = std::move(node.mapped());
+        writing_ = path;
+        lock.unlock();
+
+        std::string error;
+        try {
+            replaceFileAtomically(path, job.bytes, job.mode);
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = "unknown failure";
+        }
+
+        lock.lock();
+        writing_.clear();
+        if (error.empty()) {
+            failing_.erase(path);
+        } else {
+            if (!queued_.count(path)) failed_[path] = std::move(job);
+            if (failing_.insert(path).second) {
+                reports_.push_back("Not saved: " + error + "; the previous \"" + path +
+                                   "\" stays whole, and the write is tried again with the next one and at exit");
+                // Posted before anyone waiting hears the write is done: the
+                // next frame names it.
+                if (!stop_) Loop::instance().post([] { AtomicWriter::instance().report(); });
+            }
+        }
+        done_.notify_all();
+    }
+}
+
+}  // namespace rt
