@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lookUp([] { JLanguageDatas::getLanguage(JLanguageDatas::FREECOINS); });
         lookUp([] { JLanguageDatas::getMessage(JLanguageDatas::MESSAGE_1, rt::Array::make({1, "two", 3})); });
     }
+    // As the load chain builds them, then as the game looks them up.
+    if (type == JEmbedClassPbjData::TYPE_TASK) lookUp([] { JTaskDatas::initData(); });
+    if (type == JEmbedClassPbjData::TYPE_CLOTHING) lookUp([] { JClothingDatas::initClothing(); });
+    if (type == JEmbedClassPbjData::TYPE_INITCLOTHING) lookUp([] { JClothingDatas::initInitClothing(); });
     if (type == JEmbedClassPbjData::TYPE_TASK) lookUp([] {
             for (int id = 0; id <= 3; ++id) JTaskDatas::getTaskById(id);
         });

@@ -141,7 +141,7 @@ TEST_F(StartupTest, DamagedSettingsFileIsReportedAndStopsStartUp) {
     net.answer(0, "<gameconfig><config>");
     net.answer(1, kTexts);
     EXPECT_EQ(loadedLines(), 0);
-    EXPECT_TRUE(trace.contains("gameconfig.xml cannot be read")) << trace.text();
+    EXPECT_TRUE(trace.contains("gameconfig.xml cannot be used")) << trace.text();
 }
 
 // Settings that parse but lack what the game cannot start without, texts
@@ -159,20 +159,20 @@ TEST_F(StartupTest, BadSettingsAndTextsAreNamedWhenTheyArrive) {
     };
     const Case cases[] = {
         {"settings without their fields", "<gameconfig><config><gameName>Marbek</gameName></config></gameconfig>", kTexts,
-         {"gameconfig.xml cannot be read", "gameid (game id)", "language (language)", "initmoney (initial money)",
+         {"gameconfig.xml cannot be used", "gameid (game id)", "language (language)", "initmoney (initial money)",
           "initclothes (initial clothes)"},
          {},
          false},
         {"settings with a blank language and no clothes",
          "<gameconfig><config><gameid>1006</gameid><language> </language><initmoney>5</initmoney></config></gameconfig>",
          kTexts,
-         {"gameconfig.xml cannot be read", "language (language)", "initclothes (initial clothes)"},
+         {"gameconfig.xml cannot be used", "language (language)", "initclothes (initial clothes)"},
          {"gameid", "initmoney"},
          false},
         {"settings in GBK", "<gameconfig><config><gameid>1006</gameid><gameName>" + gbk +
                                 "</gameName><language>en</language><initmoney>5</initmoney>"
                                 "<initclothes>1</initclothes></config></gameconfig>",
-         kTexts, {"gameconfig.xml cannot be read", "not UTF-8"}, {}, false},
+         kTexts, {"gameconfig.xml cannot be used", "not UTF-8"}, {}, false},
         {"texts that do not parse", kSettings, "<language><r><type>en</type>", {"language.xml cannot be used"}, {}, true},
         {"texts without the game's language", kSettings,
          "<language><r><type>fr</type><freeCoins>Pièces</freeCoins></r></language>",

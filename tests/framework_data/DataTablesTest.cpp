@@ -255,3 +255,43 @@ TEST_F(DataTables, RecordTableReadsFieldsInTheOrderGivenAndRefusesAMissingFile) 
     EXPECT_EQ(absent->length(), 1u) << "an absent list field is one empty text";
     EXPECT_ANY_THROW(R::read("NOTSTORED", {R::integer("id")}));
 }
+
+// Every refusal of a data text says what is wrong and where, so that a person
+// can find the fault in the file; a document 200,000 levels deep is refused at
+// its first element too deep, without a deep walk of its own.
+TEST_F(DataTables, DamagedTextsAreRefusedSayingWhereTheFaultLies) {
+    const auto nested = [](size_t levels) {
+        std::string s;
+        for (size_t i = 0; i < levels; ++i) s += "<a>";
+        for (size_t i = 0; i < levels; ++i) s += "</a>";
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> said;  // empty: the text is accepted
+    };
+    const Case cases[] = {
+        {"empty", "", {"The text is empty"}},
+        {"white space only", " \r\n\t", {"only white space"}},
+        {"UTF-16 with its mark", std::string("\xFF\xFE<\0d\0/\0>\0", 10), {"UTF-16", "line 1, byte 0"}},
+        {"UTF-16 without a mark", std::string("<\0d\0/\0>\0", 8), {"NUL byte", "line 1, byte 1"}},
+        {"cut short on line 3", "<d>\n<r>\n<id>1</id>", {"XML parser failure", "(line 3)"}},
+        {"as deep as a data file may be", nested(XMLAsset::MAX_DEPTH), {}},
+        {"one level deeper", nested(XMLAsset::MAX_DEPTH + 1),
+         {"nested deeper than 16 levels at byte " + std::to_string(3 * XMLAsset::MAX_DEPTH + 1), "(line 1)"}},
+        {"200,000 levels", nested(200000), {"nested deeper than 16 levels", "(line 1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            auto root = XMLAsset::createXML(Value(c.text));
+            EXPECT_TRUE(c.said.empty()) << "accepted";
+            EXPECT_EQ(root->name(), "a");
+        } catch (const rt::Error& e) {
+            ASSERT_FALSE(c.said.empty()) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(XMLAsset::INVALID, 0), 0u) << e.what();
+            for (const auto& part : c.said) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        }
+    }
+}

@@ -4,6 +4,10 @@
 
 namespace marbek {
 
+std::vector<std::shared_ptr<rt::XML>> DataFileFields::records(const std::shared_ptr<rt::XML>& root) {
+    return root ? root->elements() : std::vector<std::shared_ptr<rt::XML>>();
+}
+
 size_t DataFileFields::recordCount(const std::shared_ptr<rt::XML>& root) { return root ? root->childCount() : 0; }
 
 std::shared_ptr<rt::XML> DataFileFields::record(const std::shared_ptr<rt::XML>& root, size_t i) {

@@ -19,6 +19,10 @@ class DataFileFields {
 public:
     DataFileFields() = delete;
 
+    // Every record, in document order: the root's child elements. Walk
+    // these rather than record(i) over a count: each record(i) walks the
+    // root's children again, which makes a loop over a large file quadratic.
+    static std::vector<std::shared_ptr<rt::XML>> records(const std::shared_ptr<rt::XML>& root);
     // Number of records: the root's child nodes.
     static size_t recordCount(const std::shared_ptr<rt::XML>& root);
     // Record i: the i-th child element, or null when there is none.

@@ -9,46 +9,48 @@
 
 namespace marbek {
 
-void JClothingDatas::initData() {
+void JClothingDatas::initClothing() {
     using R = RecordTable;
-    static const std::vector<R::Field> clothing = {
+    static const std::vector<R::Field> fields = {
         R::integer("id"), R::text("name"), R::integer("type"), R::list("conflict"), R::integer("clothesId"),
         R::integer("money"), R::text("describe"), R::integer("frame"), R::text("icon"), R::integer("buy")};
-    static const std::vector<R::Field> initial = {R::integer("type"), R::list("clothesId")};
-    if (!_datas) {
-        _datas.emplace();
-        _clothingDatas.clear();
-        for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_CLOTHING, clothing)) {
-            (*_datas)[rec->get("id").toInt32()] = rec;
-            auto& ofType = _clothingDatas[rec->get("type").toInt32()];
-            if (!ofType) {
-                ofType = rt::Array::make();
-                ++_MAX_CLOTHINGTYPE;
-            }
-            ofType->push(rt::Value(rec));
+    if (_datas) return;
+    _datas.emplace();
+    _clothingDatas.clear();
+    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_CLOTHING, fields)) {
+        (*_datas)[rec->get("id").toInt32()] = rec;
+        auto& ofType = _clothingDatas[rec->get("type").toInt32()];
+        if (!ofType) {
+            ofType = rt::Array::make();
+            ++_MAX_CLOTHINGTYPE;
         }
-    }
-    if (!_initDatas) {
-        _initDatas.emplace();
-        for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_INITCLOTHING, initial))
-            (*_initDatas)[rec->get("type").toInt32()] = rec;
+        ofType->push(rt::Value(rec));
     }
 }
 
+void JClothingDatas::initInitClothing() {
+    using R = RecordTable;
+    static const std::vector<R::Field> fields = {R::integer("type"), R::list("clothesId")};
+    if (_initDatas) return;
+    _initDatas.emplace();
+    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_INITCLOTHING, fields))
+        (*_initDatas)[rec->get("type").toInt32()] = rec;
+}
+
 std::shared_ptr<rt::Object> JClothingDatas::getClothingById(int t_id) {
-    initData();
+    initClothing();
     auto it = _datas->find(t_id);
     return it == _datas->end() ? nullptr : it->second;
 }
 
 std::shared_ptr<rt::Array> JClothingDatas::getClothingByType(int t_type) {
-    initData();
+    initClothing();
     auto it = _clothingDatas.find(t_type);
     return it == _clothingDatas.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<rt::Array> JClothingDatas::getInitClothing() {
-    if (!_initDatas) initData();
+    initInitClothing();
     std::vector<std::string> ids;
     for (const auto& [type, rec] : *_initDatas) {
         if (auto list = rec->get("clothesId").asArray())
@@ -67,7 +69,7 @@ std::shared_ptr<rt::Array> JClothingDatas::getInitClothing() {
 }
 
 int JClothingDatas::MAX_CLOTHINGTYPE() {
-    initData();
+    initClothing();
     return _MAX_CLOTHINGTYPE;
 }
 

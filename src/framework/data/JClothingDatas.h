@@ -1,13 +1,15 @@
 #pragma once
 // The clothing items (data file "CLOTHING") and the clothes owned at the
-// start (data file "INITCLOTHING"), parsed on the first lookup.
+// start (data file "INITCLOTHING"). Start-up's load chain builds each table
+// as soon as its file has arrived; a lookup before that builds it itself.
 //
 // A clothing record is a plain object with the fields id, name, type,
 // conflict (the text split at ","), clothesId, money, describe, frame, icon
 // and buy; an initial-clothing record holds type and clothesId (the owned ids
 // as texts). Each table is marked as built before its text is parsed, so a
-// text that is missing or not XML fails the first lookup and leaves that
-// table empty for the rest of the run.
+// text that is missing or not XML fails the build (or the first lookup) and
+// leaves that table empty for the rest of the run.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +21,10 @@ namespace marbek {
 class JClothingDatas {
 public:
     JClothingDatas() = delete;  // a static table
+
+    // The largest clothing and initial-clothing files the game reads.
+    static constexpr size_t MAX_FILE_BYTES = 4u << 20;
+    static constexpr size_t MAX_INIT_FILE_BYTES = 256u << 10;
 
     // The record of that id (the later of two records with one id); null when none.
     static std::shared_ptr<rt::Object> getClothingById(int t_id);
@@ -32,11 +38,16 @@ public:
     // The number of distinct clothing types.
     static int MAX_CLOTHINGTYPE();
 
+    // Build the clothing table and the initial-clothing table from their
+    // stored texts, each once; throw what is wrong with the text (the parse
+    // error of XMLAsset).
+    static void initClothing();
+    static void initInitClothing();
+
     // Forgets both tables (a fresh start of the system; tests).
     static void clear();
 
 private:
-    static void initData();
 
     static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _datas;
     static inline std::map<int, std::shared_ptr<rt::Array>> _clothingDatas;

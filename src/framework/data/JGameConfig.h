@@ -1,6 +1,7 @@
 #pragma once
 // The game settings from the data file of type "GAMECONFIG": read-only static
 // values, empty (0, empty text, false) until start-up calls initData().
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace marbek {
 class JGameConfig {
 public:
     JGameConfig() = delete;  // a static table
+
+    // The largest settings file the game reads: one record of short fields.
+    static constexpr size_t MAX_FILE_BYTES = 64u << 10;
 
     // Parses the stored settings text (the first record only) and sets every
     // field; a second call parses again. The parse error of the text store

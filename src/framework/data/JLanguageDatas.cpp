@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "framework/data/DataFileFields.h"
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/JGameConfig.h"
+#include "framework/data/RecordTable.h"
 #include "rt/core/Trace.h"
 
 namespace marbek {
@@ -38,28 +40,36 @@ void JLanguageDatas::initData() {
     // Marked as built before parsing: a text that does not parse leaves the
     // table empty for the run instead of failing again at every lookup.
     _datas.emplace();
-    auto root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_LANGUAGE);
-    const size_t n = DataFileFields::recordCount(root);
-    for (size_t i = 0; i < n; ++i) {
-        auto r = DataFileFields::record(root, i);
+    _buildError.clear();
+    static const std::vector<RecordTable::Field> fields = [] {
+        std::vector<RecordTable::Field> out;
+        for (const char* field : kFields) out.push_back(RecordTable::text(field));
+        return out;
+    }();
+    std::vector<std::shared_ptr<rt::Object>> records;
+    try {
+        records = RecordTable::read(JEmbedClassPbjData::TYPE_LANGUAGE, fields);
+    } catch (const std::exception& e) {
+        _buildError = e.what();
+        throw;
+    }
+    for (const auto& rec : records) {
         Record record;
-        for (const char* field : kFields) record[field] = DataFileFields::text(r, field);
+        for (const char* field : kFields) record[field] = rec->get(field).stringValue();
         (*_datas)[record["type"]] = std::move(record);
     }
 }
 
 std::string JLanguageDatas::problem() {
-    std::shared_ptr<rt::XML> root;
     try {
-        root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_LANGUAGE);
-    } catch (const std::exception& e) {
-        return e.what();
+        initData();
+    } catch (const std::exception&) {
+        // Reported below from what the build kept.
     }
-    const std::string& language = JGameConfig::GAME_LANGUAGE();
-    const size_t n = DataFileFields::recordCount(root);
-    for (size_t i = 0; i < n; ++i)
-        if (DataFileFields::text(DataFileFields::record(root, i), "type") == language) return "";
-    return "it has no record of type \"" + language + "\", the game's language";
+    if (!_buildError.empty()) return _buildError;
+    if (!_datas->count(JGameConfig::GAME_LANGUAGE()))
+        return "it has no record of type \"" + JGameConfig::GAME_LANGUAGE() + "\", the game's language";
+    return "";
 }
 
 rt::Value JLanguageDatas::getLanguage(const std::string& t_id) {
@@ -104,6 +114,9 @@ std::shared_ptr<rt::Array> JLanguageDatas::getMessage(const std::string& t_type,
     return rt::Array::make({title, message, first, second});
 }
 
-void JLanguageDatas::clear() { _datas.reset(); }
+void JLanguageDatas::clear() {
+    _datas.reset();
+    _buildError.clear();
+}
 
 }  // namespace marbek

@@ -1,11 +1,13 @@
 #pragma once
 // The player-facing texts from the data file of type "LANGUAGE", one record
-// per language; the game serves those of JGameConfig::GAME_LANGUAGE(). The
-// table parses itself on first use and is never rebuilt.
+// per language; the game serves those of JGameConfig::GAME_LANGUAGE().
+// Start-up builds the table as soon as the file has arrived (problem()); a
+// lookup before that builds it itself. It is never rebuilt.
 //
 // Alert texts are marked up as "{t}" title "{m}" message "{y}" first button,
 // optionally followed by "{n}" second button; the message may hold numbered
 // places {1}, {2}... for values.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,9 +39,12 @@ public:
     static std::shared_ptr<rt::Array> getMessage(const std::string& t_type,
                                                  const std::shared_ptr<rt::Array>& t_value = nullptr);
 
-    // Checks the stored texts file as it arrives, without building the table:
-    // empty when it is readable and holds a record for the game's language,
-    // otherwise what is wrong with it.
+    // The largest texts file the game reads.
+    static constexpr size_t MAX_FILE_BYTES = 1u << 20;
+
+    // Builds the table from the stored text when it is not built yet, and
+    // says what is wrong with the text: empty when it was readable and holds
+    // a record for the game's language.
     static std::string problem();
 
     // Forgets the parsed table (a fresh start of the system; tests).
@@ -49,6 +54,7 @@ private:
     using Record = std::map<std::string, std::string>;
     static void initData();
     static inline std::optional<std::map<std::string, Record>> _datas;
+    static inline std::string _buildError;  // why the text could not be read, kept for problem()
 };
 
 }  // namespace marbek

@@ -7,13 +7,10 @@ namespace marbek {
 
 std::vector<std::shared_ptr<rt::Object>> RecordTable::read(const std::string& type, const std::vector<Field>& fields) {
     using F = DataFileFields;
-    const auto root = JEmbedClassPbjData::getEmbedData(type);
-    const size_t n = F::recordCount(root);
+    const auto records = F::records(JEmbedClassPbjData::getEmbedData(type));
     std::vector<std::shared_ptr<rt::Object>> out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const auto r = F::record(root, i);
-        if (!r) continue;  // a text or comment between records
+    out.reserve(records.size());
+    for (const auto& r : records) {
         auto rec = rt::Object::make();
         for (const Field& f : fields) {
             switch (f.kind) {

@@ -42,23 +42,47 @@ size_t firstInvalidUtf8(const std::string& s) {
     return std::string::npos;
 }
 
+// The line (from 1) of byte `at`.
+size_t lineAt(const std::string& s, size_t at) {
+    size_t line = 1;
+    for (size_t i = 0; i < at && i < s.size(); ++i) line += s[i] == '\n';
+    return line;
+}
+
+std::string where(const std::string& s, size_t at) {
+    return "line " + std::to_string(lineAt(s, at)) + ", byte " + std::to_string(at);
+}
+
 }  // namespace
 
 std::shared_ptr<rt::XML> XMLAsset::createXML(const rt::Value& asset) {
     if (asset.isNullish()) throw rt::Error(std::string(INVALID) + "There is no text to parse.", 0);
     const std::string text = asset.toString();
-    if (const size_t bad = firstInvalidUtf8(text); bad != std::string::npos) {
-        size_t line = 1;
-        for (size_t i = 0; i < bad; ++i) line += text[i] == '\n';
-        throw rt::Error(std::string(INVALID) + "The text is not UTF-8 (line " + std::to_string(line) + ", byte " +
-                            std::to_string(bad) + "); save the file as UTF-8.",
-                        0);
-    }
+    const auto fail = [](const std::string& why) { throw rt::Error(std::string(INVALID) + why, 0); };
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        fail(text.empty() ? "The text is empty." : "The text holds only white space.");
+    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+        fail("The text is UTF-16 (a byte-order mark at line 1, byte 0); save the file as UTF-8.");
+    if (const size_t nul = text.find('\0'); nul != std::string::npos)
+        fail("The text holds a NUL byte (" + where(text, nul) + "), as UTF-16 text does; save the file as UTF-8.");
+    if (const size_t bad = firstInvalidUtf8(text); bad != std::string::npos)
+        fail("The text is not UTF-8 (" + where(text, bad) + "); save the file as UTF-8.");
     try {
-        return rt::XML::parse(text);
+        return rt::XML::parse(text, MAX_DEPTH);
+    } catch (const rt::XMLError& e) {
+        // The parser names the byte; the line is what an editor shows.
+        std::string message = e.what();
+        if (!message.empty() && message.back() == '.') message.pop_back();
+        fail(message + " (line " + std::to_string(lineAt(text, e.offset())) + ").");
     } catch (const std::exception& e) {
-        throw rt::Error(std::string(INVALID) + e.what(), 0);
+        fail(e.what());
     }
+    return nullptr;  // not reached: fail throws
+}
+
+std::string XMLAsset::causeOf(const std::string& message) {
+    const std::string preamble = INVALID;
+    return message.rfind(preamble, 0) == 0 ? message.substr(preamble.size()) : message;
 }
 
 }  // namespace marbek

@@ -1,13 +1,41 @@
 #include "framework/system/JLoadControl.h"
 
-#include "framework/utils/HTTP.h"
 #include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/XMLAsset.h"
+#include "framework/utils/HTTP.h"
+#include <filesystem>
+#include <system_error>
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
 #include "rt/io/Fetch.h"
+#include "rt/system/Loop.h"
 #include "rt/system/Math.h"
 
 namespace marbek {
+
+namespace {
+
+// Where a data file's URL points, for a person: its path when it is local,
+// else the URL without its query.
+std::string placeOf(const std::string& url) {
+    std::string where = url.substr(0, url.find('?'));
+    std::string path;
+    if (rt::net::classifyUrl(where, &path) == rt::net::UrlKind::Local && !path.empty()) where = path;
+    return where;
+}
+
+// What the game does without the file.
+std::string consequence(const DataFileStep& step) {
+    return step.optional ? std::string("the game goes on without its ") + step.what
+                         : std::string("the game stays at its logo");
+}
+
+std::string tooLarge(const DataFileStep& step, uintmax_t size) {
+    return "is too large: " + std::to_string(size) + " bytes, more than the " + std::to_string(step.maxBytes) +
+           " a " + step.what + " file may have";
+}
+
+}  // namespace
 
 void JLoadControl::init(const std::shared_ptr<JDataManager>& t_data, const std::shared_ptr<JViewManager>& t_view,
                         const std::shared_ptr<JControlManager>& t_ctrl) {
@@ -54,13 +82,54 @@ void JLoadControl::loadXML(const std::string& xmlName, const rt::FunctionPtr& t_
     std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());
     request->onError = rt::fn([weak, xmlName, url] {
         if (auto self = weak.lock()) self->myTrace("加载xml异常:" + xmlName + ".xml");
-        // Without its data file the game cannot go on past its logo; say which
-        // file and where it was looked for, so that a missing file is found.
-        std::string where = url.substr(0, url.find('?'));
-        std::string path;
-        if (rt::net::classifyUrl(where, &path) == rt::net::UrlKind::Local && !path.empty()) where = path;
-        rt::logError("Could not load the data file " + xmlName + ".xml from " + where);
+        // Say which file and where it was looked for, so that a missing file is found.
+        rt::logError("Could not load the data file " + xmlName + ".xml from " + placeOf(url));
     });
+}
+
+void JLoadControl::reportDataFile(const DataFileStep& step, const std::string& problem) {
+    std::string cause = problem;
+    while (!cause.empty() && (cause.back() == '.' || cause.back() == ' ')) cause.pop_back();
+    rt::logError(std::string("The ") + step.what + " file " + rt::asciiLower(step.type) + ".xml " + cause + "; " +
+                 consequence(step));
+}
+
+void JLoadControl::loadDataFile(const DataFileStep& step, const rt::FunctionPtr& t_next) {
+    const std::string name = rt::asciiLower(step.type);
+    const std::string url = dataFileURL(name, "");
+    const std::string where = placeOf(url);
+    // After a refusal the chain goes on only past an optional file, and, as
+    // after an answer, never inside the call that started the step.
+    auto refused = [step, t_next](const std::string& problem) {
+        reportDataFile(step, problem);
+        if (step.optional && t_next) rt::Loop::instance().post([t_next] { t_next->call(); });
+    };
+    // A local file far larger than its kind is refused before it is read:
+    // reading and parsing it could take minutes and all the memory there is.
+    std::error_code ec;
+    if (const uintmax_t size = std::filesystem::file_size(where, ec); !ec && size > step.maxBytes) {
+        refused(tooLarge(step, size));
+        return;
+    }
+    auto request = HTTP::make("text", "get");
+    request->onComplete = rt::fn([step, t_next, refused](rt::Value data) {
+        std::string text = data.isNullish() ? std::string() : data.toString();
+        if (text.size() > step.maxBytes) return refused(tooLarge(step, text.size()));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf(step.type), std::move(text));
+        try {
+            if (step.build) step.build();
+        } catch (const std::exception& e) {
+            return refused("cannot be used: " + XMLAsset::causeOf(e.what()));
+        }
+        if (t_next) t_next->call();
+    });
+    std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());
+    request->onError = rt::fn([weak, name, where, step, t_next] {
+        if (auto self = weak.lock()) self->myTrace("加载xml异常:" + name + ".xml");
+        rt::logError("Could not load the data file " + name + ".xml from " + where + "; " + consequence(step));
+        if (step.optional && t_next) t_next->call();
+    });
+    request->load(url);
 }
 
 }  // namespace marbek

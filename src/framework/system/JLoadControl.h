@@ -3,6 +3,8 @@
 // _crtl->LoadControl()): it fetches the XML data files as text into the text
 // store (JEmbedClassPbjData), loads the art libraries and finds symbol classes
 // in them.
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,19 @@
 #include "rt/core/Function.h"
 
 namespace marbek {
+
+// A data file of start-up's load chains, and what the game does without it.
+struct DataFileStep {
+    const char* type = "";   // its JEmbedClassPbjData type ("TASK"); the file is the type in lower case + ".xml"
+    const char* what = "";   // what it holds, for the log ("tasks")
+    size_t maxBytes = 0;     // a larger file is refused, unread when it is local
+    // Turns the stored text into its table; throws what is wrong with it.
+    // Empty when the chain's owner builds the table later itself.
+    std::function<void()> build;
+    // The game can go on without it (its table then stays empty); otherwise
+    // the chain stops there and the logo stays, as for a missing library.
+    bool optional = false;
+};
 
 class JLoadControl : public JAbsControl {
     MARBEK_CLASS("com.vornis.marbek.ctrl", JLoadControl)
@@ -30,6 +45,18 @@ public:
     // never called.
     void loadXML(const std::string& xmlName, const rt::FunctionPtr& t_complete = nullptr,
                  const rt::FunctionPtr& t_processes = nullptr, const std::string& t_url = "");
+
+    // One link of a load chain: fetches the local data file of step.type,
+    // refuses it when it is larger than step.maxBytes, stores its text and
+    // builds its table, all before t_next is called (never within this
+    // call). A file that is missing, too large or fails its build gets one
+    // line on standard error naming the file, the cause with its position,
+    // and what the game does; then t_next is called only for an optional step.
+    void loadDataFile(const DataFileStep& step, const rt::FunctionPtr& t_next);
+
+    // The one line for a data file that cannot be used: "The <what> file
+    // <name>.xml <problem>; <what the game does>".
+    static void reportDataFile(const DataFileStep& step, const std::string& problem);
 
     // Loads the art library t_type ("1_UI.swf", ...; "2_Model.swf" comes from
     // its scrambled package): t_complete is called with no argument when it is

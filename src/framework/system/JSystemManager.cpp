@@ -1,13 +1,14 @@
 #include "framework/system/JSystemManager.h"
 
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JLanguageDatas.h"
+#include "framework/data/XMLAsset.h"
+#include "framework/system/GameEntry.h"
 #include "framework/system/JConfig.h"
 #include "framework/system/JControlManager.h"
 #include "framework/system/JCtnControl.h"
 #include "framework/system/JDataManager.h"
-#include "framework/data/JEmbedClassPbjData.h"
-#include "framework/system/GameEntry.h"
-#include "framework/data/JGameConfig.h"
-#include "framework/data/JLanguageDatas.h"
 #include "framework/system/JLoadControl.h"
 #include "framework/system/JSystemContorl.h"
 #include "framework/system/JViewManager.h"
@@ -52,15 +53,21 @@ void JSystemManager::initMVC() {
     _ctn->addEventListener(rt::Event::ENTER_FRAME, RT_METHOD(JSystemManager, frameUpdate));
     _ctrlManager->CtnControl()->initCtn(_ctn);
     if (GameEntry::createLogo) GameEntry::createLogo(_ctrlManager);
-    // File names are the types in ASCII lower case: a locale's own rules (a
-    // Turkish dotless i, say) must not turn a type into a name no file has.
-    _ctrlManager->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_GAMECONFIG),
-                                         RT_METHOD(JSystemManager, gameConfigLoaded), rt::fn([] {}), "");
+    _ctrlManager->LoadControl()->loadDataFile(settingsFile(), RT_METHOD(JSystemManager, gameConfigLoaded));
+}
+
+// The settings are read once the texts are in too (languageLoaded): the
+// steps only fetch, size and store them.
+DataFileStep JSystemManager::settingsFile() {
+    return {JEmbedClassPbjData::TYPE_GAMECONFIG, "game settings", JGameConfig::MAX_FILE_BYTES, nullptr, false};
+}
+
+DataFileStep JSystemManager::textsFile() {
+    return {JEmbedClassPbjData::TYPE_LANGUAGE, "texts", JLanguageDatas::MAX_FILE_BYTES, nullptr, true};
 }
 
 void JSystemManager::gameConfigLoaded() {
-    _ctrlManager->LoadControl()->loadXML(rt::asciiLower(JEmbedClassPbjData::TYPE_LANGUAGE),
-                                         RT_METHOD(JSystemManager, languageLoaded), rt::fn([] {}), "");
+    _ctrlManager->LoadControl()->loadDataFile(textsFile(), RT_METHOD(JSystemManager, languageLoaded));
 }
 
 void JSystemManager::languageLoaded() {
@@ -72,17 +79,17 @@ void JSystemManager::languageLoaded() {
             throw rt::Error("its record lacks required fields: " + names, 0);
         }
     } catch (const std::exception& e) {
-        // A damaged settings file stops start-up here, as a missing one does;
-        // the log says which file and why.
-        rt::logError(std::string("The game settings file gameconfig.xml cannot be read: ") + e.what());
+        // A damaged settings file stops start-up here, as a missing one does.
+        JLoadControl::reportDataFile(settingsFile(), "cannot be used: " + XMLAsset::causeOf(e.what()));
         return;
     }
     // Broken texts do not stop the game (a dialog without its text can still
-    // be closed), but they are reported now rather than at the first lookup.
+    // be closed). The table is built now, so no tap ever parses it; a texts
+    // file that never arrived has had its line already.
+    const bool textsArrived = JEmbedClassPbjData::stored(JEmbedClassPbjData::keyOf(JEmbedClassPbjData::TYPE_LANGUAGE)).has_value();
     const std::string textsProblem = JLanguageDatas::problem();
-    if (!textsProblem.empty())
-        rt::logError("The texts file language.xml cannot be used: " + textsProblem +
-                     "; the game goes on without its texts");
+    if (!textsProblem.empty() && textsArrived)
+        JLoadControl::reportDataFile(textsFile(), "cannot be used: " + XMLAsset::causeOf(textsProblem));
     rt::trace(std::string(textsProblem.empty() ? "Game settings and texts loaded" : "Game settings loaded, texts NOT loaded") +
               ": game " + std::to_string(JGameConfig::GAME_ID()) + " \"" + JGameConfig::GAME_NAME() + "\", language " +
               JGameConfig::GAME_LANGUAGE());

@@ -12,6 +12,8 @@
 
 namespace marbek {
 
+struct DataFileStep;
+
 class JControlManager;
 class JDataManager;
 class JViewManager;
@@ -46,6 +48,10 @@ private:
     void init();
     void initMVC();
     void frameUpdate(rt::Event& evt);
+    // The settings and texts files: what they are called in the log, how
+    // large they may be, and whether the game can go on without them.
+    static DataFileStep settingsFile();
+    static DataFileStep textsFile();
     void gameConfigLoaded();
     void languageLoaded();
 

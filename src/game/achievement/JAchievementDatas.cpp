@@ -2,28 +2,25 @@
 
 #include "framework/data/DataFileFields.h"
 #include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/RecordTable.h"
+#include "rt/system/Loop.h"
+#include <vector>
 
 namespace marbek {
 
 void JAchievementDatas::initData() {
-    using F = DataFileFields;
+    using R = RecordTable;
+    static const std::vector<R::Field> fields = {
+        R::integer("id"),        R::text("name"),  R::integer("type"), R::text("clothesId"), R::integer("taskNum"),
+        R::integer("clothingNum"), R::integer("money"), R::text("item"),  R::text("describe")};
+    // The table is built from the framework's data texts, which a fresh start
+    // forgets; it forgets the table with them.
+    static const bool resets = (rt::Loop::instance().addResetHandler(&JAchievementDatas::clear), true);
+    (void)resets;
     if (_datas) return;
     _datas.emplace();
-    const auto root = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_ACHIEVEMENT);
-    const size_t n = F::recordCount(root);
-    for (size_t i = 0; i < n; ++i) {
-        const auto r = F::record(root, i);
-        if (!r) continue;
-        const int id = F::integer(r, "id");
-        (*_datas)[id] = rt::Object::make({{"id", id},
-                                          {"name", F::text(r, "name")},
-                                          {"type", F::integer(r, "type")},
-                                          {"clothesId", F::text(r, "clothesId")},
-                                          {"taskNum", F::integer(r, "taskNum")},
-                                          {"clothingNum", F::integer(r, "clothingNum")},
-                                          {"money", F::integer(r, "money")},
-                                          {"item", F::text(r, "item")},
-                                          {"describe", F::text(r, "describe")}});
+    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_ACHIEVEMENT, fields)) {
+        (*_datas)[rec->get("id").toInt32()] = rec;
         ++ACHIEVEMENT_MAX_NUM;
     }
 }

@@ -1,14 +1,17 @@
 #include "game/flow/JGameManagerControl.h"
 
+#include "framework/data/JClothingDatas.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JTaskDatas.h"
+#include "framework/data/JUIDatas.h"
+#include "framework/data/JURLDatas.h"
 #include "framework/system/JConfig.h"
 #include "framework/system/JControlManager.h"
 #include "framework/system/JCtnControl.h"
-#include "framework/data/JEmbedClassPbjData.h"
-#include "framework/data/JGameConfig.h"
 #include "framework/system/JLoadControl.h"
-#include "framework/data/JUIDatas.h"
-#include "framework/data/JURLDatas.h"
 #include "game/achievement/JAchievementControl.h"
+#include "game/achievement/JAchievementDatas.h"
 #include "game/bg/JBgControl.h"
 #include "game/coins/JFreeCoinsControl.h"
 #include "game/item/JBagControl.h"
@@ -78,6 +81,35 @@ void JGameManagerControl::initGameLoadComplete() {
 
 void JGameManagerControl::loadXML() { loadDataFile(0); }
 
+DataFileStep JGameManagerControl::dataFileStep(size_t index) {
+    // Each table must hold something: a task or achievement table without
+    // records, say, would have the player's saved progress written over with
+    // nothing at the first save.
+    const auto require = [](bool holds, const char* what) {
+        if (!holds) throw rt::Error(std::string("it holds no ") + what, 0);
+    };
+    const std::string type = DATA_FILES.at(index);
+    if (type == JEmbedClassPbjData::TYPE_INITCLOTHING)
+        return {DATA_FILES[index], "initial clothing", JClothingDatas::MAX_INIT_FILE_BYTES, [require] {
+                    JClothingDatas::initInitClothing();
+                    require(JClothingDatas::getInitClothing()->length() > 0, "clothing id");
+                }};
+    if (type == JEmbedClassPbjData::TYPE_CLOTHING)
+        return {DATA_FILES[index], "clothing", JClothingDatas::MAX_FILE_BYTES, [require] {
+                    JClothingDatas::initClothing();
+                    require(JClothingDatas::MAX_CLOTHINGTYPE() > 0, "clothing record");
+                }};
+    if (type == JEmbedClassPbjData::TYPE_TASK)
+        return {DATA_FILES[index], "tasks", JTaskDatas::MAX_FILE_BYTES, [require] {
+                    JTaskDatas::initData();
+                    require(JTaskDatas::TASK_MAX_NUM > 0, "task record");
+                }};
+    return {DATA_FILES[index], "achievements", JAchievementDatas::MAX_FILE_BYTES, [require] {
+                JAchievementDatas::initData();
+                require(JAchievementDatas::ACHIEVEMENT_MAX_NUM > 0, "achievement record");
+            }};
+}
+
 void JGameManagerControl::loadDataFile(size_t index) {
     std::weak_ptr<JGameManagerControl> weak = std::static_pointer_cast<JGameManagerControl>(shared_from_this());
     auto next = rt::fn([weak, index] {
@@ -86,11 +118,11 @@ void JGameManagerControl::loadDataFile(size_t index) {
         if (index + 1 < DATA_FILES.size()) {
             self->loadDataFile(index + 1);
         } else if (auto flow = self->_gameManager.lock()) {
-            // Everything is in: the logo may start to fade.
+            // Everything is in and every table built: the logo may start to fade.
             self->_crtl->addframeUpdateList(flow);
         }
     });
-    _crtl->LoadControl()->loadXML(rt::asciiLower(DATA_FILES[index]), next, rt::fn([] {}), "");
+    _crtl->LoadControl()->loadDataFile(dataFileStep(index), next);
 }
 
 void JGameManagerControl::updateFrame() {

@@ -6,15 +6,18 @@
 // button, the game itself. It also opens the shop for the main screen.
 //
 // The logo stays fully visible through all loading: the controller joins the
-// update list only when the last data file has arrived. A library or data
-// file that cannot be had stops its chain there (the loader says which on
-// standard error); the logo then stays up.
+// update list only when the last data file has arrived and every table is
+// built from its file, so that no tap ever waits for a parse. A library or
+// data file that cannot be had, is too large or cannot be read stops its
+// chain there (one line on standard error names the file and the cause); the
+// logo then stays up.
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "framework/system/IUpdateFrame.h"
 #include "framework/system/JAbsControl.h"
+#include "framework/system/JLoadControl.h"
 #include "rt/core/Function.h"
 #include "rt/display/Bitmap.h"
 
@@ -60,6 +63,9 @@ private:
     // One link of each chain: request item `index`, whose completion requests the next.
     void loadLibrary(size_t index);
     void loadDataFile(size_t index);
+    // Data file `index` of DATA_FILES: its name in the log, its size limit and
+    // how its table is built and checked.
+    static DataFileStep dataFileStep(size_t index);
 
     const ImageClass LOGO_960;
     const ImageClass LOGO_1136;

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 namespace rt {
@@ -12,22 +13,59 @@ pugi::xml_node nodeOf(const void* p) { return pugi::xml_node(static_cast<pugi::x
 
 bool isText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
 
+// The first element below `root` (level 1) that lies deeper than maxDepth
+// levels, or an empty node. Walks the tree without recursion, since the
+// tree it checks may be as deep as the text allows.
+pugi::xml_node firstTooDeep(pugi::xml_node root, size_t maxDepth) {
+    size_t depth = 1;
+    pugi::xml_node n = root;
+    for (;;) {
+        if (pugi::xml_node c = n.first_child(); c) {
+            // Only elements count as levels; text and other leaves are skipped.
+            while (c && c.type() != pugi::node_element) c = c.next_sibling();
+            if (c) {
+                n = c;
+                if (++depth > maxDepth) return n;
+                continue;
+            }
+        }
+        // No child element: on to the next element sibling, climbing as needed.
+        for (;;) {
+            if (n == root) return {};
+            pugi::xml_node s = n.next_sibling();
+            while (s && s.type() != pugi::node_element) s = s.next_sibling();
+            if (s) {
+                n = s;
+                break;
+            }
+            n = n.parent();
+            --depth;
+        }
+    }
+}
+
 }  // namespace
 
 XML::XML(std::shared_ptr<pugi::xml_document> doc, const void* node, Kind kind)
     : doc_(std::move(doc)), node_(node), kind_(kind) {}
 
-std::shared_ptr<XML> XML::parse(std::string_view text) {
+std::shared_ptr<XML> XML::parse(std::string_view text, size_t maxDepth) {
     auto doc = std::make_shared<pugi::xml_document>();
     const unsigned flags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol |
                            pugi::parse_trim_pcdata;
     pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
+    const std::string prefix = "Error #1090: XML parser failure: ";
     if (!r)
-        throw TypeError(std::string("Error #1090: XML parser failure: ") + r.description() + " at byte " +
-                            std::to_string(r.offset) + ".",
-                        1090);
+        throw XMLError(prefix + r.description() + " at byte " + std::to_string(r.offset) + ".",
+                       static_cast<size_t>(r.offset));
     pugi::xml_node root = doc->document_element();
-    if (!root) throw TypeError("Error #1090: XML parser failure: no root element.", 1090);
+    if (!root) throw XMLError(prefix + "no root element.", 0);
+    if (pugi::xml_node deep = firstTooDeep(root, maxDepth)) {
+        const auto at = static_cast<size_t>(std::max<ptrdiff_t>(deep.offset_debug(), 0));
+        throw XMLError(prefix + "elements nested deeper than " + std::to_string(maxDepth) + " levels at byte " +
+                           std::to_string(at) + ".",
+                       at);
+    }
     return std::make_shared<XML>(doc, root.internal_object(), Kind::Element);
 }
 

@@ -3,13 +3,20 @@
 //
 // Parsing drops comments, processing instructions and white-space-only text,
 // and trims leading and trailing white space of text nodes, as the runtime's
-// XML does. A malformed document is a TypeError carrying the parser's message
-// and the byte offset of the fault.
+// XML does. A malformed document is an XMLError (a TypeError) carrying the
+// parser's message and the byte offset of the fault.
+//
+// Nesting is bounded: a document whose elements lie deeper than the bound is
+// refused like a malformed one, at the first element too deep. The parser
+// itself does not recurse, so the bound is about what a reader of the tree
+// may assume (no walk of a tree built here needs a deep stack), not about the
+// parse.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rt/core/Errors.h"
 #include "rt/core/Value.h"
 
 namespace pugi {
@@ -18,12 +25,27 @@ class xml_document;
 
 namespace rt {
 
+// A document that is not well-formed or nests too deep.
+class XMLError : public TypeError {
+public:
+    XMLError(const std::string& message, size_t offset) : TypeError(message, 1090), offset_(offset) {}
+    // The byte of the text where the fault was found.
+    size_t offset() const { return offset_; }
+
+private:
+    size_t offset_;
+};
+
 class XML : public ScriptObject {
 public:
     enum class Kind { Element, Text };
 
-    // Parses a document; its root element is returned.
-    static std::shared_ptr<XML> parse(std::string_view text);
+    // Element levels a document may have (its root element is level 1).
+    static constexpr size_t MAX_DEPTH = 256;
+
+    // Parses a document; its root element is returned. An element deeper
+    // than maxDepth levels makes it an XMLError.
+    static std::shared_ptr<XML> parse(std::string_view text, size_t maxDepth = MAX_DEPTH);
 
     std::string className() const override { return "XML"; }
     bool isDynamic() const override { return false; }
