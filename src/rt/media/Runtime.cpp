@@ -180,7 +180,11 @@ bool Runtime::writeWindowShot(const std::string& path, std::string* error) {
     renderStageAndViews();
     PixelsRef f = renderer_.frame();
     ArgbImage shown;
-    if (!window_->present(f.data, f.strideBytes, &shown)) {
+    // Through the same partial upload as every frame, so the shot shows what
+    // the window holds after them: a box left behind would show.
+    static const std::vector<PixelBox> unchanged;
+    if (!window_->presentChanged(f.data, f.strideBytes, renderer_.stats().skipped ? unchanged : renderer_.damage(),
+                                 &shown)) {
         if (error) *error = "cannot read the window's pixels back";
         return false;
     }

@@ -132,11 +132,9 @@ bool Window::present(const uint32_t* pixels, int strideBytes, ArgbImage* shown) 
     return read;
 }
 
-void Window::presentChanged(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>& changed) {
-    if (needsPresent_) {
-        present(pixels, strideBytes);
-        return;
-    }
+bool Window::presentChanged(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>& changed,
+                            ArgbImage* shown) {
+    if (needsPresent_) return present(pixels, strideBytes, shown);
     const PixelBox whole{0, 0, width_, height_};
     for (const PixelBox& b0 : changed) {
         const PixelBox b = b0.intersect(whole);
@@ -147,7 +145,8 @@ void Window::presentChanged(const uint32_t* pixels, int strideBytes, const std::
         uploadedPixels_ += uint64_t(b.area());
     }
     bool read = true;
-    show(nullptr, read);
+    show(shown, read);
+    return read;
 }
 
 void Window::show(ArgbImage* shown, bool& read) {

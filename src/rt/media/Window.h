@@ -48,7 +48,9 @@ public:
     // Shows a frame of which only `changed` differs from the frame shown
     // last: only those boxes are uploaded (all of it after the window was
     // exposed, resized or never shown).
-    void presentChanged(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>& changed);
+    // With `shown`, reads the window's pixels back as present() does.
+    bool presentChanged(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>& changed,
+                        ArgbImage* shown = nullptr);
     // Whether the window must be shown again though no pixel changed (it was
     // exposed or resized).
     bool needsPresent() const { return needsPresent_; }
