@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "AudioEngine.h"
+#include "FontLayout.h"
 #include "MediaHooks.h"
 #include "NativeViewLayer.h"
 #include "PngCodec.h"
@@ -104,6 +105,11 @@ Runtime::Runtime(const RunOptions& options)
     } else {
         AudioEngine::instance().useSilent();
     }
+
+    // The font system starts now, with the rest of the start-up, rather
+    // than on the frame that shows the first text.
+    FontLayout::warmUp();
+    if (metrics_) metrics_->milestone("fonts ready");
 
     hooks_.push_back(loop.addFrameHook(FramePhase::Input, [this] { frameInput(); }));
     hooks_.push_back(loop.addFrameHook(FramePhase::Timelines, [this] { stage_->advanceTimelines(); }));
