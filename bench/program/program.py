@@ -8,7 +8,7 @@ ratio against a floor measured in the same run on the same machine:
   a `cat` of the assets        (printed, for the load figures)
   the idle segment's wall time idle CPU (a ratio of one core)
 
-Usage: program [--bin DIR] [--keep DIR]. Needs xvfb-run for the window rows.
+Usage: program_bench [--bin DIR] [--keep DIR]. Needs xvfb-run for the window rows.
 """
 import json, os, shutil, subprocess, sys, tempfile, time
 
