@@ -25,7 +25,7 @@ test: build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --timeout 300
 
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "framework/JEmbedClassPbjData.h"
-#include "framework/JTaskDatas.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JTaskDatas.h"
 #include "rt/system/Loop.h"
 
 using namespace marbek;

@@ -203,7 +203,9 @@ TEST_F(GameFlowTest, LibrariesLoadOneAfterAnotherThenTheDataFilesAndOnlyThenTheL
     }
     EXPECT_GE(fadeIn, 19);
     EXPECT_LE(fadeIn, 21);
-    EXPECT_GE(ui->alpha(), 1);
+    // Twenty steps of 0.05 sum to a hair above 1; the fade ends on 1 itself,
+    // so the finished screen is drawn as opaque, not through a layer.
+    EXPECT_EQ(ui->alpha(), 1.0);
 }
 
 TEST_F(GameFlowTest, AMissingLibraryStopsTheChainThereKeepsTheLogoAndSaysWhich) {

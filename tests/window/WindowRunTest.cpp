@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "rt/io/Json.h"
 #include "support/EndToEnd.h"
 
 namespace marbek::testing {
@@ -53,7 +55,10 @@ TEST(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeavesAW
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
 
     EndToEnd windowed;
-    auto window = windowed.runInWindow(kXvfb, kScript, kArgs);
+    const fs::path metrics = fs::path(windowed.storage()) / "metrics.json";
+    std::vector<std::string> args = kArgs;
+    args.insert(args.end(), {"--metrics", metrics.string()});
+    auto window = windowed.runInWindow(kXvfb, kScript, args);
     ASSERT_EQ(window.exitCode, 0) << window.err;
     ASSERT_TRUE(window.missingShots.empty()) << window.err;
 
@@ -87,6 +92,31 @@ TEST(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeavesAW
     ASSERT_EQ(shown.height, frame.height);
     EXPECT_LT(shown.countChanged(frame, 8), 2000u);
     EXPECT_EQ(shown.countChanged(frame, 8, PixelBox{0, 160, 640, 1136}), 0u) << "the shop's grid and buttons";
+
+    // The window sends up only what changed: frames after the first send up
+    // less than the whole screen, and once the shop stands still (the last
+    // second before the shot) frames send up nothing at all.
+    std::ifstream in(metrics);
+    ASSERT_TRUE(in) << "no metrics written";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const rt::Value record = rt::json::parse(text);
+    auto frames = record.get("frames").asArray();
+    ASSERT_TRUE(frames && frames->length() > 600) << "a run of more than ten seconds";
+    const std::vector<rt::Value> all = frames->toVector();
+    const double screen = 640.0 * 1136.0, end = all.back().asArray()->toVector()[0].toNumber();
+    size_t partial = 0, stillFrames = 0, stillSent = 0;
+    for (const auto& f : all) {
+        const std::vector<rt::Value> v = f.asArray()->toVector();
+        const double start = v[0].toNumber(), sent = v[4].toNumber();
+        if (sent > 0 && sent < screen) ++partial;
+        if (start > end - 1500 && start < end - 500) {
+            ++stillFrames;
+            if (sent > 0) ++stillSent;
+        }
+    }
+    EXPECT_GT(partial, 10u) << "changed frames sent up in part";
+    EXPECT_GT(stillFrames, 20u);
+    EXPECT_EQ(stillSent, 0u) << "frames of a still screen sent up";
 }
 
 }  // namespace

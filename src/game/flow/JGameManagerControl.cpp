@@ -10,6 +10,7 @@
 #include "framework/system/JControlManager.h"
 #include "framework/system/JCtnControl.h"
 #include "framework/system/JLoadControl.h"
+#include <algorithm>
 #include "game/achievement/JAchievementControl.h"
 #include "game/achievement/JAchievementDatas.h"
 #include "game/bg/JBgControl.h"
@@ -32,6 +33,7 @@
 #include "services/campaign/JMoreGameDatas.h"
 #include "services/notification/JNotificationControl.h"
 #include "services/rate/JRateAPPControl.h"
+#include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 
 namespace marbek {
@@ -140,7 +142,9 @@ void JGameManagerControl::updateFrame() {
         createStartGame();
         return;
     }
-    uiLayer->setAlpha(uiLayer->alpha() + FADE_STEP);
+    // Twenty steps of 0.05 add up to a hair above 1; the fade ends on 1
+    // itself, so the finished screen draws as plainly opaque.
+    uiLayer->setAlpha(std::min(1.0, uiLayer->alpha() + FADE_STEP));
     if (uiLayer->alpha() >= 1) {
         if (auto flow = _gameManager.lock()) _crtl->removeframeUpdateList(flow);
         _gameManager.reset();
@@ -152,6 +156,7 @@ void JGameManagerControl::createStartGame() {
     auto start = std::make_shared<JUI_Start>();
     start->init(_data, _view, _crtl);
     start->initUI(JUIDatas::UI_STARTGAMEVIEW);
+    rt::markMilestone("start screen");
 }
 
 void JGameManagerControl::playGame() {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"
@@ -228,6 +229,7 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
         info_->contentType = format == lib::ImageFormat::Png ? "image/png" : "image/jpeg";
     }
     addChild(content_);
+    if (milestonesRecorded()) markMilestone(info_->contentType == "application/x-marbek-library" ? "library " + where : "picture " + where);
     const uint64_t generation = generation_;
     info_->dispatchEvent(Event::INIT);
     if (generation_ == generation) info_->dispatchEvent(Event::COMPLETE);

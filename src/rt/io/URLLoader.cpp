@@ -1,5 +1,6 @@
 #include "rt/io/URLLoader.h"
 
+#include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/URLVariables.h"
@@ -18,7 +19,7 @@ void dispatchErrorEvent(EventDispatcher& target, const EventPtr& event, const st
 
 class URLLoader::Listener : public net::FetchListener {
 public:
-    explicit Listener(std::shared_ptr<URLLoader> owner) : owner_(std::move(owner)) {}
+    Listener(std::shared_ptr<URLLoader> owner, std::string url) : owner_(std::move(owner)), url_(std::move(url)) {}
 
     void onOpen() override { owner_->dispatchEvent(Event::OPEN); }
     void onHttpStatus(int status, const std::string& url,
@@ -53,6 +54,7 @@ public:
         } else {
             self->data = Value(std::string(bytes.begin(), bytes.end()));
         }
+        if (milestonesRecorded()) markMilestone("data " + url_);
         self->dispatchEvent(Event::COMPLETE);
     }
     void onIOError(const std::string& text) override {
@@ -70,6 +72,7 @@ public:
 
 private:
     std::shared_ptr<URLLoader> owner_;
+    std::string url_;
 };
 
 URLLoader::~URLLoader() {
@@ -81,7 +84,7 @@ void URLLoader::load(const URLRequest& request) {
     bytesLoaded = bytesTotal = 0;
     buffer_.clear();
     auto self = std::static_pointer_cast<URLLoader>(shared_from_this());
-    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<Listener>(self));
+    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<Listener>(self, request.url));
 }
 
 void URLLoader::close() {

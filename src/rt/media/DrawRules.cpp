@@ -17,10 +17,9 @@ namespace {
 
 bool fullyTransparent(const ColorTransformData& ct) { return ct.alphaMultiplier * 255 + ct.alphaOffset <= 0; }
 
-bool alphaOnly(const ColorTransformData& ct) {
-    return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&
-           ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
-}
+// A channel value v (0..255) times m plus o still rounds to v.
+bool unitMultiplier(double m) { return std::fabs(m - 1) * 255 < 0.5; }
+bool zeroOffset(double o) { return std::fabs(o) < 0.5; }
 
 bool singular(const MatrixData& m) { return m.a * m.d - m.b * m.c == 0; }
 
@@ -126,6 +125,14 @@ void OpaqueBitmaps::endFrame() {
         it = it->second.alive.expired() || it->second.lastUsed + 120 < frame_ ? entries_.erase(it) : std::next(it);
 }
 
+bool nearAlphaOnly(const ColorTransformData& ct) {
+    return unitMultiplier(ct.redMultiplier) && unitMultiplier(ct.greenMultiplier) &&
+           unitMultiplier(ct.blueMultiplier) && zeroOffset(ct.redOffset) && zeroOffset(ct.greenOffset) &&
+           zeroOffset(ct.blueOffset) && zeroOffset(ct.alphaOffset);
+}
+
+bool nearIdentity(const ColorTransformData& ct) { return nearAlphaOnly(ct) && unitMultiplier(ct.alphaMultiplier); }
+
 bool isLeaf(const DisplayObject& o) {
     return dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const Shape*>(&o) || dynamic_cast<const TextField*>(&o);
 }
@@ -140,12 +147,13 @@ DrawPlan planOf(const DisplayObject& o, const MatrixData& parent, OpaqueBitmaps&
     p.op = blendOperator(o.blendMode());
     const bool plainComposite = o.filterList().empty() && p.op == CAIRO_OPERATOR_OVER && o.blendMode() != "layer";
     const bool plain = plainComposite && !o.mask();
-    if (plain && ct.isIdentity()) {
+    const bool identity = nearIdentity(ct);
+    if (plain && identity) {
         p.way = DrawWay::Direct;
-    } else if (plain && alphaOnly(ct) && isLeaf(o)) {
+    } else if (plain && nearAlphaOnly(ct) && isLeaf(o)) {
         p.way = DrawWay::Direct;
         p.alpha = std::min(1.0, ct.alphaMultiplier);
-    } else if (plainComposite && ct.isIdentity() && rectangleMask(o, *o.mask(), p.m, opaque, p.clip) &&
+    } else if (plainComposite && identity && rectangleMask(o, *o.mask(), p.m, opaque, p.clip) &&
                composesPlainly(o)) {
         p.way = DrawWay::Clipped;
     } else {

@@ -77,6 +77,13 @@ struct DrawPlan {
 
 bool isLeaf(const DisplayObject& o);
 
+// Whether a colour transform changes no 8-bit channel value: every
+// multiplier within half a step of 1 and every offset within half a step of
+// 0 (a fade that summed its steps to 1.0000000000000002 is opaque).
+bool nearIdentity(const ColorTransformData& ct);
+// Whether it changes no colour channel (alpha aside), by the same measure.
+bool nearAlphaOnly(const ColorTransformData& ct);
+
 // How `o`, placed under `parent`, is drawn.
 DrawPlan planOf(const DisplayObject& o, const MatrixData& parent, OpaqueBitmaps& opaque);
 

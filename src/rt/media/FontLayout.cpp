@@ -148,4 +148,15 @@ void FontLayout::draw(cairo_t* cr, double x, double y) const {
     cairo_restore(cr);
 }
 
+void FontLayout::warmUp() {
+    FontLayoutRequest request;
+    request.text = "Marbek 0123 \xE6\x9C\x8D\xE8\xA3\x85";  // and two Chinese characters
+    FontLayout layout(request);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 32);
+    cairo_t* cr = cairo_create(surface);
+    layout.draw(cr, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace rt

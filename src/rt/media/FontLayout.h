@@ -76,6 +76,11 @@ public:
     // The font family list a requested font becomes (with the CJK fallback).
     static std::string familyFor(const std::string& font);
 
+    // Starts the font system (fontconfig's font list, pango's fallback fonts,
+    // the glyph rasteriser) by laying out and drawing a little Latin and
+    // Chinese text, so that the first text of the game does not wait for it.
+    static void warmUp();
+
 private:
     PangoLayout* layout_ = nullptr;
     double width_ = 0, height_ = 0;

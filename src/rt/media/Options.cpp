@@ -103,6 +103,9 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args) {
             o.remote = value();
         } else if (name == "--ads") {
             o.ads = parseAds(value());
+        } else if (name == "--metrics") {
+            o.metrics = value();
+            if (o.metrics.empty()) throw std::invalid_argument("--metrics needs a file");
         } else if (name == "--no-browser") {
             flag();
             o.noBrowser = true;
@@ -139,6 +142,8 @@ std::string RunOptions::usage(const std::string& program) {
            "  --no-browser        never open links in a browser (they are logged)\n"
            "  --ads SETTING       how the simulated ad networks answer: fill (default), fail or slow,\n"
            "                      or per network: baidu=fail,gdt=slow (a bare mode: the others)\n"
+           "  --metrics FILE      write the run's frame times, start-up moments and peak memory\n"
+           "                      to FILE (JSON) when it ends\n"
            "  --help              this text\n";
 }
 

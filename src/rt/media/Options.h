@@ -14,6 +14,7 @@
 //   --no-browser       never open links in a browser (they are still logged)
 //   --ads SETTING      how the simulated ad networks answer: fill|fail|slow for all,
 //                      or NAME=MODE,... per network (a bare mode: the others)
+//   --metrics FILE     write the run's own measurements (RunMetrics.h) to FILE at its end
 //   --help             the usage text
 #include <map>
 #include <optional>
@@ -38,6 +39,7 @@ struct RunOptions {
     // The simulated ad networks' answers: network name (lower case; "" for
     // every other network) to "fill", "fail" or "slow".
     std::map<std::string, std::string> ads;
+    std::string metrics;  // empty: the run measures nothing
     bool help = false;
 
     // Parses a command line (argv[0] skipped). std::invalid_argument with a

@@ -24,10 +24,6 @@ bool fullyTransparent(const ColorTransformData& ct) {
     return ct.alphaMultiplier * 255 + ct.alphaOffset <= 0;
 }
 
-bool alphaOnly(const ColorTransformData& ct) {
-    return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&
-           ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
-}
 
 // Damage in more pieces than this is drawn as the one box around it.
 constexpr size_t kMaxDamageBoxes = 8;
@@ -308,7 +304,7 @@ void Renderer::drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const
     auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(layer.get()));
     const int stride = cairo_image_surface_get_stride(layer.get());
     if (!o.filterList().empty()) applyFilters(px, x1 - x0, y1 - y0, stride, o.filterList());
-    const bool pixelCt = !ct.isIdentity() && !alphaOnly(ct);
+    const bool pixelCt = !nearAlphaOnly(ct);
     if (pixelCt) applyColorTransform(px, x1 - x0, y1 - y0, stride, ct);
     cairo_surface_mark_dirty(layer.get());
     if (auto mask = o.mask()) drawMask(layer.get(), o, *mask, lm);
@@ -317,7 +313,7 @@ void Renderer::drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const
     cairo_identity_matrix(t.cr);
     cairo_set_operator(t.cr, op);
     cairo_set_source_surface(t.cr, layer.get(), x0, y0);
-    const double alpha = pixelCt ? 1.0 : std::min(1.0, ct.alphaMultiplier);
+    const double alpha = pixelCt || nearIdentity(ct) ? 1.0 : std::min(1.0, ct.alphaMultiplier);
     if (alpha >= 1) cairo_paint(t.cr);
     else cairo_paint_with_alpha(t.cr, alpha);
     cairo_restore(t.cr);

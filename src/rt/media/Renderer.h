@@ -82,6 +82,9 @@ public:
     void setCaching(bool on) { caching_ = on; }
     const RasterCache& cache() const { return cache_; }
     const RenderStats& stats() const { return stats_; }
+    // The boxes the last drawn frame changed (unless it was skipped): all
+    // that differs from the frame before it.
+    const std::vector<PixelBox>& damage() const { return damage_; }
 
 private:
     struct Target {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "AudioEngine.h"
+#include "FontLayout.h"
 #include "MediaHooks.h"
 #include "NativeViewLayer.h"
 #include "PngCodec.h"
@@ -70,7 +71,8 @@ private:
     Runtime& rt_;
 };
 
-Runtime::Runtime(const RunOptions& options) : options_(options) {
+Runtime::Runtime(const RunOptions& options)
+    : options_(options), metrics_(options.metrics.empty() ? nullptr : std::make_unique<RunMetrics>()) {
     Options::set(options_);
     setCurrentDevice(options_.device);
     if (!options_.storage.empty()) File::setStorageDirectory(options_.storage);
@@ -107,6 +109,11 @@ Runtime::Runtime(const RunOptions& options) : options_(options) {
         AudioEngine::instance().useSilent();
     }
 
+    // The font system starts now, with the rest of the start-up, rather
+    // than on the frame that shows the first text.
+    FontLayout::warmUp();
+    if (metrics_) metrics_->milestone("fonts ready");
+
     hooks_.push_back(loop.addFrameHook(FramePhase::Input, [this] { frameInput(); }));
     hooks_.push_back(loop.addFrameHook(FramePhase::Timelines, [this] { stage_->advanceTimelines(); }));
     hooks_.push_back(loop.addFrameHook(FramePhase::Render, [this] { frameRender(); }));
@@ -138,10 +145,19 @@ void Runtime::frameInput() {
 void Runtime::frameRender() {
     ++frames_;
     if (!window_) return;  // headless runs draw only when a picture is asked for
+    if (metrics_) metrics_->renderBegin();
     renderStageAndViews();
+    if (metrics_) metrics_->presentBegin();
+    // An unchanged frame is not shown again, unless the window lost its
+    // picture; a changed one sends up only what changed. (Native views are
+    // drawn over every frame while shown, and such frames are drawn whole.)
+    const uint64_t uploaded = window_->uploadedPixels();
     PixelsRef f = renderer_.frame();
-    if (f.data && f.width == window_->stageWidth() && f.height == window_->stageHeight())
-        window_->present(f.data, f.strideBytes);
+    if (f.data && f.width == window_->stageWidth() && f.height == window_->stageHeight()) {
+        if (!renderer_.stats().skipped) window_->presentChanged(f.data, f.strideBytes, renderer_.damage());
+        else if (window_->needsPresent()) window_->present(f.data, f.strideBytes);
+    }
+    if (metrics_) metrics_->presentEnd(window_->uploadedPixels() - uploaded);
 }
 
 void Runtime::renderStageAndViews() {
@@ -173,7 +189,11 @@ bool Runtime::writeWindowShot(const std::string& path, std::string* error) {
     renderStageAndViews();
     PixelsRef f = renderer_.frame();
     ArgbImage shown;
-    if (!window_->present(f.data, f.strideBytes, &shown)) {
+    // Through the same partial upload as every frame, so the shot shows what
+    // the window holds after them: a box left behind would show.
+    static const std::vector<PixelBox> unchanged;
+    if (!window_->presentChanged(f.data, f.strideBytes, renderer_.stats().skipped ? unchanged : renderer_.damage(),
+                                 &shown)) {
         if (error) *error = "cannot read the window's pixels back";
         return false;
     }
@@ -187,6 +207,10 @@ int Runtime::run(const StartFunction& start) {
     // The application starts in front; a window's focus changes take over from here.
     Loop::instance().post([] { NativeApplication::nativeApplication()->setActive(true); });
     const int code = window_ ? runWindow() : runHeadless();
+    if (metrics_) {
+        std::string error;
+        if (!metrics_->write(options_.metrics, &error)) logError("metrics: " + error);
+    }
     if (failed_) return 1;
     if (!options_.screenshot.empty()) {
         std::string error;
@@ -196,6 +220,12 @@ int Runtime::run(const StartFunction& start) {
         }
     }
     return code;
+}
+
+void Runtime::pumpFrame() {
+    if (metrics_) metrics_->frameBegin();
+    Loop::instance().pump();
+    if (metrics_) metrics_->frameEnd();
 }
 
 bool Runtime::headlessDone() const {
@@ -211,7 +241,7 @@ int Runtime::runHeadless() {
         // script waits for them; a transfer that outlasts the wait's limit is
         // named by the script's failure in the next frame.
         if (script_ && script_->holdingForNetwork()) net::finishTransfers(static_cast<int>(script_->realMsLeft()));
-        loop.pump();
+        pumpFrame();
     }
     return loop.quitRequested() ? loop.exitCode() : 0;
 }
@@ -228,7 +258,7 @@ int Runtime::runWindow() {
         }
         window_->pollEvents(*this);
         if (closed_) break;
-        loop.pump();
+        pumpFrame();
     }
     return loop.quitRequested() ? loop.exitCode() : 0;
 }

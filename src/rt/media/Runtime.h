@@ -29,6 +29,7 @@
 
 #include "Options.h"
 #include "Renderer.h"
+#include "RunMetrics.h"
 #include "ScriptPlayer.h"
 #include "Window.h"
 #include "rt/system/Loop.h"
@@ -88,7 +89,10 @@ private:
     // input goes straight to the stage.
     class ScriptDriver;
 
+    void pumpFrame();
+
     RunOptions options_;
+    std::unique_ptr<RunMetrics> metrics_;  // with --metrics
     std::shared_ptr<Stage> stage_;
     Renderer renderer_;
     std::unique_ptr<Window> window_;

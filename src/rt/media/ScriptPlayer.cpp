@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "rt/core/Milestones.h"
+
 namespace rt {
 
 ScriptPlayer::ScriptPlayer(Script script, ScriptHost& host, RealClock realClock)
@@ -25,6 +27,9 @@ bool ScriptPlayer::step(double now) {
             ++index_;
             phase_ = 0;
         };
+        // A measured run times its script's steps, so that a segment of the
+        // run can be found by the line that starts it.
+        if (phase_ == 0 && milestonesRecorded()) markMilestone("script line " + std::to_string(c.line));
         switch (c.kind) {
             case Kind::Wait:
                 if (phase_ == 0) {

@@ -126,6 +126,30 @@ void Window::toStage(int wx, int wy, double& sx, double& sy) const {
 
 bool Window::present(const uint32_t* pixels, int strideBytes, ArgbImage* shown) {
     SDL_UpdateTexture(texture_, nullptr, pixels, strideBytes);
+    uploadedPixels_ += uint64_t(width_) * uint64_t(height_);
+    bool read = true;
+    show(shown, read);
+    return read;
+}
+
+bool Window::presentChanged(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>& changed,
+                            ArgbImage* shown) {
+    if (needsPresent_) return present(pixels, strideBytes, shown);
+    const PixelBox whole{0, 0, width_, height_};
+    for (const PixelBox& b0 : changed) {
+        const PixelBox b = b0.intersect(whole);
+        if (b.empty()) continue;
+        const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        const auto* from = reinterpret_cast<const uint8_t*>(pixels) + size_t(b.y0) * size_t(strideBytes) + size_t(b.x0) * 4;
+        SDL_UpdateTexture(texture_, &r, from, strideBytes);
+        uploadedPixels_ += uint64_t(b.area());
+    }
+    bool read = true;
+    show(shown, read);
+    return read;
+}
+
+void Window::show(ArgbImage* shown, bool& read) {
     // Letterbox in output pixels (which differ from window points on high-DPI screens).
     int ow = 1, oh = 1, ww = 1, wh = 1;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -136,7 +160,6 @@ bool Window::present(const uint32_t* pixels, int strideBytes, ArgbImage* shown) 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    bool read = true;
     if (shown) {
         // Read before the swap: afterwards the back buffer holds nothing defined.
         shown->width = ow;
@@ -146,7 +169,8 @@ bool Window::present(const uint32_t* pixels, int strideBytes, ArgbImage* shown) 
         for (uint32_t& p : shown->pixels) p |= 0xFF000000u;  // the screen is opaque
     }
     SDL_RenderPresent(renderer_);
-    return read;
+    ++presents_;
+    needsPresent_ = false;
 }
 
 void Window::handle(const SDL_Event& e, WindowListener& l) {
@@ -163,7 +187,11 @@ void Window::handle(const SDL_Event& e, WindowListener& l) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: l.focus(true); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: updateViewport(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateViewport();
+                    needsPresent_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: needsPresent_ = true; break;
                 default: break;
             }
             break;

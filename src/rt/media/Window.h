@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ArgbImage.h"
+#include "DrawRules.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,6 +45,18 @@ public:
     // screen (letterbox included, at the window's output size); false when
     // the window cannot be read.
     bool present(const uint32_t* pixels, int strideBytes, ArgbImage* shown = nullptr);
+    // Shows a frame of which only `changed` differs from the frame shown
+    // last: only those boxes are uploaded (all of it after the window was
+    // exposed, resized or never shown).
+    // With `shown`, reads the window's pixels back as present() does.
+    bool presentChanged(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>& changed,
+                        ArgbImage* shown = nullptr);
+    // Whether the window must be shown again though no pixel changed (it was
+    // exposed or resized).
+    bool needsPresent() const { return needsPresent_; }
+    // Frames shown so far, and the stage pixels uploaded for them.
+    uint64_t presents() const { return presents_; }
+    uint64_t uploadedPixels() const { return uploadedPixels_; }
     // Hands every waiting event to the listener.
     void pollEvents(WindowListener& listener);
     // Sleeps until an event arrives or `ms` passed, then hands events over.
@@ -68,6 +82,7 @@ private:
     Window() = default;
     void handle(const SDL_Event& e, WindowListener& listener);
     void updateViewport();
+    void show(ArgbImage* shown, bool& read);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -77,6 +92,8 @@ private:
     // The stage's rectangle in the window, in window points.
     double viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
     bool buttonDown_ = false;
+    bool needsPresent_ = true;   // the texture's whole content must go up (and be shown)
+    uint64_t presents_ = 0, uploadedPixels_ = 0;
     int lastPushX_ = 0, lastPushY_ = 0;  // where the last pushed pointer event was
 };
 

@@ -1,0 +1,68 @@
+#pragma once
+// What a run measures of itself when asked (--metrics FILE): every frame's
+// update, render and present time and the area it presented, the moments of
+// start-up (the process's exec, the first frame, each library and data file
+// loaded, the screens the game marks), and at the end the main thread's CPU
+// and wall time and the peak memory. Everything is kept in memory while the
+// run lasts and written once, as JSON, when it ends: measuring adds no I/O
+// to the frame loop.
+//
+// Times are milliseconds on the monotonic clock from the moment the record
+// was made (early in the bootstrap); `startEpochMs` ties that moment to the
+// wall clock so that an outside program can measure from its own exec call.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class RunMetrics {
+public:
+    RunMetrics();
+    ~RunMetrics();
+    RunMetrics(const RunMetrics&) = delete;
+    RunMetrics& operator=(const RunMetrics&) = delete;
+
+    // The frame loop's steps, in this order within a frame; a frame that
+    // draws nothing skips render and present.
+    void frameBegin();
+    void renderBegin();
+    void presentBegin();
+    void presentEnd(uint64_t presentedPixels);
+    void frameEnd();
+
+    void milestone(const std::string& what);
+    double now() const;
+
+    // Writes the record; false (with a message) when the file cannot be written.
+    bool write(const std::string& path, std::string* error) const;
+
+    struct Frame {
+        double start = 0;    // when the frame began
+        double update = 0;   // everything but drawing and presenting
+        double render = 0;   // drawing the stage
+        double present = 0;  // handing the picture to the window
+        uint64_t presented = 0;  // pixels presented (0: nothing shown this frame)
+        double cpu = 0;      // the process's CPU time (all threads) at the frame's end
+    };
+    const std::vector<Frame>& frames() const { return frames_; }
+
+private:
+    struct Milestone {
+        std::string what;
+        double at;
+        uint64_t frame;  // frames begun before it
+    };
+    std::chrono::steady_clock::time_point zero_;
+    double startEpochMs_ = 0;
+    double execMs_ = 0;  // the process's exec, before zero (negative; the kernel's tick resolution)
+    std::vector<Frame> frames_;
+    std::vector<Milestone> milestones_;
+    double frameStart_ = 0, renderStart_ = 0, presentStart_ = 0;
+    double rendered_ = 0, presented_ = 0;
+    uint64_t presentedPixels_ = 0;
+    bool inFrame_ = false;
+};
+
+}  // namespace rt
