@@ -344,6 +344,10 @@ TEST(LibraryPictures, ADamagedJpegIsNamedWithItsSymbol) {
     auto previous = setTraceSink([&lines](const std::string& line) { lines.push_back(line); });
     auto good = symbols->construct("Good").as<BitmapData>();
     auto cut = symbols->construct("Cut_jpg").as<BitmapData>();
+    // A picture is decoded, and its fault told, when it is first read.
+    good->getPixel32(0, 0);
+    cut->getPixel32(0, 0);
+    cut->getPixel32(1, 0);
     setTraceSink(previous);
 
     ASSERT_TRUE(good && cut);

@@ -67,6 +67,12 @@ BitmapData::BitmapData(int width, int height, bool transparent, SharedPixels pix
         throw ArgumentError("Invalid BitmapData: the pixels are not of its size.", 2015);
 }
 
+BitmapData::BitmapData(int width, int height, bool transparent, PixelSourcePtr source)
+    : width_(width), height_(height), transparent_(transparent), source_(std::move(source)) {
+    checkSize(width, height);
+    if (!source_) throw ArgumentError("Invalid BitmapData: no pixels.", 2015);
+}
+
 void BitmapData::checkValid() const {
     if (disposed_) throw ArgumentError("Invalid BitmapData.", 2015);
 }
@@ -88,7 +94,7 @@ uint32_t BitmapData::getPixel(int x, int y) const {
 uint32_t BitmapData::getPixel32(int x, int y) const {
     checkValid();
     if (!inside(x, y)) return 0;
-    return unpremultiply((*pixels_)[size_t(y) * width_ + x]);
+    return unpremultiply(readable()[size_t(y) * width_ + x]);
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
@@ -138,7 +144,7 @@ void BitmapData::copyPixels(const BitmapData& source, const RectData& sourceRect
     // The source's pixels as they are now: copying within one bitmap (or
     // between two sharing pixels) then writes into a copy of its own, so
     // overlapping areas come out right.
-    const SharedPixels from = source.pixels_;
+    const SharedPixels from = source.current();
     const uint32_t* src = from->data();
     PixelBuffer& px = writable();
     for (int row = 0; row < h; ++row) {
@@ -165,7 +171,7 @@ void BitmapData::copyPixels(const BitmapData& source, const RectData& sourceRect
 void BitmapData::scroll(int dx, int dy) {
     checkValid();
     if (dx == 0 && dy == 0) return;
-    const SharedPixels hold = pixels_;  // the next write copies, so `old` stays as it was
+    const SharedPixels hold = current();  // the next write copies, so `old` stays as it was
     const PixelBuffer& old = *hold;
     PixelBuffer& px = writable();
     for (int y = std::max(0, dy); y < std::min(height_, height_ + dy); ++y)
@@ -194,11 +200,13 @@ void BitmapData::colorTransform(const RectData& r, const ColorTransformData& ct)
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     checkValid();
+    if (source_) return showing(width_, height_, transparent_, source_);
     return sharing(width_, height_, transparent_, pixels_);
 }
 
 void BitmapData::dispose() {
     disposed_ = true;
+    source_.reset();
     pixels_ = std::make_shared<PixelBuffer>();
     ++revision_;
 }

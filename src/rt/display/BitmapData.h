@@ -51,6 +51,27 @@ public:
         return std::make_shared<BitmapData>(width, height, transparent, std::move(pixels));
     }
 
+    // Pixels made when first read and perhaps let go of again between frames
+    // (a library picture, decoded on demand under a memory budget). A bitmap
+    // over a source never holds the pixels itself: it asks the source on
+    // every read, and on its first write takes a copy of its own and leaves
+    // the source for good, so pixels the game has written are never let go.
+    class PixelSource {
+    public:
+        virtual ~PixelSource() = default;
+        // Exactly width * height pixels, made now if need be (waiting for a
+        // decode under way). They stay valid at least until the frame ends.
+        virtual SharedPixels pixels() = 0;
+    };
+    using PixelSourcePtr = std::shared_ptr<PixelSource>;
+    // ArgumentError for a bad size or no source.
+    BitmapData(int width, int height, bool transparent, PixelSourcePtr source);
+    static std::shared_ptr<BitmapData> showing(int width, int height, bool transparent, PixelSourcePtr source) {
+        return std::make_shared<BitmapData>(width, height, transparent, std::move(source));
+    }
+    // The source this bitmap still reads from; null once it holds pixels of its own.
+    const PixelSourcePtr& source() const { return source_; }
+
     std::string className() const override { return "BitmapData"; }
     bool isDynamic() const override { return false; }
 
@@ -89,9 +110,9 @@ public:
     // ---- raw access for the renderer and codecs (premultiplied ARGB32)
     // For writing: the pixels become this bitmap's own first.
     uint32_t* data() { return writable().data(); }
-    const uint32_t* data() const { return pixels_->data(); }
+    const uint32_t* data() const { return readable().data(); }
     // Whether another bitmap or a library shares these pixels now.
-    bool sharesPixels() const { return pixels_.use_count() > 1; }
+    bool sharesPixels() const { return source_ || pixels_.use_count() > 1; }
     int stride() const { return width_ * 4; }
     // Grows on every change; a renderer that caches a surface compares it.
     uint64_t revision() const { return revision_; }
@@ -111,15 +132,24 @@ private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     uint32_t stored(uint32_t argb) const { return premultiply(transparent_ ? argb : (argb | 0xFF000000u)); }
     static void checkSize(int width, int height);
+    // The pixels as they are now, held for as long as the caller keeps them.
+    SharedPixels current() const { return source_ ? source_->pixels() : pixels_; }
+    const PixelBuffer& readable() const { return source_ ? *source_->pixels() : *pixels_; }
     PixelBuffer& writable() {
-        if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(*pixels_);
+        if (source_) {
+            pixels_ = std::make_shared<PixelBuffer>(*source_->pixels());
+            source_.reset();
+        } else if (pixels_.use_count() > 1) {
+            pixels_ = std::make_shared<PixelBuffer>(*pixels_);
+        }
         return *pixels_;
     }
 
     int width_, height_;
     bool transparent_;
     bool disposed_ = false;
-    SharedPixels pixels_;
+    SharedPixels pixels_;    // null while the pixels come from source_
+    PixelSourcePtr source_;
     uint64_t revision_ = 1;
 };
 

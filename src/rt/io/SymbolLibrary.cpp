@@ -32,99 +32,6 @@ uint32_t colour(double v) { return static_cast<uint32_t>(toUint32(v)) & 0xFFFFFF
 
 }  // namespace
 
-// Decodes the library's pictures on worker threads. Each picture is claimed
-// once, by a worker or by the runtime's thread when it needs the picture
-// before a worker got to it; take() hands over the result.
-class SymbolLibrary::Decoder {
-public:
-    struct Result {
-        image::Pixels pixels;
-        std::string error;  // set when the file did not decode
-    };
-
-    explicit Decoder(const std::vector<lib::Image>& images) : images_(images), state_(images.size(), State::Pending), results_(images.size()) {
-        if (images.empty()) return;
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const size_t workers = std::min<size_t>({images.size(), std::max(1u, cores - 1), 4});
-        for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-    }
-
-    ~Decoder() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        for (auto& t : threads_) t.join();
-    }
-
-    Result take(uint32_t index) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (state_[index] == State::Pending) {
-            state_[index] = State::Decoding;
-            lock.unlock();
-            Result r = decode(index);
-            lock.lock();
-            state_[index] = State::Taken;
-            return r;
-        }
-        done_.wait(lock, [&] { return state_[index] != State::Decoding; });
-        state_[index] = State::Taken;
-        return std::move(results_[index]);
-    }
-
-    void waitAll() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return std::none_of(state_.begin(), state_.end(), [](State s) { return s == State::Decoding; }) && next_ >= state_.size(); });
-    }
-
-private:
-    enum class State : uint8_t { Pending, Decoding, Done, Taken };
-
-    Result decode(uint32_t index) const {
-        Result r;
-        const lib::Image& img = images_[index];
-        try {
-            r.pixels = image::decode(img.bytes.data(), img.bytes.size(), lib::kMaxImageSide);
-        } catch (const std::exception& e) {
-            r.error = e.what();
-        }
-        return r;
-    }
-
-    void work() {
-        for (;;) {
-            uint32_t index;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                while (next_ < state_.size() && state_[next_] != State::Pending) ++next_;
-                if (stop_ || next_ >= state_.size()) {
-                    next_ = state_.size();
-                    done_.notify_all();
-                    return;
-                }
-                index = static_cast<uint32_t>(next_++);
-                state_[index] = State::Decoding;
-            }
-            Result r = decode(index);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                results_[index] = std::move(r);
-                state_[index] = State::Done;
-            }
-            done_.notify_all();
-        }
-    }
-
-    const std::vector<lib::Image>& images_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::vector<State> state_;
-    std::vector<Result> results_;
-    size_t next_ = 0;
-    bool stop_ = false;
-    std::vector<std::thread> threads_;
-};
-
 void setSoundFactory(SoundFactory factory) {
     std::lock_guard<std::mutex> lock(gSoundMutex);
     gSoundFactory = std::move(factory);
@@ -141,7 +48,21 @@ std::shared_ptr<SymbolLibrary> SymbolLibrary::create(lib::Library library, std::
 
 SymbolLibrary::SymbolLibrary(Token, lib::Library library, std::string origin)
     : lib_(std::move(library)), origin_(std::move(origin)) {
-    decoder_ = std::make_unique<Decoder>(lib_.images);
+    // Messages name a picture by the first bitmap symbol showing it.
+    std::vector<const std::string*> shownBy(lib_.images.size(), nullptr);
+    for (const auto& s : lib_.symbols)
+        if (s.kind == lib::SymbolKind::Bitmap && s.image >= 0 && size_t(s.image) < shownBy.size() && !shownBy[size_t(s.image)])
+            shownBy[size_t(s.image)] = &s.name;
+    PictureCache& cache = PictureCache::instance();
+    pictures_.reserve(lib_.images.size());
+    for (size_t i = 0; i < lib_.images.size(); ++i) {
+        lib::Image& img = lib_.images[i];
+        std::string name = "Library " + origin_ + ": image " + std::to_string(i);
+        if (shownBy[i]) name += " (symbol \"" + *shownBy[i] + "\")";
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(img.bytes));
+        img.bytes.clear();
+        pictures_.push_back(cache.add(std::move(bytes), static_cast<int>(img.width), static_cast<int>(img.height), std::move(name)));
+    }
     for (size_t i = 0; i < lib_.symbols.size(); ++i) byName_.emplace(lib_.symbols[i].name, static_cast<int>(i));
     // A damaged sound would otherwise only fall silent when first played;
     // say which one at once. The symbol still loads (and plays silently).
@@ -160,8 +81,6 @@ SymbolLibrary::SymbolLibrary(Token, lib::Library library, std::string origin)
 }
 
 SymbolLibrary::~SymbolLibrary() = default;
-
-void SymbolLibrary::waitForDecodes() { decoder_->waitAll(); }
 
 int SymbolLibrary::indexOf(const std::string& symbol) const {
     auto it = byName_.find(symbol);
@@ -225,55 +144,28 @@ Value SymbolLibrary::constructIndex(int index, const Args& args) {
     return Value();
 }
 
-const SymbolLibrary::Picture& SymbolLibrary::pixels(uint32_t imageIndex) {
-    auto it = pixels_.find(imageIndex);
-    if (it != pixels_.end()) return it->second;
-    const lib::Image& img = lib_.images[imageIndex];
-    Decoder::Result r = decoder_->take(imageIndex);
-    Picture pic;
-    if (!r.error.empty()) {
-        // A picture that does not decode shows as empty (transparent) pixels of its size.
-        logError("Library " + origin_ + ": " + imageName(imageIndex) + " does not decode: " + r.error);
-        pic.width = static_cast<int>(img.width);
-        pic.height = static_cast<int>(img.height);
-        pic.argb = std::make_shared<BitmapData::PixelBuffer>(size_t(img.width) * img.height, 0);
-    } else {
-        if (!r.pixels.damage.empty()) logError("Library " + origin_ + ": " + imageName(imageIndex) + " is damaged: " + r.pixels.damage);
-        pic.width = static_cast<int>(r.pixels.width);
-        pic.height = static_cast<int>(r.pixels.height);
-        pic.argb = std::make_shared<BitmapData::PixelBuffer>(std::move(r.pixels.argb));
-    }
-    return pixels_.emplace(imageIndex, std::move(pic)).first->second;
-}
-
-std::string SymbolLibrary::imageName(uint32_t imageIndex) const {
-    std::string name = "image " + std::to_string(imageIndex);
-    for (const auto& s : lib_.symbols)
-        if (s.kind == lib::SymbolKind::Bitmap && s.image == static_cast<int32_t>(imageIndex)) return name + " (symbol \"" + s.name + "\")";
-    return name;
-}
-
 std::shared_ptr<BitmapData> SymbolLibrary::bitmapOf(int symbolIndex, int width, int height) {
     const lib::Symbol& s = lib_.symbols[static_cast<size_t>(symbolIndex)];
-    const Picture& px = pixels(static_cast<uint32_t>(s.image));
-    // At the picture's own size the bitmap is the picture: it shares the
-    // decoded pixels and copies them only if it is written to.
-    if (width == px.width && height == px.height && px.argb->size() == size_t(width) * size_t(height) && width > 0 && height > 0)
-        return std::make_shared<SymbolBitmapData>(width, height, true, px.argb);
+    const PicturePtr& pic = pictures_[static_cast<size_t>(s.image)];
+    // At the picture's own size the bitmap is the picture: it reads the one
+    // decoded copy and copies it only if it is written to.
+    if (width == pic->width() && height == pic->height() && width > 0 && height > 0)
+        return std::make_shared<SymbolBitmapData>(width, height, true, pic);
     auto bd = std::make_shared<SymbolBitmapData>(width, height, true, 0xFFFFFFFF);
-    const int cw = std::min(width, px.width);
-    const int ch = std::min(height, px.height);
+    const BitmapData::SharedPixels px = pic->pixels();
+    const int cw = std::min(width, pic->width());
+    const int ch = std::min(height, pic->height());
     uint32_t* dst = bd->data();
     for (int y = 0; y < ch; ++y)
-        std::memcpy(dst + size_t(y) * width, px.argb->data() + size_t(y) * px.width, size_t(cw) * 4);
+        std::memcpy(dst + size_t(y) * width, px->data() + size_t(y) * pic->width(), size_t(cw) * 4);
     return bd;
 }
 
 std::shared_ptr<BitmapData> SymbolLibrary::imageBitmap(uint32_t imageIndex) {
     auto& bd = fills_[imageIndex];
     if (!bd) {
-        const Picture& px = pixels(imageIndex);
-        bd = BitmapData::sharing(px.width, px.height, true, px.argb);
+        const PicturePtr& pic = pictures_[imageIndex];
+        bd = BitmapData::showing(pic->width(), pic->height(), true, pic);
     }
     return bd;
 }
@@ -323,7 +215,11 @@ std::shared_ptr<DisplayObject> SymbolLibrary::buildPlacement(const lib::Placemen
     case lib::ChildKind::Instance: {
         const int index = indexOf(p.symbol);
         const lib::Symbol& s = lib_.symbols[static_cast<size_t>(index)];
-        if (s.kind == lib::SymbolKind::Bitmap) obj = std::make_shared<Bitmap>(bitmapOf(index, s.width, s.height), "auto", p.smoothing);
+        if (s.kind == lib::SymbolKind::Bitmap) {
+            // Placed, it is about to be drawn: its decode starts now, on a worker.
+            PictureCache::instance().prefetch(pictures_[static_cast<size_t>(s.image)]);
+            obj = std::make_shared<Bitmap>(bitmapOf(index, s.width, s.height), "auto", p.smoothing);
+        }
         else obj = constructIndex(index, {}).as<DisplayObject>();
         break;
     }

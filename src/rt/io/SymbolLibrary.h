@@ -19,11 +19,12 @@
 // colour transform, filters and smoothing. Drawing commands are replayed into
 // a Shape's graphics, gradient fills included.
 //
-// Pictures are decoded off the frame path: as a library is made, worker
-// threads start decoding every picture in it, so that showing one later never
-// waits for a decode (if one is asked for before its turn, the asking thread
-// decodes it at once). Faults are reported on the runtime's thread, when the
-// picture is first used.
+// Pictures are decoded when first needed, through the program's PictureCache:
+// a bitmap of a picture at its own size reads the picture's one decoded copy,
+// and a bitmap placed on a display list asks for its decode ahead, on the
+// cache's workers. The pictures' encoded bytes move from the model into the
+// pictures as the library is made. Faults are reported on the runtime's
+// thread, when the picture is first read.
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "rt/display/MovieClip.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
+#include "rt/io/PictureCache.h"
 #include "rt/io/SoundAsset.h"
 #include "rt/system/ClassRegistry.h"
 
@@ -70,22 +72,14 @@ public:
     SymbolLibrary(const SymbolLibrary&) = delete;
     SymbolLibrary& operator=(const SymbolLibrary&) = delete;
 
-    // Waits until every picture has been decoded (tests and benchmarks).
-    void waitForDecodes();
+    // The picture of an image of the model (its index in model().images).
+    const PicturePtr& picture(uint32_t imageIndex) const { return pictures_[imageIndex]; }
 
 private:
     int indexOf(const std::string& symbol) const;
     Value constructIndex(int index, const Args& args);
     std::shared_ptr<BitmapData> bitmapOf(int symbolIndex, int width, int height);
     std::shared_ptr<BitmapData> imageBitmap(uint32_t imageIndex);
-    // A picture's decoded pixels, shared by every bitmap of its size.
-    struct Picture {
-        int width = 0, height = 0;
-        BitmapData::SharedPixels argb;
-    };
-    const Picture& pixels(uint32_t imageIndex);
-    // "image N", with the first bitmap symbol showing it, for messages.
-    std::string imageName(uint32_t imageIndex) const;
     std::shared_ptr<MovieClip> buildClip(int index);
     std::shared_ptr<DisplayObject> buildPlacement(const lib::Placement& p, bool applyFramed);
     void fillContainer(DisplayObjectContainer& target, const std::vector<lib::Placement>& list);
@@ -100,9 +94,7 @@ private:
     // it); the library holds them only weakly, so a library nobody uses any
     // more is freed with everything it made.
     std::map<int, std::weak_ptr<Timeline>> timelines_;
-    class Decoder;
-    std::unique_ptr<Decoder> decoder_;
-    std::map<uint32_t, Picture> pixels_;
+    std::vector<PicturePtr> pictures_;
     std::map<uint32_t, std::shared_ptr<BitmapData>> fills_;
     std::map<int, std::shared_ptr<const std::vector<uint8_t>>> sounds_;
     std::map<int, std::weak_ptr<Class>> classes_;
