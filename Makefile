@@ -1,11 +1,20 @@
 # The two commands of the README:
 #   make run    set up, build and start the game in a window
 #   make test   set up, build and run every test
+#   make sanitize  build every test in $(SAN_BUILD) under ASan, LeakSanitizer
+#                  and UBSan (clang: with the fuzz targets) and run them all;
+#                  any report fails the run
 # ARGS passes options to the program, e.g. make run ARGS="--device android".
 BUILD ?= build
 JOBS ?= $(shell nproc)
+SAN_BUILD ?= build-san
+SAN_CXX ?= $(shell command -v clang++ || command -v g++)
+# Any report ends the program with a failing status, so that CTest sees it.
+SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test sanitize bench clean
 
 all: build
 
@@ -24,8 +33,13 @@ run: build
 test: build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --timeout 300
 
+sanitize: setup
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
+	@cmake --build $(SAN_BUILD) -j$(JOBS)
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600
+
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log
+	rm -rf $(BUILD) $(BUILD).configure.log $(SAN_BUILD) $(SAN_BUILD).configure.log

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rt/core/Function.h"
+#include "rt/core/GraphRelease.h"
 #include "rt/core/Value.h"
 
 using rt::Value;
@@ -93,6 +94,7 @@ TEST(ValueConversions, ValueToText) {
     auto cyclic = rt::Array::make({1});
     cyclic->push(Value(rt::Array::make({Value(cyclic), 2})));
     EXPECT_EQ(Value(cyclic).toString(), "1,,2");
+    rt::releaseGraph(Value(std::move(cyclic)));
 }
 
 TEST(ValueConversions, LooseEquality) {

@@ -105,7 +105,13 @@ TEST(Amf3, RoundTripsEveryKindOfValue) {
         Value(withHoles), Value(nested), Value(cyclic), Value(holder), Value(Array::make()), Value(Object::make()),
         Value(Array::make({Value(), Value(nullptr), Array::make({Array::make()})})),
     };
-    for (const auto& v : cases) EXPECT_EQ(testutil::valueDiff(v, roundTrip(v)), "") << v.toString();
+    for (const auto& v : cases) {
+        Value copy = roundTrip(v);
+        EXPECT_EQ(testutil::valueDiff(v, copy), "") << v.toString();
+        rt::releaseGraph(std::move(copy));  // the copy of the cyclic case holds itself
+    }
+    back->setLength(0);
+    cyclic->deleteProperty("self");
 }
 
 TEST(Amf3, ReadBackObjectsAreFreshAndKeepTheirSharing) {
@@ -355,6 +361,7 @@ TEST(Amf3, ReadsHandEncodedValuesOfEveryForm) {
         Value v = b->readObject();
         EXPECT_EQ(testutil::valueDiff(c.expected, v), "") << c.name;
         EXPECT_EQ(b->bytesAvailable(), 0u) << c.name;
+        rt::releaseGraph(std::move(v));  // two of the forms read back a value that holds itself
     }
     cyclic->deleteProperty("self");
     shared->setLength(0);
