@@ -12,6 +12,15 @@ std::shared_ptr<rt::EventDispatcher> makeFrameCarrier() { return rt::Shape::make
 
 void resetEngineForTests() {
     // Drop the tweens first (they may point at the roots), then the clock.
+    // Each listed tween leaves its timeline first: a tween whose vars name a
+    // timeline of the game's own is held by that timeline while its vars hold
+    // the timeline, and the pair would outlive the reset.
+    for (const rt::ObjectPtr& target : Tween::masterList.keys()) {
+        const MasterList::Tweens* listed = Tween::masterList.find(target.get());
+        if (!listed) continue;
+        for (const TweenPtr& tw : MasterList::Tweens(*listed))
+            if (auto parent = tw->parentTimeline()) parent->remove(tw, true);
+    }
     Tween::masterList.clear();
     Tween::rootTimeline.reset();
     Tween::rootFramesTimeline.reset();

@@ -433,6 +433,8 @@ TEST(Amf3, CyclicValuesAreFreedWhenReleased) {
         EXPECT_EQ(rt::releaseGraph(Value(std::move(kept))), 2u);
         EXPECT_TRUE(root.expired());
     }
+    list.reset();
+    EXPECT_EQ(rt::releaseGraph(Value(std::move(loop))), 2u);  // the source holds itself as well
 }
 
 // Data may drop an object on the way: a dictionary keeps only its key's name,

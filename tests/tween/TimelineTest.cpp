@@ -103,3 +103,27 @@ TEST_F(TimelineTest, DelaySetterMovesTheStart) {
     frames(6);
     EXPECT_EQ(num(target, "x"), 10);
 }
+
+// A tween placed in a timeline of the game's own through its vars is held by
+// that timeline while its vars hold the timeline. The engine's reset takes
+// every listed tween out of its timeline, so that neither outlives it, paused
+// or running.
+TEST_F(TimelineTest, ResetFreesATweenAndTheTimelineItsVarsName) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        std::weak_ptr<SimpleTimeline> timelineGone;
+        std::weak_ptr<Tween> tweenGone;
+        {
+            auto timeline = SimpleTimeline::make(rt::Value(obj({})));
+            auto tw = Tween::to(obj({{"x", 0}}), 10, obj({{"x", 100}, {"timeline", rt::Value(timeline)}}));
+            if (paused) timeline->pause();
+            rt::Loop::instance().advance(100);
+            timelineGone = timeline;
+            tweenGone = tw;
+        }
+        ASSERT_FALSE(tweenGone.expired());  // still running in its timeline
+        resetEngineForTests();
+        EXPECT_TRUE(tweenGone.expired());
+        EXPECT_TRUE(timelineGone.expired());
+    }
+}
