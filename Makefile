@@ -9,7 +9,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SAN_BUILD ?= build-san
 SAN_CXX ?= $(shell command -v clang++ || command -v g++)
-# Any report ends the program with a failing status, so that CTest sees it.
+# Any report ends the program with a failing status, so that CTest sees it;
+# the build runs the art generator, so it runs under the same options.
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -35,7 +36,7 @@ test: build
 
 sanitize: setup
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
-	@cmake --build $(SAN_BUILD) -j$(JOBS)
+	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600
 
 bench: build

@@ -23,6 +23,11 @@ struct SimpleTimeline::WalkScope {
     WalkScope() { ++walkDepth_; }
     ~WalkScope() {
         if (--walkDepth_ != 0) return;
+        while (!removedDuringWalk_.empty()) {
+            std::shared_ptr<TweenCore> removed = std::move(removedDuringWalk_.back());
+            removedDuringWalk_.pop_back();
+            if (removed->cachedOrphan) dropStaleLink(*removed);
+        }
         // One at a time: a tween's release may release others.
         while (!keptDuringWalk_.empty()) {
             std::shared_ptr<TweenCore> last = std::move(keptDuringWalk_.back());
@@ -32,6 +37,10 @@ struct SimpleTimeline::WalkScope {
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
 };
+
+void SimpleTimeline::dropStaleLink(TweenCore& tween) {
+    std::shared_ptr<TweenCore> next = std::move(tween.nextNode);
+}
 
 void SimpleTimeline::relink(std::shared_ptr<TweenCore>& link, std::shared_ptr<TweenCore> to) {
     if (link == to) return;
@@ -95,6 +104,8 @@ void SimpleTimeline::remove(std::shared_ptr<TweenCore> tween, bool skipDisable) 
     if (prev) relink(prev->nextNode, tween->nextNode);
     else if (_firstChild == tween) relink(_firstChild, tween->nextNode);
     tween->cachedOrphan = true;
+    if (walkDepth_ > 0) removedDuringWalk_.push_back(std::move(tween));
+    else dropStaleLink(*tween);
 }
 
 }  // namespace tween

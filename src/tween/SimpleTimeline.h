@@ -44,6 +44,13 @@ private:
     // They are released when the outermost walk ends.
     static inline int walkDepth_ = 0;
     static inline auto& keptDuringWalk_ = *new std::vector<std::shared_ptr<TweenCore>>;
+    // Tweens removed during a walk keep their link to the next child until
+    // the walk ends (the walk may still pass through them); then those still
+    // out of every list let go of it. A removed tween holding on to its old
+    // neighbour would otherwise keep it alive, and with it anything that
+    // holds the tween back (a tween of a tween holds its target).
+    static inline auto& removedDuringWalk_ = *new std::vector<std::shared_ptr<TweenCore>>;
+    static void dropStaleLink(TweenCore& tween);
     struct WalkScope;
     // Sets a link; the tween it held is kept until the walk ends.
     static void relink(std::shared_ptr<TweenCore>& link, std::shared_ptr<TweenCore> to);

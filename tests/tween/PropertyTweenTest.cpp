@@ -192,6 +192,26 @@ TEST_F(PropertyTweenTest, TweenOfATweenTweensItsTimeScale) {
     EXPECT_DOUBLE_EQ(inner->timeScale(), 2);
 }
 
+// A tween that leaves its timeline lets go of its old neighbour there: the
+// tween of a tween holds its target, and the target, had it kept its link to
+// the tween after it, would hold that tween back, so neither would ever go.
+TEST_F(PropertyTweenTest, FinishedTweenOfATweenAndItsTargetAreFreed) {
+    ExtendedTween::initClass();
+    std::weak_ptr<ExtendedTween> innerGone;
+    std::weak_ptr<Tween> outerGone;
+    {
+        auto inner = ExtendedTween::to(obj({{"x", 0}}), 2, obj({{"x", 100}, {"useFrames", true}}));
+        auto outer = Tween::to(inner, 4, obj({{"timeScale", 3}, {"useFrames", true}}));
+        innerGone = inner;
+        outerGone = outer;
+    }
+    frames(8);
+    ASSERT_TRUE(outerGone.lock() && outerGone.lock()->gc);  // both ran to their end
+    Tween::masterList.clear();                                 // the only other holder of finished tweens
+    EXPECT_TRUE(outerGone.expired());
+    EXPECT_TRUE(innerGone.expired());
+}
+
 // The reserved keys as scripts read them: each option key maps to 1, and a
 // tweened property is not among them.
 TEST(ReservedProps, OptionKeysMapToOneAndPropertiesAreAbsent) {
