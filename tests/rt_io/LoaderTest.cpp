@@ -23,6 +23,7 @@
 #include "rt/io/File.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/Loader.h"
+#include "rt/io/PictureDecoder.h"
 #include "rt/io/SoundAsset.h"
 #include "rt/system/ClassRegistry.h"
 #include "rt/system/Loop.h"
@@ -437,4 +438,35 @@ TEST_F(Loading, FailingFetchesBeyondTheFileHandleLimitEndInIoErrors) {
     EXPECT_EQ(*errors, kLoads + *retried);
     EXPECT_EQ(net::activeFetches(), 0u);
     EXPECT_GT(net::figures().mostInFlight, 64u);
+}
+
+// Remote pictures share one budget of decoded pixels: a picture past it is
+// refused with ioError, and the budget comes back when pictures are dropped.
+TEST_F(Loading, RemotePicturesStayWithinTheirPixelBudget) {
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    const auto big = image::encodePng(image::solid(2048, 2048, 0xFF3366CC));  // 16 MiB decoded
+    server.Get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(big.begin(), big.end()), "image/png");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread th([&] { server.listen_after_bind(); });
+    for (long i = 0; i < 100000000 && !server.is_running(); ++i) std::this_thread::yield();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/big.png";
+
+    const size_t fit = image::kRemotePixelBudget / (2048u * 2048u * 4u);
+    std::vector<LoaderPtr> shown;
+    for (size_t i = 0; i <= fit; ++i) {
+        auto loader = Loader::make();
+        const Events got = runLoad(loader, [&] { loader->load(URLRequest(url)); });
+        EXPECT_EQ(got.back(), i < fit ? "complete" : "ioError") << i;
+        shown.push_back(loader);
+    }
+    EXPECT_LE(image::remotePixelBytes(), image::kRemotePixelBudget);
+    shown.clear();
+    EXPECT_EQ(image::remotePixelBytes(), 0u);
+    auto again = Loader::make();
+    EXPECT_EQ(runLoad(again, [&] { again->load(URLRequest(url)); }).back(), "complete");
+    server.stop();
+    th.join();
 }

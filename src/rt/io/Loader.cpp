@@ -218,16 +218,25 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
         }
         // A damaged picture still shows what could be read; say which one it is.
         if (!px.damage.empty()) logError("The picture " + where + " is damaged: " + px.damage);
-        if (!showPicture(std::move(px), format == lib::ImageFormat::Png, where)) return;
+        if (!showPicture(std::move(px), format == lib::ImageFormat::Png, false, where)) return;
     }
     complete();
 }
 
-bool Loader::showPicture(image::Pixels px, bool png, const std::string& where) {
+bool Loader::showPicture(image::Pixels px, bool png, bool remote, const std::string& where) {
+    // The worker checked the budget before decoding; pictures that arrived
+    // since may have used it up.
+    if (remote && image::remotePixelBytes() + px.argb.size() * 4 > image::kRemotePixelBudget) {
+        const std::string text = "Error #2124: " + where + ": remote pictures would hold more than " +
+                                 std::to_string(image::kRemotePixelBudget >> 20) + " MiB; not shown";
+        logError(text);
+        fail(IOErrorEvent::IO_ERROR, text);
+        return false;
+    }
     std::shared_ptr<BitmapData> bd;
     try {
-        bd = BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true,
-                                 std::make_shared<BitmapData::PixelBuffer>(std::move(px.argb)));
+        auto buffer = remote ? image::holdPixels(std::move(px.argb)) : std::make_shared<BitmapData::PixelBuffer>(std::move(px.argb));
+        bd = BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true, std::move(buffer));
     } catch (const Error& e) {
         const std::string text = std::string("Error #2124: picture too large: ") + where + ": " + e.what();
         logError(text);
@@ -267,7 +276,7 @@ void Loader::decodeRemote(const ByteArrayPtr& held, const std::string& where) {
             return;
         }
         if (!px.damage.empty()) logError("The picture " + where + " is damaged: " + px.damage);
-        if (self->showPicture(std::move(px), png, where)) self->complete();
+        if (self->showPicture(std::move(px), png, true, where)) self->complete();
     }, where);
 }
 

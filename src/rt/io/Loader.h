@@ -65,7 +65,7 @@ private:
     void finish(std::vector<uint8_t> bytes, bool fromRemote);
     void fail(const std::string& type, const std::string& text);
     void decodeRemote(const ByteArrayPtr& held, const std::string& where);
-    bool showPicture(image::Pixels px, bool png, const std::string& where);
+    bool showPicture(image::Pixels px, bool png, bool remote, const std::string& where);
     void complete();
 
     LoaderInfoPtr info_;

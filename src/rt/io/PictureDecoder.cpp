@@ -1,6 +1,7 @@
 #include "rt/io/PictureDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,6 +14,8 @@
 namespace rt::image {
 
 namespace {
+
+std::atomic<size_t> gPixelBytes{0};
 
 struct Job {
     std::string name;
@@ -71,7 +74,16 @@ private:
                 error = "library";
             } else {
                 try {
-                    *pixels = decode(b.data(), b.size(), job.maxSide);
+                    uint32_t w = 0, h = 0;
+                    lib::ImageFormat format;
+                    // The size first: a picture over the budget is never decoded.
+                    if (lib::imageSize(b.data(), b.size(), format, w, h) &&
+                        gPixelBytes.load() + size_t(w) * h * 4 > kRemotePixelBudget) {
+                        error = "over budget: remote pictures already hold " + std::to_string(gPixelBytes.load() >> 20) +
+                                " MiB, this one needs " + std::to_string((size_t(w) * h * 4) >> 20) + " MiB more";
+                    } else {
+                        *pixels = decode(b.data(), b.size(), job.maxSide);
+                    }
                 } catch (const std::exception& e) {
                     error = e.what();
                 }
@@ -102,6 +114,17 @@ void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::
 }
 
 std::vector<std::string> pendingDecodes() { return Worker::instance().pending(); }
+
+std::shared_ptr<std::vector<uint32_t>> holdPixels(std::vector<uint32_t> argb) {
+    const size_t bytes = argb.size() * sizeof(uint32_t);
+    gPixelBytes += bytes;
+    return std::shared_ptr<std::vector<uint32_t>>(new std::vector<uint32_t>(std::move(argb)), [bytes](std::vector<uint32_t>* p) {
+        gPixelBytes -= bytes;
+        delete p;
+    });
+}
+
+size_t remotePixelBytes() { return gPixelBytes.load(); }
 
 }  // namespace rt::image
 
