@@ -250,6 +250,7 @@ bool Loader::showPicture(image::Pixels px, bool png, bool remote, const std::str
 
 void Loader::complete() {
     addChild(content_);
+    const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
     if (milestonesRecorded()) markMilestone(info_->contentType == "application/x-marbek-library" ? "library " + where : "picture " + where);
     const uint64_t generation = generation_;
     info_->dispatchEvent(Event::INIT);
