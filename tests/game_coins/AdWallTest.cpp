@@ -4,6 +4,11 @@
 // web address, the snap-back table, a full view arriving after a bar, and
 // nothing acting on a closed wall.
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -17,10 +22,64 @@
 #include "framework/data/JURLDatas.h"
 #include "game/ui/adwall/InstallAdWall.h"
 #include "game/ui/adwall/JUI_ADView.h"
+#include "framework/loading/File.h"
+#include "rt/io/Fetch.h"
 #include "rt/io/ImageCodec.h"
+#include "rt/io/PictureDecoder.h"
 #include "rt/io/NavigateToURL.h"
 #include "services/campaign/JCampaignControl.h"
 #include "support/FakeTransport.h"
+
+namespace {
+
+// Campaign pictures come over http only: a loopback server hands out the
+// files of the folder a test names (at most 200 requests).
+class PictureServer {
+public:
+    PictureServer() {
+        server_.set_keep_alive_max_count(1);
+        server_.Get(R"(/(\w+\.png))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (++served_ > 200) {
+                res.status = 503;
+                return;
+            }
+            std::filesystem::path folder;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                folder = folder_;
+            }
+            std::ifstream in(folder / req.matches[1].str(), std::ios::binary);
+            res.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
+    }
+    ~PictureServer() {
+        server_.stop();
+        thread_.join();
+    }
+    void serve(const std::filesystem::path& folder) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        folder_ = folder;
+    }
+    std::string url(const std::string& file) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + file; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<int> served_{0};
+    std::mutex mutex_;
+    std::filesystem::path folder_;
+};
+
+PictureServer& pictureServer() {
+    static PictureServer server;
+    return server;
+}
+
+}  // namespace
 
 using namespace marbek;
 namespace fs = std::filesystem;
@@ -57,8 +116,9 @@ struct AdWallTest : marbek::testing::CoinsFixture {
             const std::string file = "campaign" + std::to_string(c.id) + ".png";
             const auto png = rt::image::encodePng(rt::image::solid(c.fullView ? 640 : 600, c.height, 0xFF20A060));
             std::ofstream(storage / file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-            xml += "<campaign><id>" + std::to_string(c.id) + "</id><name>c</name><title>c</title><imageUrl>app-storage:/" +
-                   file + "</imageUrl><touchUrl>" + c.link + "</touchUrl><width>600</width><height>" +
+            pictureServer().serve(storage);
+            xml += "<campaign><id>" + std::to_string(c.id) + "</id><name>c</name><title>c</title><imageUrl>" +
+                   pictureServer().url(file) + "</imageUrl><touchUrl>" + c.link + "</touchUrl><width>600</width><height>" +
                    std::to_string(c.height) + "</height><fullView>" + (c.fullView ? "1" : "0") + "</fullView></campaign>";
         }
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf(JEmbedClassPbjData::TYPE_CAMPAIGN), xml + "</campaigns>");
@@ -69,6 +129,15 @@ struct AdWallTest : marbek::testing::CoinsFixture {
         wall = std::make_shared<JUI_ADView>();
         wall->init(data, view, ctrl);
         wall->initUI(JUI_ADView::AD_VIEW);
+    }
+    // Time passes once the pictures asked for have come over the loopback
+    // network (each arrives in a frame of its own).
+    static void run(double ms) {
+        for (int i = 0; i < 500 && (File::loadingCount() > 0 || !rt::image::pendingDecodes().empty()); ++i) {
+            rt::net::waitForNetwork(20);
+            frame();
+        }
+        GameFixture::run(ms);
     }
     std::shared_ptr<rt::DisplayObject> bar(int id) const {
         return wall->column() ? wall->column()->getChildByName("sbtn_" + std::to_string(id)) : nullptr;

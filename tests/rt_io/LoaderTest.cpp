@@ -5,6 +5,12 @@
 #include <fstream>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "rt/core/Function.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
@@ -17,6 +23,7 @@
 #include "rt/io/File.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/Loader.h"
+#include "rt/io/PictureDecoder.h"
 #include "rt/io/SoundAsset.h"
 #include "rt/system/ClassRegistry.h"
 #include "rt/system/Loop.h"
@@ -356,4 +363,110 @@ TEST(LibraryPictures, ADamagedJpegIsNamedWithItsSymbol) {
     EXPECT_NE(lines[0].find("3_Icon.swf"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("\"Cut_jpg\""), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
+}
+
+namespace {
+
+// A port nobody listens on: bound without listening, and released again.
+int refusingPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// Lowers the process's file-handle limit for one test.
+class FileHandleLimit {
+public:
+    explicit FileHandleLimit(rlim_t soft) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = std::min(soft, saved_.rlim_cur);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FileHandleLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+}  // namespace
+
+// Far more failing picture fetches than the process has file handles: each
+// ends in its own ioError (running out of handles is an ordinary I/O error),
+// and loaders that retry from their error listener, or are dropped there,
+// take nothing down with them.
+TEST_F(Loading, FailingFetchesBeyondTheFileHandleLimitEndInIoErrors) {
+    FileHandleLimit limit(64);
+    // Every transfer at once, as if there were no queue: the transfer layer
+    // itself must cope with running out of handles.
+    const size_t most = net::mostInFlight();
+    net::setMostInFlight(100000);
+    const std::string url = "http://127.0.0.1:" + std::to_string(refusingPort()) + "/picture.png";
+    constexpr int kLoads = 600;
+    std::vector<LoaderPtr> loaders;
+    auto errors = std::make_shared<int>(0);
+    auto retried = std::make_shared<int>(0);
+    for (int i = 0; i < kLoads; ++i) {
+        auto loader = Loader::make();
+        std::weak_ptr<Loader> weak = loader;
+        loader->contentLoaderInfo()->addEventListener("ioError", fn([=, &loaders] {
+            ++*errors;
+            auto l = weak.lock();
+            if (!l) return;
+            l->unload();
+            if (i % 3 == 0 && *retried < kLoads / 3) {
+                ++*retried;
+                l->load(URLRequest(url + "?again"));  // a retry from inside the error event
+            } else if (i % 3 == 1) {
+                loaders[i] = nullptr;  // dropped from inside its own error event
+            }
+        }));
+        loaders.push_back(loader);
+        loader->load(URLRequest(url));
+    }
+    for (int frame = 0; frame < 20000 && *errors < kLoads + *retried; ++frame) {
+        net::waitForNetwork(20);
+        Loop::instance().pump();
+    }
+    net::setMostInFlight(most);
+    EXPECT_EQ(*errors, kLoads + *retried);
+    EXPECT_EQ(net::activeFetches(), 0u);
+    EXPECT_GT(net::figures().mostInFlight, 64u);
+}
+
+// Remote pictures share one budget of decoded pixels: a picture past it is
+// refused with ioError, and the budget comes back when pictures are dropped.
+TEST_F(Loading, RemotePicturesStayWithinTheirPixelBudget) {
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    const auto big = image::encodePng(image::solid(2048, 2048, 0xFF3366CC));  // 16 MiB decoded
+    server.Get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(big.begin(), big.end()), "image/png");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread th([&] { server.listen_after_bind(); });
+    for (long i = 0; i < 100000000 && !server.is_running(); ++i) std::this_thread::yield();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/big.png";
+
+    const size_t fit = image::kRemotePixelBudget / (2048u * 2048u * 4u);
+    std::vector<LoaderPtr> shown;
+    for (size_t i = 0; i <= fit; ++i) {
+        auto loader = Loader::make();
+        const Events got = runLoad(loader, [&] { loader->load(URLRequest(url)); });
+        EXPECT_EQ(got.back(), i < fit ? "complete" : "ioError") << i;
+        shown.push_back(loader);
+    }
+    EXPECT_LE(image::remotePixelBytes(), image::kRemotePixelBudget);
+    shown.clear();
+    EXPECT_EQ(image::remotePixelBytes(), 0u);
+    auto again = Loader::make();
+    EXPECT_EQ(runLoad(again, [&] { again->load(URLRequest(url)); }).back(), "complete");
+    server.stop();
+    th.join();
 }

@@ -6,11 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <fstream>
 #include <thread>
+
+#include <zlib.h>
 
 #include "rt/core/Trace.h"
 #include "rt/core/Function.h"
@@ -443,4 +446,116 @@ TEST(Fetch, ClassifiesUrls) {
         if (c.kind == K::Local) EXPECT_EQ(path, c.path) << c.url;
     }
     rt::File::resetDirectories();
+}
+
+namespace {
+
+// zlib's gzip wrapping of `n` zero bytes: a few kilobytes that inflate a
+// thousandfold.
+std::string gzipOfZeros(size_t n) {
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, n) + 64, '\0');
+    std::vector<uint8_t> zeros(n, 0);
+    zs.next_in = zeros.data();
+    zs.avail_in = static_cast<uInt>(n);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// A server that answers as an attacker would: far too much, a small gzip
+// answer that inflates far beyond any limit, a length it never sends.
+class HostileServer {
+public:
+    HostileServer() : bomb_(gzipOfZeros(64u << 20)) {
+        server_.set_keep_alive_max_count(1);
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(logMutex_);
+            log_.push_back(req.path);
+            if (log_.size() > 60) {
+                res.status = 503;
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        // 200 MB in 64 KiB chunks, until the client hangs up.
+        server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/xml", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= (200u << 20)) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(65536, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.Get("/bomb", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bomb_, "text/xml");
+        });
+        server_.Get("/small", [](const httplib::Request&, httplib::Response& res) { res.set_content("<a/>", "text/xml"); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
+    }
+    ~HostileServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string bomb_;
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+}  // namespace
+
+// Whatever the server sends, a list's answer is cut off at its limit while it
+// streams (after content decoding), the fetch ends in ioError, and the frames
+// go on: the bytes the network layer holds never pass the limit by more than
+// one chunk.
+TEST_F(Network, OversizedAnswersAreCutOffWhileTheyStream) {
+    HostileServer server;
+    for (const char* path : {"/endless", "/bomb"}) {
+        SCOPED_TRACE(path);
+        rt::Loop::instance().resetForTests();
+        auto [loader, rec] = start(server.url(path));
+        EXPECT_EQ(rec->events.back(), "ioError");
+        EXPECT_TRUE(loader->data.isUndefined());
+        const auto figures = rt::net::figures();
+        EXPECT_LE(figures.mostBytesHeld, rt::net::kTextAnswerLimit + (64u << 10));
+        EXPECT_EQ(figures.bytesHeld, 0u);
+    }
+}
+
+// Many requests at once: at most six transfers run, the others wait their
+// turn, and every request is answered.
+TEST_F(Network, AtMostSixTransfersRunTheRestWaitInOrder) {
+    HostileServer server;
+    constexpr int kRequests = 40;
+    std::vector<std::shared_ptr<URLLoader>> loaders;
+    std::vector<int> order;
+    for (int i = 0; i < kRequests; ++i) {
+        auto loader = URLLoader::make();
+        loader->addEventListener("open", rt::fn([&order, i] { order.push_back(i); }));
+        loader->load(URLRequest(server.url("/small")));
+        loaders.push_back(loader);
+    }
+    EXPECT_EQ(rt::net::figures().queued, static_cast<size_t>(kRequests));
+    ASSERT_TRUE(pumpUntil([&] { return rt::net::activeFetches() == 0; }, 2000));
+    for (const auto& l : loaders) EXPECT_EQ(l->data.toString(), "<a/>");
+    const auto figures = rt::net::figures();
+    EXPECT_EQ(figures.mostInFlight, rt::net::mostInFlight());
+    EXPECT_EQ(rt::net::mostInFlight(), 6u);
+    ASSERT_EQ(order.size(), static_cast<size_t>(kRequests));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));  // first come, first served
 }

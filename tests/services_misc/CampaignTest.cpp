@@ -1,8 +1,16 @@
 // Campaigns: the list request and its switches, the ad wall's hook, the
 // banner of campaign 0 and what releases on it do.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "rt/io/Fetch.h"
 
 #include "ServicesFixture.h"
 #include "framework/data/JCampaignDatas.h"
@@ -19,11 +27,60 @@ struct Campaign {
     std::string touchUrl;
 };
 
-// A campaign list whose pictures are a fixture picture in the storage folder.
-std::string campaignList(const std::vector<Campaign>& campaigns) {
+// A loopback server of the campaign pictures that logs every path asked for
+// (at most 40 requests are served).
+class PictureServer {
+public:
+    PictureServer() {
+        std::ifstream in(std::string(MARBEK_REMOTE_FIXTURES) + "/mob/img/campaign0.png", std::ios::binary);
+        picture_.assign(std::istreambuf_iterator<char>(in), {});
+        server_.set_keep_alive_max_count(1);
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            log_.push_back(req.path);
+            if (log_.size() > 40) {
+                res.status = 503;
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server_.Get(R"(/.*\.png)", [this](const httplib::Request&, httplib::Response& res) { res.set_content(picture_, "image/png"); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
+    }
+    ~PictureServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int port() const { return port_; }
+    std::vector<std::string> log() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return log_;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string picture_;
+    std::mutex mutex_;
+    std::vector<std::string> log_;
+};
+
+PictureServer& pictures() {
+    static PictureServer server;
+    return server;
+}
+
+// A campaign list whose pictures come from the loopback picture server (or
+// from `imageUrl` when one is given).
+std::string campaignList(const std::vector<Campaign>& campaigns, const std::string& imageUrl = "") {
     std::string out = "<campaigns>";
+    const std::string picture = imageUrl.empty() ? pictures().url("/banner.png") : imageUrl;
     for (const auto& c : campaigns)
-        out += "<campaign><id>" + std::to_string(c.id) + "</id><imageUrl>app-storage:/banner.png</imageUrl><touchUrl>" +
+        out += "<campaign><id>" + std::to_string(c.id) + "</id><imageUrl>" + picture + "</imageUrl><touchUrl>" +
                c.touchUrl + "</touchUrl></campaign>";
     return out + "</campaigns>";
 }
@@ -64,7 +121,10 @@ protected:
         return std::dynamic_pointer_cast<rt::MovieClip>(ctrl->CtnControl()->uiLayer()->getChildByName(name));
     }
     std::shared_ptr<rt::MovieClip> waitForBanner() {
-        for (int i = 0; i < 100 && !banner(); ++i) pump();
+        for (int i = 0; i < 200 && !banner(); ++i) {
+            rt::net::waitForNetwork(20);
+            pump();
+        }
         return banner();
     }
     // A release at a point of the banner, as the player's finger or mouse makes it.
@@ -217,6 +277,65 @@ TEST_F(CampaignTest, ABannerLinkThatIsNoWebLinkIsNeitherCountedNorOpened) {
         EXPECT_EQ(trace.contains("not an http or https link"), std::string(link) != "") << trace.text();
         EXPECT_TRUE(banner());
     }
+}
+
+// The banner's picture address comes from the remote list: only http and
+// https are fetched (the server's request log shows the http one; the https
+// one fails its handshake, after trying); every other scheme and every local
+// or relative path is refused with one line, before anything is read.
+TEST_F(CampaignTest, OnlyHttpAndHttpsPictureAddressesAreFetched) {
+    struct Case {
+        std::string imageUrl;
+        bool fetched;
+    };
+    const std::string port = std::to_string(pictures().port());
+    const std::vector<Case> cases = {
+        {pictures().url("/table.png"), true},
+        {"https://127.0.0.1:" + port + "/secure.png", true},
+        {"file:///etc/passwd", false},
+        {"file://" + std::string(MARBEK_REMOTE_FIXTURES) + "/mob/img/campaign0.png", false},
+        {"app-storage:/banner.png", false},
+        {"app:/5_Bg.swf", false},
+        {"5_Bg.swf", false},
+        {"../banner.png", false},
+        {"/etc/passwd", false},
+        {"ftp://127.0.0.1:" + port + "/x.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imageUrl);
+        startOn("ios");
+        net.requests.clear();
+        trace.clear();
+        const size_t served = pictures().log().size();
+        receiveList(campaignList({{0, "http://a.test"}}, c.imageUrl));
+        for (int i = 0; i < 100 && rt::net::activeFetches() > 0; ++i) {
+            rt::net::waitForNetwork(20);
+            pump();
+        }
+        EXPECT_EQ(trace.contains("picture address is not an http or https address"), !c.fetched);
+        EXPECT_EQ(trace.contains("Cannot load"), c.imageUrl.rfind("https", 0) == 0);
+        if (c.imageUrl.rfind("http:", 0) == 0) {
+            EXPECT_TRUE(waitForBanner());
+            const auto log = pictures().log();
+            ASSERT_EQ(log.size(), served + 1);
+            EXPECT_EQ(log.back(), "/table.png");
+        } else {
+            const auto log = pictures().log();
+            EXPECT_EQ(log.size(), served) << "nothing asked of the server";
+            EXPECT_FALSE(banner());
+        }
+    }
+}
+
+// A list longer than the wall can show is cut, with one line.
+TEST_F(CampaignTest, AListLongerThanTheWallShowsIsCut) {
+    startOn("ios");
+    installWall();
+    std::vector<Campaign> many;
+    for (int id = 1; id <= 500; ++id) many.push_back({id, ""});
+    receiveList(campaignList(many, "https://a.invalid/p.png"));
+    EXPECT_EQ(wallSaw, std::vector<int>{JCampaignControl::MOST_CAMPAIGNS});
+    EXPECT_EQ(trace.count("Campaign list has 500 campaigns"), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The rate prompt's record through its states, with the alert of the common
 // extension's stand-in and the save file of the storage folder.
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,9 +116,13 @@ TEST_F(RateTest, AnswersMoveTheRecordOnAcrossStarts) {
     EXPECT_DOUBLE_EQ(record().get("date").toNumber(), refusedAt + kDay) << "the date is kept";
     const std::string review = CommonANE::reviewURL(ServiceSettings::APPSTORE_ID, ServiceSettings::RATE_STORE);
     ASSERT_FALSE(review.empty());
-    // The review link's scheme is one the runtime refuses; its line names
-    // the page but never the store id it carries.
-    EXPECT_EQ(navigations(), std::vector<std::string>{review.substr(0, review.find('?')) + "?(query withheld)"});
+    // The built-in review link goes to the store opener, which stands its
+    // https page in for the store scheme on the desktop (the browser is off
+    // in tests: the page is logged); the line never carries the store id.
+    ASSERT_EQ(review.rfind("itms-apps://", 0), 0u);
+    const std::string page = "https://" + review.substr(std::strlen("itms-apps://"));
+    EXPECT_TRUE(trace.contains("openStoreLink (browser off): " + page.substr(0, page.find('?')) + "?(query withheld)")) << trace.text();
+    EXPECT_TRUE(navigations().empty()) << "not taken for a remote link";
     for (const auto& line : trace.lines()) EXPECT_EQ(line.find(ServiceSettings::APPSTORE_ID), std::string::npos) << line;
 
     startAt(refusedAt + 30 * kDay);

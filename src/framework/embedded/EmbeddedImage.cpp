@@ -34,6 +34,8 @@ rt::BitmapDataPtr EmbeddedImage::pixelsOf(const std::string& fileName) {
         stream.readBytes(bytes);
         stream.close();
         auto px = rt::image::decode(bytes.bytes().data(), bytes.bytes().size());
+        // A damaged picture still shows what could be read; say which one it is.
+        if (!px.damage.empty()) rt::logError("The picture " + path + " is damaged: " + px.damage);
         data = rt::BitmapData::make(static_cast<int>(px.width), static_cast<int>(px.height), true, 0);
         std::memcpy(data->data(), px.argb.data(), px.argb.size() * sizeof(uint32_t));
         data->markChanged();

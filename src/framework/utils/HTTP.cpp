@@ -1,6 +1,7 @@
 #include "framework/utils/HTTP.h"
 
 #include "rt/core/Errors.h"
+#include "rt/system/Loop.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/HTTPStatusEvent.h"
 #include "rt/system/IOErrorEvent.h"
@@ -39,12 +40,22 @@ void HTTP::load(const std::string& u) {
 void HTTP::addEvent() {
     removeEvent();  // a repeated load starts with fresh listeners
     auto self = std::static_pointer_cast<HTTP>(shared_from_this());
-    _complete = rt::fn([self] { self->complete(); });
-    _httpStatus = rt::fn([self] { self->httpStatus(); });
-    _ioError = rt::fn([self] { self->ioErrorHandler(); });
-    _securityError = rt::fn([self] { self->securityErrorHandler(); });
-    _open = rt::fn([self] { self->openHandler(); });
-    _progress = rt::fn([self] { self->progressHandler(); });
+    // The running set holds the request until its answer; the listeners on
+    // its loader hold it only weakly, so no request and loader keep each
+    // other alive once the set lets go (an answer, or a reset of the loop).
+    running().insert(self);
+    std::weak_ptr<HTTP> weak = self;
+    auto bind = [weak](void (HTTP::*handler)()) {
+        return rt::fn([weak, handler] {
+            if (auto request = weak.lock()) ((*request).*handler)();
+        });
+    };
+    _complete = bind(&HTTP::complete);
+    _httpStatus = bind(&HTTP::httpStatus);
+    _ioError = bind(&HTTP::ioErrorHandler);
+    _securityError = bind(&HTTP::securityErrorHandler);
+    _open = bind(&HTTP::openHandler);
+    _progress = bind(&HTTP::progressHandler);
     _loader->addEventListener(rt::Event::COMPLETE, _complete);
     _loader->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, _httpStatus);
     _loader->addEventListener(rt::IOErrorEvent::IO_ERROR, _ioError);
@@ -61,9 +72,19 @@ void HTTP::removeEvent() {
     _loader->removeEventListener(rt::SecurityErrorEvent::SECURITY_ERROR, _securityError);
     _loader->removeEventListener(rt::Event::OPEN, _open);
     _loader->removeEventListener(rt::ProgressEvent::PROGRESS, _progress);
-    // Dropping them releases the hold the running request had on this object.
     _complete = _httpStatus = _ioError = _securityError = _open = _progress = nullptr;
+    // The caller keeps this object for the rest of its call.
+    running().erase(std::static_pointer_cast<HTTP>(shared_from_this()));
 }
+
+std::unordered_set<std::shared_ptr<HTTP>>& HTTP::running() {
+    static std::unordered_set<std::shared_ptr<HTTP>> requests;
+    static const bool resetHooked = (rt::Loop::instance().addResetHandler([] { requests.clear(); }), true);
+    (void)resetHooked;
+    return requests;
+}
+
+size_t HTTP::runningCount() { return running().size(); }
 
 void HTTP::complete() {
     auto keep = std::static_pointer_cast<HTTP>(shared_from_this());

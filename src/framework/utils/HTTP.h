@@ -1,7 +1,8 @@
 #pragma once
 // A one-shot text request over the runtime's URL loader, with a completion
-// and an error callback. The request keeps itself alive while it runs (its
-// loader's listeners hold it) and lets go when the answer has arrived.
+// and an error callback. A class-wide set of running requests keeps each
+// request alive while it runs and lets go when the answer has arrived (or
+// the loop is reset); the loader's listeners hold the request weakly.
 //
 // Where a request goes is the transport: the runtime's loader by default.
 // Tests install a fake transport that records each request and answers it
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "rt/core/Function.h"
 #include "rt/core/Value.h"
@@ -43,6 +45,9 @@ public:
     // Installs a transport; an empty one restores the runtime's loader. Answers the previous one.
     static Transport setTransport(Transport transport);
 
+    // Requests waiting for their answer.
+    static size_t runningCount();
+
 private:
     void addEvent();
     void removeEvent();
@@ -55,10 +60,11 @@ private:
     void ioErrorHandler();
     void securityErrorHandler();
     void failed();
+    static std::unordered_set<std::shared_ptr<HTTP>>& running();
 
     std::shared_ptr<rt::URLLoader> _loader;
     std::string _method;
-    // This request's listeners; each holds the request until they are removed.
+    // This request's listeners, kept for their removal.
     rt::FunctionPtr _complete, _httpStatus, _ioError, _securityError, _open, _progress;
     static inline Transport transport_;
 };

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -14,6 +15,7 @@
 #include "rt/io/AtomicFile.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
+#include "rt/io/PictureDecoder.h"
 #include "rt/io/URLRequest.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/Loop.h"
@@ -22,7 +24,6 @@ namespace rt::net {
 
 namespace {
 
-constexpr size_t kMaxResponse = 256u << 20;
 constexpr size_t kLocalChunk = 64u << 10;
 
 // %XX escapes only ('+' stays '+' in a path). "%00" stays as it is: a NUL
@@ -52,6 +53,7 @@ struct FetchState {
     // http(s) only
     CURL* easy = nullptr;
     bool added = false;  // handed to the multi handle
+    bool queued = false;  // waiting for a free transfer slot
     curl_slist* headersOut = nullptr;
     bool statusSent = false;
     long status = 0;
@@ -80,6 +82,9 @@ public:
                 std::vector<FetchId> ids;
                 for (auto& [id, st] : states_) ids.push_back(id);
                 for (FetchId id : ids) cancel(id);
+                queue_.clear();
+                launchPosted_ = false;
+                figures_ = Figures{};
             });
         }
         auto st = std::make_shared<FetchState>();
@@ -116,8 +121,18 @@ public:
     size_t active() const { return states_.size(); }
     Timeouts timeouts() const { return timeouts_; }
     void setTimeouts(Timeouts t) { timeouts_ = t; }
+    size_t mostInFlight() const { return mostInFlight_; }
+    void setMostInFlight(size_t n) { mostInFlight_ = std::max<size_t>(n, 1); }
+    Figures figures() const {
+        Figures f = figures_;
+        f.inFlight = static_cast<size_t>(running_);
+        f.queued = queuedCount_;
+        f.bytesHeld = bytesHeld_;
+        return f;
+    }
 
     void wait(int maxMs) {
+        if (!image::waitForDecodes(maxMs)) return;
         if (!multi_ || running_ == 0) return;
         curl_multi_poll(multi_, nullptr, 0, maxMs, nullptr);
     }
@@ -125,6 +140,7 @@ public:
     std::vector<std::string> urls() const {
         std::vector<std::string> out;
         for (const auto& [id, st] : states_) out.push_back(st->request.url);
+        for (const auto& name : image::pendingDecodes()) out.push_back(name + " (decoding)");
         return out;
     }
 
@@ -137,7 +153,9 @@ public:
             if (left <= 0) return false;
             curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(left, 50)), nullptr);
         }
-        return true;
+        // Pictures already fetched are decoding: their answers are due too.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        return image::waitForDecodes(static_cast<int>(std::max<long long>(left, 0)));
     }
 
 private:
@@ -148,15 +166,12 @@ private:
         if (st->finished) return;
         st->finished = true;
         states_.erase(st->id);
-        if (st->easy) {
-            easyToState_.erase(st->easy);
-            if (st->added) {
-                curl_multi_remove_handle(multi_, st->easy);
-                --running_;
-            }
-            curl_easy_cleanup(st->easy);
-            st->easy = nullptr;
+        bytesHeld_ -= static_cast<size_t>(st->loaded);
+        if (st->queued) {
+            st->queued = false;  // left in the queue, skipped when its turn comes
+            --queuedCount_;
         }
+        if (st->easy) releaseTransfer(*st);
         if (st->headersOut) {
             curl_slist_free_all(st->headersOut);
             st->headersOut = nullptr;
@@ -215,14 +230,20 @@ private:
         auto* st = static_cast<FetchState*>(user);
         const size_t bytes = size * n;
         Fetcher::instance().sendStatus(*st);
-        if (st->status < 200 || st->status > 299) return bytes;  // an error page: not delivered
-        if (st->loaded + bytes > kMaxResponse) {
+        // An error page is not delivered: stop its transfer rather than read it.
+        if (st->status < 200 || st->status > 299) return 0;
+        curl_off_t len = -1;
+        curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+        // The bytes here are decoded already: a compressed answer is
+        // measured by what it grows to.
+        if (st->loaded + bytes > st->request.maxBytes || (len > 0 && static_cast<size_t>(len) > st->request.maxBytes)) {
             st->tooLarge = true;
             return 0;  // aborts the transfer
         }
         st->loaded += bytes;
-        curl_off_t len = -1;
-        curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+        Fetcher& f = Fetcher::instance();
+        f.bytesHeld_ += bytes;
+        f.figures_.mostBytesHeld = std::max(f.figures_.mostBytesHeld, f.bytesHeld_);
         const double total = len > 0 ? static_cast<double>(len) : 0;
         auto chunk = std::make_shared<std::vector<uint8_t>>(data, data + bytes);
         const double loaded = st->loaded;
@@ -264,7 +285,43 @@ private:
 
     void startRemote(const StatePtr& st) {
         ensureMulti();
+        st->queued = true;
+        queue_.push_back(st);
+        ++queuedCount_;
+        figures_.mostQueued = std::max(figures_.mostQueued, queuedCount_);
+        postLaunch();
+    }
+
+    // Transfers start from a task, so that "open" is never heard inside the
+    // call that asked for the fetch, nor inside a Poll hook.
+    void postLaunch() {
+        if (launchPosted_ || queue_.empty()) return;
+        launchPosted_ = true;
+        Loop::instance().post([this] {
+            launchPosted_ = false;
+            launchQueued();
+        });
+    }
+
+    void launchQueued() {
+        while (static_cast<size_t>(running_) < mostInFlight_ && !queue_.empty()) {
+            StatePtr st = queue_.front();
+            queue_.pop_front();
+            if (!st->queued) continue;  // cancelled while it waited
+            st->queued = false;
+            --queuedCount_;
+            launch(st);
+        }
+    }
+
+    void launch(const StatePtr& st) {
+        st->listener->onOpen();
+        if (st->cancelled) return;
         CURL* e = curl_easy_init();
+        if (!e) {
+            failLater(st, "cannot start a transfer");
+            return;
+        }
         st->easy = e;
         easyToState_[e] = st;
         const FetchRequest& r = st->request;
@@ -295,14 +352,36 @@ private:
             if (!r.contentType.empty()) st->headersOut = curl_slist_append(st->headersOut, ("Content-Type: " + r.contentType).c_str());
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, st->headersOut);
         }
-        // The transfer starts in a later frame's poll; "open" is announced as it starts.
-        Loop::instance().post([this, st] {
+        if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+            releaseTransfer(*st);
+            failLater(st, "cannot start a transfer");
+            return;
+        }
+        st->added = true;
+        ++running_;
+        figures_.mostInFlight = std::max(figures_.mostInFlight, static_cast<size_t>(running_));
+    }
+
+    // Gives a transfer's curl handle back; its slot goes to the next in the queue.
+    void releaseTransfer(FetchState& st) {
+        easyToState_.erase(st.easy);
+        if (st.added) {
+            curl_multi_remove_handle(multi_, st.easy);
+            st.added = false;
+            --running_;
+            postLaunch();
+        }
+        curl_easy_cleanup(st.easy);
+        st.easy = nullptr;
+    }
+
+    void failLater(const StatePtr& st, const std::string& why) {
+        Loop::instance().post([this, st, why] {
             if (st->cancelled) return;
-            st->listener->onOpen();
-            if (st->cancelled) return;
-            curl_multi_add_handle(multi_, st->easy);
-            st->added = true;
-            ++running_;
+            auto l = st->listener;
+            finish(st);
+            logError("Cannot load " + st->request.url + ": " + why);
+            l->onIOError(streamError(st->request.url));
         });
     }
 
@@ -315,19 +394,16 @@ private:
             if (msg->msg != CURLMSG_DONE) continue;
             StatePtr st = stateOf(msg->easy_handle);
             if (!st) continue;
-            --running_;
             const CURLcode rc = msg->data.result;
             if (rc == CURLE_OK) sendStatus(*st);
             const long status = st->status;
             std::string why;
-            if (st->tooLarge) why = "the answer is larger than " + std::to_string(kMaxResponse) + " bytes";
+            if (st->tooLarge) why = "the answer is larger than " + std::to_string(st->request.maxBytes) + " bytes";
+            else if (st->statusSent && (status < 200 || status > 299)) why = "HTTP status " + std::to_string(status);
             else if (rc != CURLE_OK) why = st->errorBuffer[0] ? st->errorBuffer : curl_easy_strerror(rc);
-            else if (status < 200 || status > 299) why = "HTTP status " + std::to_string(status);
-            // The transfer is over: release curl's side now, answer on the loop.
-            easyToState_.erase(st->easy);
-            curl_multi_remove_handle(multi_, st->easy);
-            curl_easy_cleanup(st->easy);
-            st->easy = nullptr;
+            // The transfer is over: release curl's side now (its slot goes to
+            // the next waiting fetch), answer on the loop.
+            releaseTransfer(*st);
             Loop::instance().post([this, st, why] {
                 if (st->cancelled) return;
                 auto l = st->listener;
@@ -345,7 +421,13 @@ private:
     CURLM* multi_ = nullptr;
     Timeouts timeouts_;
     bool resetHooked_ = false;
-    int running_ = 0;
+    int running_ = 0;  // transfers handed to curl
+    size_t mostInFlight_ = 6;
+    std::deque<StatePtr> queue_;
+    size_t queuedCount_ = 0;  // of the queue's entries, those still waiting
+    bool launchPosted_ = false;
+    size_t bytesHeld_ = 0;
+    Figures figures_;
     FetchId lastId_ = 0;
     std::map<FetchId, StatePtr> states_;
     std::map<CURL*, StatePtr> easyToState_;
@@ -389,6 +471,9 @@ void waitForNetwork(int maxMs) { Fetcher::instance().wait(maxMs); }
 std::vector<std::string> activeFetchUrls() { return Fetcher::instance().urls(); }
 bool finishTransfers(int maxMs) { return Fetcher::instance().finishRunning(maxMs); }
 Timeouts timeouts() { return Fetcher::instance().timeouts(); }
+size_t mostInFlight() { return Fetcher::instance().mostInFlight(); }
+void setMostInFlight(size_t n) { Fetcher::instance().setMostInFlight(n); }
+Figures figures() { return Fetcher::instance().figures(); }
 void setTimeouts(Timeouts t) { Fetcher::instance().setTimeouts(t); }
 
 namespace {

@@ -9,7 +9,12 @@
 //    to the storage folder; "file:///abs" is an absolute path.
 //  - http and https: libcurl's multi interface, driven by a Poll hook of the
 //    loop (connect timeout 10 s, whole request 60 s, at most 5 redirects and
-//    only to http or https, answers up to 256 MiB).
+//    only to http or https). An answer may be as long as its request's
+//    maxBytes, counted as it streams and after any content decoding (a small
+//    gzip answer that inflates beyond the limit is cut off too); longer, the
+//    fetch ends in onIOError. At most mostInFlight() transfers run at once;
+//    the others wait their turn, first come first served. A transfer that
+//    cannot get a file handle ends in onIOError like any other failed one.
 //  - Any other scheme: a security error.
 //
 // A listener hears, in order: onOpen, then for http(s) onHttpStatus, then
@@ -29,11 +34,16 @@ class URLRequest;
 
 namespace rt::net {
 
+// The longest remote answers taken: a list or a configuration file, and a picture.
+constexpr size_t kTextAnswerLimit = 1u << 20;
+constexpr size_t kPictureAnswerLimit = 4u << 20;
+
 struct FetchRequest {
     std::string url;     // as given (for messages and events)
     std::string method = "GET";
     std::vector<uint8_t> body;
     std::string contentType;
+    size_t maxBytes = kTextAnswerLimit;  // of an http(s) answer's body
 };
 
 // The request of a URLRequest: GET data goes into the query, POST data into the body.
@@ -87,6 +97,20 @@ struct Timeouts {
 Timeouts timeouts();
 // Changes the limits of fetches started afterwards (tests shorten them).
 void setTimeouts(Timeouts t);
+
+// Transfers run at once, at most; the rest wait in a queue.
+size_t mostInFlight();
+// Changes that bound (tests raise it to drive the transfer layer without the queue).
+void setMostInFlight(size_t n);
+
+// What the network layer holds right now and the most it held since the
+// loop's last reset: transfers running and waiting, and the answer bytes
+// received by fetches not yet ended.
+struct Figures {
+    size_t inFlight = 0, queued = 0, bytesHeld = 0;
+    size_t mostInFlight = 0, mostQueued = 0, mostBytesHeld = 0;
+};
+Figures figures();
 
 enum class UrlKind { Local, Remote, Forbidden };
 // What a URL is; for a local one, its file path.

@@ -8,7 +8,8 @@
 #include "rt/display/MovieClip.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
-#include "rt/io/URLLoader.h"
+#include "rt/io/PictureDecoder.h"
+#include "rt/io/FetchEvents.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
 #include "rt/system/ProgressEvent.h"
@@ -135,7 +136,9 @@ void Loader::load(const URLRequest& request, const LoaderContextPtr& context) {
     begin(request.url, context);
     const bool remote = net::classifyUrl(request.url) == net::UrlKind::Remote;
     auto self = std::static_pointer_cast<Loader>(shared_from_this());
-    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<Listener>(self, generation_, remote));
+    net::FetchRequest fetchRequest = net::fromURLRequest(request);
+    fetchRequest.maxBytes = net::kPictureAnswerLimit;  // a remote answer can only be a picture
+    fetch_ = net::fetch(std::move(fetchRequest), std::make_shared<Listener>(self, generation_, remote));
 }
 
 void Loader::loadBytes(const ByteArrayPtr& bytes, const LoaderContextPtr& context) {
@@ -176,13 +179,11 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
     const ByteArrayPtr held = ByteArray::make(std::move(bytes));
     info_->bytes = held;
     const std::vector<uint8_t>& file = held->bytes();
+    if (fromRemote) {
+        decodeRemote(held, where);
+        return;
+    }
     if (lib::isLibrary(file.data(), file.size())) {
-        if (fromRemote) {
-            const std::string text = "Error #2047: Security sandbox violation: a library is only loaded from a local path or from memory, not from " + where + ".";
-            logError(text);
-            fail(SecurityErrorEvent::SECURITY_ERROR, text);
-            return;
-        }
         SymbolLibraryPtr library;
         try {
             library = SymbolLibrary::create(lib::read(file.data(), file.size()), where);
@@ -215,24 +216,69 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
             fail(IOErrorEvent::IO_ERROR, text);
             return;
         }
-        std::shared_ptr<BitmapData> bd;
-        try {
-            bd = BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true,
-                                     std::make_shared<BitmapData::PixelBuffer>(std::move(px.argb)));
-        } catch (const Error& e) {
-            const std::string text = std::string("Error #2124: picture too large: ") + where + ": " + e.what();
-            logError(text);
-            fail(IOErrorEvent::IO_ERROR, text);
-            return;
-        }
-        content_ = std::make_shared<Bitmap>(bd);
-        info_->contentType = format == lib::ImageFormat::Png ? "image/png" : "image/jpeg";
+        // A damaged picture still shows what could be read; say which one it is.
+        if (!px.damage.empty()) logError("The picture " + where + " is damaged: " + px.damage);
+        if (!showPicture(std::move(px), format == lib::ImageFormat::Png, false, where)) return;
     }
+    complete();
+}
+
+bool Loader::showPicture(image::Pixels px, bool png, bool remote, const std::string& where) {
+    // The worker checked the budget before decoding; pictures that arrived
+    // since may have used it up.
+    if (remote && image::remotePixelBytes() + px.argb.size() * 4 > image::kRemotePixelBudget) {
+        const std::string text = "Error #2124: " + where + ": remote pictures would hold more than " +
+                                 std::to_string(image::kRemotePixelBudget >> 20) + " MiB; not shown";
+        logError(text);
+        fail(IOErrorEvent::IO_ERROR, text);
+        return false;
+    }
+    std::shared_ptr<BitmapData> bd;
+    try {
+        auto buffer = remote ? image::holdPixels(std::move(px.argb)) : std::make_shared<BitmapData::PixelBuffer>(std::move(px.argb));
+        bd = BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true, std::move(buffer));
+    } catch (const Error& e) {
+        const std::string text = std::string("Error #2124: picture too large: ") + where + ": " + e.what();
+        logError(text);
+        fail(IOErrorEvent::IO_ERROR, text);
+        return false;
+    }
+    content_ = std::make_shared<Bitmap>(bd);
+    info_->contentType = png ? "image/png" : "image/jpeg";
+    return true;
+}
+
+void Loader::complete() {
     addChild(content_);
+    const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
     if (milestonesRecorded()) markMilestone(info_->contentType == "application/x-marbek-library" ? "library " + where : "picture " + where);
     const uint64_t generation = generation_;
     info_->dispatchEvent(Event::INIT);
     if (generation_ == generation) info_->dispatchEvent(Event::COMPLETE);
+}
+
+void Loader::decodeRemote(const ByteArrayPtr& held, const std::string& where) {
+    // Decoding a large picture takes longer than a frame: it runs on a worker,
+    // and the answer comes back as a task of the loop. Only PNG and JPEG are
+    // taken from the network, never a library.
+    std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());
+    const uint64_t generation = generation_;
+    const bool png = !held->bytes().empty() && held->bytes()[0] == 0x89;
+    image::decodeOnWorker(held, kMaxRemotePictureSide, [weak, generation, where, png](image::Pixels px, const std::string& error) {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation) return;
+        if (!error.empty()) {
+            const bool library = error == "library";
+            const std::string text = library
+                ? "Error #2047: Security sandbox violation: a library is only loaded from a local path or from memory, not from " + where + "."
+                : std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + error;
+            logError(text);
+            self->fail(library ? SecurityErrorEvent::SECURITY_ERROR : IOErrorEvent::IO_ERROR, text);
+            return;
+        }
+        if (!px.damage.empty()) logError("The picture " + where + " is damaged: " + px.damage);
+        if (self->showPicture(std::move(px), png, true, where)) self->complete();
+    }, where);
 }
 
 void Loader::close() {

@@ -4,7 +4,10 @@
 //  load(request, context)   a library from a local path, or a PNG or JPEG
 //                           picture from anywhere (see Fetch.h for URLs). The
 //                           bytes of a remote URL are never taken as a
-//                           library: they give "securityError".
+//                           library: they give "securityError". A remote
+//                           answer is at most 4 MiB, a remote picture at most
+//                           kMaxRemotePictureSide pixels a side, decoded on a
+//                           worker thread (the frames go on meanwhile).
 //  loadBytes(bytes, ctx)    a library or a picture from memory (copied at
 //                           the call; loadOwnedBytes takes them over).
 //
@@ -21,6 +24,7 @@
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/Fetch.h"
+#include "rt/io/ImageCodec.h"
 #include "rt/io/LoaderContext.h"
 #include "rt/io/LoaderInfo.h"
 #include "rt/io/SymbolLibrary.h"
@@ -30,6 +34,8 @@ namespace rt {
 
 class Loader : public DisplayObjectContainer {
 public:
+    static constexpr uint32_t kMaxRemotePictureSide = 2048;
+
     Loader();
     ~Loader() override;
     static std::shared_ptr<Loader> make();
@@ -58,6 +64,9 @@ private:
     void begin(const std::string& url, const LoaderContextPtr& context);
     void finish(std::vector<uint8_t> bytes, bool fromRemote);
     void fail(const std::string& type, const std::string& text);
+    void decodeRemote(const ByteArrayPtr& held, const std::string& where);
+    bool showPicture(image::Pixels px, bool png, bool remote, const std::string& where);
+    void complete();
 
     LoaderInfoPtr info_;
     std::shared_ptr<DisplayObject> content_;

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "rt/core/Trace.h"
+#include "rt/core/Value.h"
 #include "rt/io/Fetch.h"
 
 extern char** environ;
@@ -62,23 +64,24 @@ void setUrlOpener(std::function<void(const std::string& url)> opener) {
     gOpener = std::move(opener);
 }
 
-void navigateToURL(const URLRequest& request, const std::string& window) {
-    const std::string url = net::fromURLRequest(request).url;
-    if (net::classifyUrl(url) != net::UrlKind::Remote) {
-        // A refused link's query may carry ids or tokens meant for the app it
-        // names (a store's review page takes the app's id there): the line
-        // says where it led, not what it carried.
-        const size_t query = url.find('?');
-        logError("navigateToURL: ignored (only http and https are opened): " +
-                 (query == std::string::npos ? url : url.substr(0, query) + "?(query withheld)"));
-        return;
-    }
+namespace {
+
+// A link's query may carry ids or tokens meant for the app it names (a
+// store's review page takes the app's id there): log lines say where a link
+// led, not what it carried.
+std::string withoutQuery(const std::string& url) {
+    const size_t query = url.find('?');
+    return query == std::string::npos ? url : url.substr(0, query) + "?(query withheld)";
+}
+
+// Opens an http or https page with the desktop's opener, or logs it with the browser off.
+void openPage(const char* what, const std::string& url, const std::string& shown) {
     if (url.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) {
-        logError("navigateToURL: ignored (control characters in the URL)");
+        logError(std::string(what) + ": ignored (control characters in the URL)");
         return;
     }
     const bool enabled = browserEnabled();
-    logError("navigateToURL" + std::string(enabled ? ": " : " (browser off): ") + url);
+    logError(what + std::string(enabled ? ": " : " (browser off): ") + shown);
     if (!enabled) return;
     std::function<void(const std::string&)> opener;
     {
@@ -87,6 +90,29 @@ void navigateToURL(const URLRequest& request, const std::string& window) {
     }
     if (opener) opener(url);
     else spawnOpener(url);
+}
+
+}  // namespace
+
+void navigateToURL(const URLRequest& request, const std::string& window) {
+    const std::string url = net::fromURLRequest(request).url;
+    if (net::classifyUrl(url) != net::UrlKind::Remote) {
+        logError("navigateToURL: ignored (only http and https are opened): " + withoutQuery(url));
+        return;
+    }
+    openPage("navigateToURL", url, url);
+}
+
+void openStoreLink(const std::string& url) {
+    std::string page = url;
+    for (const char* scheme : {"itms-apps://", "itms://"}) {
+        if (asciiLower(url.substr(0, std::strlen(scheme))) == scheme) page = "https://" + url.substr(std::strlen(scheme));
+    }
+    if (net::classifyUrl(page) != net::UrlKind::Remote) {
+        logError("openStoreLink: no handler on this system for " + withoutQuery(url));
+        return;
+    }
+    openPage("openStoreLink", page, withoutQuery(page));
 }
 
 }  // namespace rt

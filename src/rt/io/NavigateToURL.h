@@ -16,6 +16,14 @@ namespace rt {
 
 void navigateToURL(const URLRequest& request, const std::string& window = "");
 
+// Opens one of the game's own built-in store links (never a link from a
+// remote list: those go through navigateToURL's http/https rule). A store
+// scheme has no handler on the desktop, so its https page stands in
+// ("itms-apps://host/p" opens "https://host/p"); a link with no such page is
+// only logged. The line names the page, never its query (which carries the
+// game's store id).
+void openStoreLink(const std::string& url);
+
 // True when navigateToURL may start the browser.
 bool browserEnabled();
 void setBrowserEnabled(bool enabled);

@@ -3,6 +3,7 @@
 #include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 #include "rt/io/ByteArray.h"
+#include "rt/io/FetchEvents.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/HTTPStatusEvent.h"
 #include "rt/system/IOErrorEvent.h"
@@ -17,63 +18,34 @@ void dispatchErrorEvent(EventDispatcher& target, const EventPtr& event, const st
     target.dispatchEvent(event);
 }
 
-class URLLoader::Listener : public net::FetchListener {
-public:
-    Listener(std::shared_ptr<URLLoader> owner, std::string url) : owner_(std::move(owner)), url_(std::move(url)) {}
+void URLLoader::received(const uint8_t* data, size_t size, double loaded, double total) {
+    buffer_.insert(buffer_.end(), data, data + size);
+    bytesLoaded = loaded;
+    bytesTotal = total;
+}
 
-    void onOpen() override { owner_->dispatchEvent(Event::OPEN); }
-    void onHttpStatus(int status, const std::string& url,
-                      const std::vector<std::pair<std::string, std::string>>& headers) override {
-        for (const char* type : {HTTPStatusEvent::HTTP_RESPONSE_STATUS, HTTPStatusEvent::HTTP_STATUS}) {
-            auto e = std::make_shared<HTTPStatusEvent>(type, false, false, status, false);
-            e->responseURL = url;
-            e->responseHeaders = headers;
-            owner_->dispatchEvent(e);
-        }
-    }
-    void onData(const uint8_t* data, size_t size, double loaded, double total) override {
-        owner_->buffer_.insert(owner_->buffer_.end(), data, data + size);
-        owner_->bytesLoaded = loaded;
-        owner_->bytesTotal = total;
-        owner_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
-    }
-    void onComplete() override {
-        auto self = std::move(owner_);  // the load is over: stop keeping the loader alive
-        self->fetch_ = 0;
-        std::vector<uint8_t> bytes = std::move(self->buffer_);
-        self->buffer_.clear();
-        if (self->dataFormat == URLLoaderDataFormat::BINARY) {
-            self->data = Value(ByteArray::make(std::move(bytes)));
-        } else if (self->dataFormat == URLLoaderDataFormat::VARIABLES) {
-            try {
-                self->data = Value(URLVariables::make(std::string(bytes.begin(), bytes.end())));
-            } catch (const Error& e) {
-                dispatchErrorEvent(*self, std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, e.what(), e.errorID()), e.what());
-                return;
-            }
-        } else {
-            self->data = Value(std::string(bytes.begin(), bytes.end()));
-        }
-        if (milestonesRecorded()) markMilestone("data " + url_);
-        self->dispatchEvent(Event::COMPLETE);
-    }
-    void onIOError(const std::string& text) override {
-        auto self = std::move(owner_);
-        self->fetch_ = 0;
-        self->buffer_.clear();
-        dispatchErrorEvent(*self, std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, 2032), text);
-    }
-    void onSecurityError(const std::string& text) override {
-        auto self = std::move(owner_);
-        self->fetch_ = 0;
-        self->buffer_.clear();
-        dispatchErrorEvent(*self, std::make_shared<SecurityErrorEvent>(SecurityErrorEvent::SECURITY_ERROR, false, false, text, 2048), text);
-    }
+void URLLoader::ended() {
+    fetch_ = 0;
+}
 
-private:
-    std::shared_ptr<URLLoader> owner_;
-    std::string url_;
-};
+void URLLoader::completed() {
+    std::vector<uint8_t> bytes = std::move(buffer_);
+    buffer_.clear();
+    if (dataFormat == URLLoaderDataFormat::BINARY) {
+        data = Value(ByteArray::make(std::move(bytes)));
+    } else if (dataFormat == URLLoaderDataFormat::VARIABLES) {
+        try {
+            data = Value(URLVariables::make(std::string(bytes.begin(), bytes.end())));
+        } catch (const Error& e) {
+            dispatchErrorEvent(*this, std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, e.what(), e.errorID()), e.what());
+            return;
+        }
+    } else {
+        data = Value(std::string(bytes.begin(), bytes.end()));
+    }
+    if (milestonesRecorded()) markMilestone("data " + url_);
+    dispatchEvent(Event::COMPLETE);
+}
 
 URLLoader::~URLLoader() {
     if (fetch_) net::cancel(fetch_);
@@ -84,7 +56,8 @@ void URLLoader::load(const URLRequest& request) {
     bytesLoaded = bytesTotal = 0;
     buffer_.clear();
     auto self = std::static_pointer_cast<URLLoader>(shared_from_this());
-    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<Listener>(self, request.url));
+    url_ = request.url;
+    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<FetchEvents<URLLoader>>(self));
 }
 
 void URLLoader::close() {
@@ -92,6 +65,7 @@ void URLLoader::close() {
         net::cancel(fetch_);
         fetch_ = 0;
     }
+    buffer_.clear();
 }
 
 bool URLLoader::getBuiltin(std::string_view name, Value& out) const {

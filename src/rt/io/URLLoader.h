@@ -41,15 +41,17 @@ protected:
     bool hasBuiltin(std::string_view name) const override;
 
 private:
-    class Listener;
+    template <class>
+    friend class FetchEvents;
+    void received(const uint8_t* data, size_t size, double loaded, double total);
+    void ended();
+    void completed();
+
     net::FetchId fetch_ = 0;
+    std::string url_;  // of the running load (for the start-up milestones)
     std::vector<uint8_t> buffer_;
 };
 
 using URLLoaderPtr = std::shared_ptr<URLLoader>;
-
-// Dispatches an error event, logging it when nobody listens (the runtime's
-// "unhandled error" report).
-void dispatchErrorEvent(EventDispatcher& target, const EventPtr& event, const std::string& text);
 
 }  // namespace rt

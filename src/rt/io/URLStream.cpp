@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rt/io/URLLoader.h"
+#include "rt/io/FetchEvents.h"
 #include "rt/system/HTTPStatusEvent.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/ProgressEvent.h"
@@ -10,43 +10,11 @@
 
 namespace rt {
 
-class URLStream::Listener : public net::FetchListener {
-public:
-    explicit Listener(std::shared_ptr<URLStream> owner) : owner_(std::move(owner)) {}
+void URLStream::received(const uint8_t* data, size_t size, double, double) { append(data, size); }
 
-    void onOpen() override { owner_->dispatchEvent(Event::OPEN); }
-    void onHttpStatus(int status, const std::string& url,
-                      const std::vector<std::pair<std::string, std::string>>& headers) override {
-        for (const char* type : {HTTPStatusEvent::HTTP_RESPONSE_STATUS, HTTPStatusEvent::HTTP_STATUS}) {
-            auto e = std::make_shared<HTTPStatusEvent>(type, false, false, status, false);
-            e->responseURL = url;
-            e->responseHeaders = headers;
-            owner_->dispatchEvent(e);
-        }
-    }
-    void onData(const uint8_t* data, size_t size, double loaded, double total) override {
-        owner_->append(data, size);
-        owner_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
-    }
-    void onComplete() override {
-        auto self = std::move(owner_);
-        self->fetch_ = 0;
-        self->dispatchEvent(Event::COMPLETE);
-    }
-    void onIOError(const std::string& text) override {
-        auto self = std::move(owner_);
-        self->fetch_ = 0;
-        dispatchErrorEvent(*self, std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, 2032), text);
-    }
-    void onSecurityError(const std::string& text) override {
-        auto self = std::move(owner_);
-        self->fetch_ = 0;
-        dispatchErrorEvent(*self, std::make_shared<SecurityErrorEvent>(SecurityErrorEvent::SECURITY_ERROR, false, false, text, 2048), text);
-    }
+void URLStream::ended() { fetch_ = 0; }
 
-private:
-    std::shared_ptr<URLStream> owner_;
-};
+void URLStream::completed() { dispatchEvent(Event::COMPLETE); }
 
 URLStream::~URLStream() {
     if (fetch_) net::cancel(fetch_);
@@ -61,7 +29,7 @@ void URLStream::load(const URLRequest& request) {
     buffer_.clear();
     buffer_.setEndian(endian);
     auto self = std::static_pointer_cast<URLStream>(shared_from_this());
-    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<Listener>(self));
+    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<FetchEvents<URLStream>>(self));
 }
 
 void URLStream::close() {

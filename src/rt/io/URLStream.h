@@ -52,7 +52,11 @@ protected:
     bool hasBuiltin(std::string_view name) const override;
 
 private:
-    class Listener;
+    template <class>
+    friend class FetchEvents;
+    void received(const uint8_t* data, size_t size, double loaded, double total);
+    void ended();
+    void completed();
     void append(const uint8_t* data, size_t size);
 
     net::FetchId fetch_ = 0;

@@ -1,5 +1,6 @@
 #include "services/campaign/JCampaignControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -81,7 +82,13 @@ void JCampaignControl::initCampaign() {
 
 std::shared_ptr<rt::Object> JCampaignControl::getADById(int t_id) { return JCampaignDatas::getCampaignById(t_id); }
 
-int JCampaignControl::MAX_ADS() const { return JCampaignDatas::CAMPAIGN_MAX_NUM; }
+int JCampaignControl::MAX_ADS() const { return std::min(JCampaignDatas::CAMPAIGN_MAX_NUM, MOST_CAMPAIGNS); }
+
+bool JCampaignControl::isPictureAddress(const std::string& url, const std::string& what) {
+    if (ServiceSettings::isWebLink(url)) return true;
+    rt::logError(what + ": picture address is not an http or https address, not loaded: " + url);
+    return false;
+}
 
 void JCampaignControl::xmlOnComplete() {
     // The lookup parses the list, so that MAX_ADS is current when the wall reads it.
@@ -92,6 +99,9 @@ void JCampaignControl::xmlOnComplete() {
                      e.what());
         return;
     }
+    if (JCampaignDatas::CAMPAIGN_MAX_NUM > MOST_CAMPAIGNS)
+        rt::logError("Campaign list has " + std::to_string(JCampaignDatas::CAMPAIGN_MAX_NUM + 1) + " campaigns; the wall shows the first " +
+                     std::to_string(MOST_CAMPAIGNS + 1) + " (ids 0 to " + std::to_string(MOST_CAMPAIGNS) + ")");
     if (openAdWall) openAdWall(_data.get(), _view.get(), _crtl.get());
 
     auto campaign = getADById(0);
@@ -105,6 +115,8 @@ void JCampaignControl::xmlOnComplete() {
     mc->setName("sbtn_" + campaign->get("id").toString());
     mc->setX(0);
     mc->setY(BANNER_Y);
+    const std::string imageUrl = campaign->get("imageUrl").toString();
+    if (!isPictureAddress(imageUrl, "Campaign banner")) return;
     auto file = File::make();
     banner->file = file;
     // The clip waits in the completion handler until its picture is there.
@@ -113,7 +125,7 @@ void JCampaignControl::xmlOnComplete() {
         banner->mc = mc;
         if (auto self = weak.lock()) self->showBanner(banner);
     });
-    file->load(campaign->get("imageUrl").toString());
+    file->load(imageUrl);
 }
 
 void JCampaignControl::showBanner(const std::shared_ptr<Banner>& banner) {

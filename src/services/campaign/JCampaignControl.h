@@ -51,8 +51,20 @@ public:
     virtual void initCampaign();
     // The campaign record of that id, or null.
     virtual std::shared_ptr<rt::Object> getADById(int t_id);
-    // The highest campaign index (records minus one); -1 before the list is parsed.
+    // The highest campaign index (records minus one, at most MOST_CAMPAIGNS);
+    // -1 before the list is parsed.
     virtual int MAX_ADS() const;
+
+    // The most campaigns the wall shows: a longer list is cut there (one line
+    // on standard error), so that a hostile list cannot start thousands of
+    // picture downloads.
+    static constexpr int MOST_CAMPAIGNS = 20;
+
+    // Whether a campaign's picture address may be fetched. The address comes
+    // from the remote list: only an http or https address is; any other
+    // scheme, and any relative or local path, is refused with one line on
+    // standard error (`what` names the campaign), so nothing is read.
+    static bool isPictureAddress(const std::string& url, const std::string& what);
 
 private:
     struct Banner;

@@ -78,6 +78,8 @@ std::shared_ptr<JUI_ADView::ADBar> JUI_ADView::createADBar(const std::shared_ptr
     bar->mc->setY((bar->height + BAR_GAP) * (bar->name - 1));
     if (bar->url.empty()) bar->mc->setMouseEnabled(false);
 
+    const std::string imageUrl = t_obj->get("imageUrl").toString();
+    if (!JCampaignControl::isPictureAddress(imageUrl, "Ad wall: campaign " + std::to_string(bar->name))) return bar;
     bar->file = File::make();
     std::weak_ptr<JUI_ADView> weakSelf = std::static_pointer_cast<JUI_ADView>(shared_from_this());
     std::weak_ptr<ADBar> weakBar = bar;
@@ -86,7 +88,6 @@ std::shared_ptr<JUI_ADView::ADBar> JUI_ADView::createADBar(const std::shared_ptr
         auto b = weakBar.lock();
         if (self && b) self->imageArrived(b);
     });
-    const std::string imageUrl = t_obj->get("imageUrl").toString();
     const int id = bar->name;
     bar->file->onError = rt::fn([id, imageUrl] {
         rt::logError("Ad wall: the picture of campaign " + std::to_string(id) + " could not be loaded from " + imageUrl);
