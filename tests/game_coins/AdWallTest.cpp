@@ -66,9 +66,7 @@ struct AdWallTest : marbek::testing::CoinsFixture {
         if (!list.empty()) JCampaignDatas::getCampaignById(0);  // parsed, as the list's arrival does
     }
     void openWall() {
-        wall = std::make_shared<JUI_ADView>();
-        wall->init(data, view, ctrl);
-        wall->initUI(JUI_ADView::AD_VIEW);
+        wall = openScreen<JUI_ADView>(data, view, ctrl, JUI_ADView::AD_VIEW);
     }
     std::shared_ptr<rt::DisplayObject> bar(int id) const {
         return wall->column() ? wall->column()->getChildByName("sbtn_" + std::to_string(id)) : nullptr;

@@ -54,7 +54,7 @@ struct CoinsFixture : GameFixture {
         native::registerPushNotificationNative();
         native::registerWeChatNative();
         native::registerSocialNative();
-        AnalyticsRecorder::registerStandIns();
+        native::registerAnalyticsNative();
         setNow(now);
         ctrl->BagControl()->initBag();
     }

@@ -26,9 +26,7 @@ struct WardrobeTest : marbek::testing::GameFixture {
     void play(int w = 640, int h = 1136) {
         start({"1_UI.swf", "0_UI.swf", "2_Model.swf", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"}, "ios", w, h);
         ctrl->BagControl()->initBag();
-        game = std::make_shared<JUI_Game>();
-        game->init(data, view, ctrl);
-        game->initUI("GameView");
+        game = openScreen<JUI_Game>(data, view, ctrl, "GameView");
         ctrl->PlayerControl()->initPlayer();
         ctrl->BgControl()->initBg();
         frame();

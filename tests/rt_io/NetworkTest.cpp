@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <fstream>
 #include <thread>
@@ -24,7 +25,7 @@
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
 #include "rt/system/ProgressEvent.h"
-#include "rt_io/TempDir.h"
+#include "support/TempDir.h"
 
 using rt::URLLoader;
 using rt::URLRequest;
@@ -171,7 +172,7 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return rec->finished(); })) << url;
         return {loader, rec};
     }
-    testutil::TempDir app_;
+    marbek::testing::TempDir app_;
 };
 
 using Events = std::vector<std::string>;
