@@ -39,21 +39,6 @@ struct WardrobeTest : marbek::testing::GameFixture {
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
 
-    void press(double x, double y) {
-        stage->pointerDown(x, y);
-        stage->processInput();
-        frame();
-    }
-    void moveTo(double x, double y) {
-        stage->pointerMove(x, y);
-        stage->processInput();
-        frame();
-    }
-    void release(double x, double y) {
-        stage->pointerUp(x, y);
-        stage->processInput();
-        frame();
-    }
     void tap(const rt::DisplayObject& o) {
         auto [x, y] = middle(o);
         press(x, y);
