@@ -1,7 +1,7 @@
 #include "services/ad/JAbsAdControl.h"
 
-#include "framework/JControlManager.h"
-#include "framework/JEvent.h"
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
 #include "rt/core/Errors.h"
 #include "services/ad/JAdControl.h"
 
