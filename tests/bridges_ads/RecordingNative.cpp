@@ -1,8 +1,8 @@
 #include "RecordingNative.h"
 
-#include <cmath>
 #include <list>
 
+#include "native/common/FreValues.h"
 #include "rt/core/Errors.h"
 
 namespace testutil {
@@ -22,47 +22,10 @@ FREContext& lastContext() {
     return c;
 }
 
-nlohmann::json toJson(FREObject o) {
-    FREObjectType type;
-    if (FREGetObjectType(o, &type) != FRE_OK) return "<invalid>";
-    switch (type) {
-        case FRE_TYPE_NULL: return nullptr;
-        case FRE_TYPE_BOOLEAN: {
-            uint32_t b = 0;
-            FREGetObjectAsBool(o, &b);
-            return b != 0;
-        }
-        case FRE_TYPE_NUMBER: {
-            double d = 0;
-            FREGetObjectAsDouble(o, &d);
-            if (std::isfinite(d) && d == std::floor(d)) return static_cast<int64_t>(d);
-            return d;
-        }
-        case FRE_TYPE_STRING: {
-            uint32_t len = 0;
-            const uint8_t* s = nullptr;
-            FREGetObjectAsUTF8(o, &len, &s);
-            return std::string(reinterpret_cast<const char*>(s), len);
-        }
-        case FRE_TYPE_ARRAY: {
-            nlohmann::json list = nlohmann::json::array();
-            uint32_t n = 0;
-            FREGetArrayLength(o, &n);
-            for (uint32_t i = 0; i < n; ++i) {
-                FREObject item = nullptr;
-                FREGetArrayElementAt(o, i, &item);
-                list.push_back(toJson(item));
-            }
-            return list;
-        }
-        default: return "<object>";
-    }
-}
-
 FREObject record(FREContext, void* data, uint32_t argc, FREObject argv[]) {
     const std::string& name = *static_cast<const std::string*>(data);
     nlohmann::json args = nlohmann::json::array();
-    for (uint32_t i = 0; i < argc; ++i) args.push_back(toJson(argv[i]));
+    for (uint32_t i = 0; i < argc; ++i) args.push_back(marbek::native::toJson(argv[i]));
     RecordingNative::calls().push_back({name, args});
     auto it = RecordingNative::answers().find(name);
     if (it == RecordingNative::answers().end()) return nullptr;

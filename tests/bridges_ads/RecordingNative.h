@@ -1,7 +1,8 @@
 #pragma once
 // A native side that records every call (function name and arguments as
-// JSON), answers what a test sets per function, and sends status events on
-// demand. Registered under any extension id with any function names.
+// JSON, converted as the analytics stand-in converts them: native::toJson),
+// answers what a test sets per function, and sends status events on demand.
+// Registered under any extension id with any function names.
 #include <map>
 #include <string>
 #include <vector>

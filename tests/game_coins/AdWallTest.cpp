@@ -126,9 +126,7 @@ struct AdWallTest : marbek::testing::CoinsFixture {
         if (!list.empty()) JCampaignDatas::getCampaignById(0);  // parsed, as the list's arrival does
     }
     void openWall() {
-        wall = std::make_shared<JUI_ADView>();
-        wall->init(data, view, ctrl);
-        wall->initUI(JUI_ADView::AD_VIEW);
+        wall = openScreen<JUI_ADView>(data, view, ctrl, JUI_ADView::AD_VIEW);
     }
     // Time passes once the pictures asked for have come over the loopback
     // network (each arrives in a frame of its own).

@@ -54,7 +54,7 @@ struct CoinsFixture : GameFixture {
         native::registerPushNotificationNative();
         native::registerWeChatNative();
         native::registerSocialNative();
-        AnalyticsRecorder::registerStandIns();
+        native::registerAnalyticsNative();
         setNow(now);
         ctrl->BagControl()->initBag();
     }
@@ -85,22 +85,6 @@ struct CoinsFixture : GameFixture {
 
     int money() { return ctrl->BagControl()->money(); }
 
-    // Pointer input on the stage, one frame each step.
-    void press(double x, double y) {
-        stage->pointerDown(x, y);
-        stage->processInput();
-        frame();
-    }
-    void moveTo(double x, double y) {
-        stage->pointerMove(x, y);
-        stage->processInput();
-        frame();
-    }
-    void release(double x, double y) {
-        stage->pointerUp(x, y);
-        stage->processInput();
-        frame();
-    }
     // The point of the screen at the middle of o.
     std::pair<double, double> middle(const rt::DisplayObject& o) const {
         auto r = o.boundsIn(stage.get());

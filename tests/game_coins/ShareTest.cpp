@@ -27,9 +27,7 @@ struct ShareTest : marbek::testing::CoinsFixture {
 
     void open(const std::string& form, const std::string& device = "ios", int h = 1136) {
         begin(local(2026, 3, 10), {"1_UI.swf", "4_Sound.swf"}, device, 640, h);
-        panel = std::make_shared<JUI_Share>(rt::fn([this] { ++closed; }));
-        panel->init(data, view, ctrl);
-        panel->initUI(form);
+        panel = openScreen<JUI_Share>(data, view, ctrl, form, rt::fn([this] { ++closed; }));
         panel->photo(rt::BitmapData::make(640, 960, false, kPhotoColour));
         run(600);  // slid up
     }
@@ -60,9 +58,7 @@ TEST_F(ShareTest, ThePanelRisesFromTheBottomEdgeOfEitherDesignFrame) {
     for (const Case& c : {Case{1136, 1136, 846}, Case{960, 960, 670}}) {
         SCOPED_TRACE(c.screenHeight);
         begin(local(2026, 3, 10), {"1_UI.swf", "4_Sound.swf"}, "ios", 640, c.screenHeight);
-        panel = std::make_shared<JUI_Share>(nullptr);
-        panel->init(data, view, ctrl);
-        panel->initUI(JUI_Share::SHARE_GAME_VIEW);
+        panel = openScreen<JUI_Share>(data, view, ctrl, JUI_Share::SHARE_GAME_VIEW, nullptr);
         EXPECT_EQ(panel->model()->y(), c.start);
         run(600);
         EXPECT_EQ(panel->model()->y(), c.rest);

@@ -39,9 +39,7 @@ struct StartScreenTest : GameTest {
                                           (on ? "1" : "0") + "</reviewMode></r></config>"));
     }
     std::shared_ptr<JUI_Start> open() {
-        auto screen = std::make_shared<JUI_Start>();
-        screen->init(data, view, ctrl);
-        screen->initUI("StartGameView");
+        auto screen = openScreen<JUI_Start>(data, view, ctrl, "StartGameView");
         return screen;
     }
     static std::vector<bool> animations(const JUI_Start& s) {

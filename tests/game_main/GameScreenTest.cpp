@@ -31,9 +31,7 @@ struct GameScreenTest : marbek::testing::GameFixture {
     void play() {
         start({"1_UI.swf", "0_UI.swf", "2_Model.swf", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"});
         ctrl->BagControl()->initBag();
-        game = std::make_shared<JUI_Game>();
-        game->init(data, view, ctrl);
-        game->initUI("GameView");
+        game = openScreen<JUI_Game>(data, view, ctrl, "GameView");
         ctrl->PlayerControl()->initPlayer();
         ctrl->BgControl()->initBg();
     }
@@ -194,9 +192,7 @@ TEST_F(GameScreenTest, AClaimSwitchesTheFreeCoinsButtonOffAtOnceSoASecondTapPays
     start({"1_UI.swf", "0_UI.swf", "2_Model.swf", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"});
     ctrl->FreeCoinsControl()->initFreeCoins();  // as the game flow starts it, before play
     ctrl->BagControl()->initBag();
-    game = std::make_shared<JUI_Game>();
-    game->init(data, view, ctrl);
-    game->initUI("GameView");
+    game = openScreen<JUI_Game>(data, view, ctrl, "GameView");
     ctrl->PlayerControl()->initPlayer();
     auto button = std::dynamic_pointer_cast<rt::Sprite>(child("btn_freeMoney"));
     EXPECT_FALSE(button->mouseEnabled()) << "not due at the start";

@@ -26,9 +26,7 @@ struct WardrobeTest : marbek::testing::GameFixture {
     void play(int w = 640, int h = 1136) {
         start({"1_UI.swf", "0_UI.swf", "2_Model.swf", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"}, "ios", w, h);
         ctrl->BagControl()->initBag();
-        game = std::make_shared<JUI_Game>();
-        game->init(data, view, ctrl);
-        game->initUI("GameView");
+        game = openScreen<JUI_Game>(data, view, ctrl, "GameView");
         ctrl->PlayerControl()->initPlayer();
         ctrl->BgControl()->initBg();
         frame();
@@ -41,21 +39,6 @@ struct WardrobeTest : marbek::testing::GameFixture {
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
 
-    void press(double x, double y) {
-        stage->pointerDown(x, y);
-        stage->processInput();
-        frame();
-    }
-    void moveTo(double x, double y) {
-        stage->pointerMove(x, y);
-        stage->processInput();
-        frame();
-    }
-    void release(double x, double y) {
-        stage->pointerUp(x, y);
-        stage->processInput();
-        frame();
-    }
     void tap(const rt::DisplayObject& o) {
         auto [x, y] = middle(o);
         press(x, y);

@@ -141,9 +141,7 @@ struct ShopTest : ::testing::Test, GameStage {
 
     // Opens the shop as the game flow does.
     void openShop() {
-        shop = std::make_shared<JUI_Shop>(rt::fn([this] { ++closedCalls; }));
-        shop->init(data, view, ctrl);
-        shop->initUI("ShopView");
+        shop = openScreen<JUI_Shop>(data, view, ctrl, "ShopView", rt::fn([this] { ++closedCalls; }));
     }
 
     static void advance(double ms) { rt::Loop::instance().advance(ms); }

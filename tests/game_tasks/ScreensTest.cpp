@@ -52,15 +52,11 @@ protected:
         return rt::fn([this] { ++closed; });
     }
     std::shared_ptr<JUI_Task> openTasks(Game& game) {
-        auto screen = std::make_shared<JUI_Task>(onClose());
-        screen->init(game.data, game.view, game.ctrl);
-        screen->initUI("TaskView");
+        auto screen = openScreen<JUI_Task>(game.data, game.view, game.ctrl, "TaskView", onClose());
         return screen;
     }
     std::shared_ptr<JUI_Achievement> openAchievements(Game& game) {
-        auto screen = std::make_shared<JUI_Achievement>(onClose());
-        screen->init(game.data, game.view, game.ctrl);
-        screen->initUI("AchievementView");
+        auto screen = openScreen<JUI_Achievement>(game.data, game.view, game.ctrl, "AchievementView", onClose());
         return screen;
     }
 

@@ -39,9 +39,9 @@ protected:
         std::filesystem::create_directories(storage_);
         rt::File::setStorageDirectory(storage_.string());
         rt::shutdownNativeExtensions();
-        AnalyticsRecorder::registerStandIns();
-        registerBaiduStandIn();
-        registerGdtStandIn();
+        native::registerAnalyticsNative();
+        native::registerBaiduNative();
+        native::registerGdtNative();
     }
     void TearDown() override {
         AdNetworkFixture::TearDown();

@@ -16,7 +16,7 @@
 #include "rt/io/AtomicFile.h"
 #include "rt/io/AtomicWriter.h"
 #include "rt/system/Loop.h"
-#include "rt_io/TempDir.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using rt::AtomicWriter;
@@ -44,7 +44,7 @@ struct ErrorLines {
 };
 
 struct AtomicWriterTest : ::testing::Test {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     void SetUp() override { rt::Loop::instance().resetForTests(); }
     void TearDown() override {
         rt::detail::setAtomicReplaceFaultHook({});

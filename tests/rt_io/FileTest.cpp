@@ -7,7 +7,7 @@
 #include "rt/io/AtomicFile.h"
 #include "rt/io/File.h"
 #include "rt/io/FileStream.h"
-#include "rt_io/TempDir.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using rt::File;
@@ -44,7 +44,7 @@ TEST(File, PathsResolveAndNormalise) {
 }
 
 TEST(File, WellKnownFolders) {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     File::resetDirectories();
     const std::string storage = tmp.path() + "/store/deep";
     EXPECT_TRUE(File::configureFromArgs({"marbek", "--headless", "--storage", storage}));
@@ -70,7 +70,7 @@ TEST(File, WellKnownFolders) {
 }
 
 TEST(File, DirectoriesAndDeletion) {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     auto deep = File(tmp.path()).resolvePath("a/b/c");
     EXPECT_FALSE(deep->exists());
     deep->createDirectory();
@@ -89,7 +89,7 @@ TEST(File, DirectoriesAndDeletion) {
 }
 
 TEST(FileStream, ModesReadWriteAppendUpdate) {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     File file(tmp.path() + "/data.bin");
     FileStream s;
     EXPECT_THROW(s.open(file, FileMode::READ), rt::IOError);  // missing
@@ -131,7 +131,7 @@ TEST(FileStream, ModesReadWriteAppendUpdate) {
 }
 
 TEST(FileStream, ObjectsRoundTripThroughAFile) {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     File file(tmp.path() + "/save4.txt");
     auto save = rt::Object::make({{"LOCAL_DATA_BAG", rt::Object::make({{"money", 250}, {"items", rt::Array::make({3, 5})}})}});
     FileStream out;
@@ -154,7 +154,7 @@ TEST(FileStream, ObjectsRoundTripThroughAFile) {
 }
 
 TEST(AtomicReplace, LeavesEitherTheOldOrTheNewFile) {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     const std::string path = tmp.path() + "/save4.txt";
     const std::string oldText(5000, 'o');
     const std::string newText(9000, 'n');
@@ -193,7 +193,7 @@ TEST(AtomicReplace, LeavesEitherTheOldOrTheNewFile) {
 // start of the program, or this one); the writer's own temporary is never
 // taken from it, while one nobody holds is removed.
 TEST(AtomicReplace, CleanerSparesATemporaryStillBeingWritten) {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     const std::string path = tmp.path() + "/save4.txt";
     spit(path + ".tmp-999999-4", "left by a killed run");
     std::vector<std::string> removedDuringWrite;
@@ -208,7 +208,7 @@ TEST(AtomicReplace, CleanerSparesATemporaryStillBeingWritten) {
 }
 
 TEST(AtomicReplace, FileStreamWriteKeepsTheOldFileUntilClose) {
-    testutil::TempDir tmp;
+    marbek::testing::TempDir tmp;
     File file(tmp.path() + "/save4.txt");
     spit(file.nativePath(), "old");
     FileStream s;

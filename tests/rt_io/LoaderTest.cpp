@@ -29,7 +29,7 @@
 #include "rt/system/Loop.h"
 #include "rt/system/ProgressEvent.h"
 #include "rt_io/LibraryFixture.h"
-#include "rt_io/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace rt;
 
@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(runLoad(loader, [&] { loader->loadBytes(bytes); }), (Events{"init", "complete"}));
         return loader;
     }
-    testutil::TempDir app_;
+    marbek::testing::TempDir app_;
 };
 
 }  // namespace

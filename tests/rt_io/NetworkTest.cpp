@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <fstream>
 #include <thread>
@@ -27,7 +28,7 @@
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
 #include "rt/system/ProgressEvent.h"
-#include "rt_io/TempDir.h"
+#include "support/TempDir.h"
 
 using rt::URLLoader;
 using rt::URLRequest;
@@ -174,7 +175,7 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return rec->finished(); })) << url;
         return {loader, rec};
     }
-    testutil::TempDir app_;
+    marbek::testing::TempDir app_;
 };
 
 using Events = std::vector<std::string>;

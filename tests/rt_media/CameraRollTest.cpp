@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "rt/media/CameraRoll.h"
 #include "rt/media/Options.h"
 #include "rt/media/PngCodec.h"
@@ -15,7 +15,7 @@
 namespace {
 
 struct CameraRollTest : ::testing::Test {
-    testutil::TempDir dir;
+    marbek::testing::TempDir dir;
     void SetUp() override {
         rt::Loop::instance().resetForTests();
         rt::RunOptions o;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "rt/display/MouseEvent.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
@@ -21,7 +21,7 @@
 namespace {
 
 struct RuntimeTest : ::testing::Test {
-    testutil::TempDir dir;
+    marbek::testing::TempDir dir;
 
     void SetUp() override { rt::Loop::instance().resetForTests(); }
     void TearDown() override {

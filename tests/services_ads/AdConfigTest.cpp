@@ -114,7 +114,11 @@ TEST_F(AdConfig, MissingPlatformRecordIsVisibleAndKeysAreMaskedForLogs) {
     const std::string key = "ca-app-pub-1234567890/0987654321";
     const std::string masked = JADDatas::maskKey(key);
     EXPECT_EQ(masked.find("1234567890"), std::string::npos);
+    EXPECT_EQ(masked, "ca-…(32 chars)");
     EXPECT_NE(masked, JADDatas::maskKey("ca-other-key"));  // lengths still tell keys apart
+    EXPECT_EQ(JADDatas::maskKey(""), "(none)");
+    EXPECT_EQ(JADDatas::maskKey("abc"), "…(3 chars)");  // a key as short as the head shows none of it
+    EXPECT_EQ(JADDatas::maskKey("广告钥匙甲"), "广告钥…(5 chars)");  // cut between characters, never inside one
 }
 
 }  // namespace

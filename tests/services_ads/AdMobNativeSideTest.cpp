@@ -36,7 +36,7 @@ protected:
         adnet::AdFill::resetFills();
         screen(640, 1136);
         rt::unregisterNativeExtension(kExtensionId);
-        registerAdMobAne();
+        native::registerAdMobNative();
         ctx = open();
     }
     void TearDown() override {

@@ -26,10 +26,10 @@ protected:
         rt::NativeViewLayer::instance().clear();
         adnet::AdFill::resetFills();
         rt::unregisterNativeExtension(admob::kExtensionId);
-        admob::registerAdMobAne();
+        native::registerAdMobNative();
         // The bridges are process-wide singletons bound to their first context.
-        if (!rt::hasNativeExtension(BaiDu::EXTENSION_ID)) registerBaiduStandIn();
-        if (!rt::hasNativeExtension(GDTAds::EXTENSION_ID)) registerGdtStandIn();
+        if (!rt::hasNativeExtension(BaiDu::EXTENSION_ID)) native::registerBaiduNative();
+        if (!rt::hasNativeExtension(GDTAds::EXTENSION_ID)) native::registerGdtNative();
         listen({JEvent::AD_READY, JEvent::AD_INTERSTITIAL_LOADED, JEvent::AD_INTERSTITIAL_FAILEDLOAD,
                 JEvent::AD_INTERSTITIAL_OPENED, JEvent::AD_INTERSTITIAL_CLOSED, JEvent::AD_SHOW_INTERSTITIAL});
     }

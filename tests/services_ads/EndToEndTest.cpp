@@ -14,6 +14,7 @@
 #include "rt/core/Trace.h"
 #include "rt/io/Fetch.h"
 #include "rt/media/NativeViewLayer.h"
+#include "support/TempDir.h"
 #include "services/admob/AdMobManager.h"
 
 namespace marbek::adtest {
@@ -26,7 +27,7 @@ protected:
         rt::NativeViewLayer::instance().clear();
         adnet::AdFill::resetFills();
         rt::unregisterNativeExtension(admob::kExtensionId);
-        admob::registerAdMobAne();
+        native::registerAdMobNative();
     }
     void TearDown() override {
         AdMobManager::manager()->dispose();
@@ -137,9 +138,8 @@ TEST_F(EndToEnd, ServerFixturesAndCounters) {
 // configuration answers every request with 404, and in ten minutes of virtual
 // time the game asks only nine times, the later ones on the fallback path.
 TEST_F(EndToEnd, MissingConfigurationIsAskedForWithGrowingDelays) {
-    const auto empty = std::filesystem::temp_directory_path() / "marbek-ads-empty-remote";
-    std::filesystem::create_directories(empty);
-    RemoteServerProcess server(empty.string());
+    const marbek::testing::TempDir empty("marbek-ads-empty-remote");
+    RemoteServerProcess server(empty.path());
     ASSERT_FALSE(server.base().empty());
     JURLDatas::useRemote(server.base());
     auto old = rt::setTraceSink([](const std::string&) {});  // the loader reports each 404
@@ -158,7 +158,6 @@ TEST_F(EndToEnd, MissingConfigurationIsAskedForWithGrowingDelays) {
     for (size_t pos = 0; (pos = log.find("GET /mob//xml/1006/NewAdConfig.xml 404", pos)) != std::string::npos; ++pos) ++fallback;
     EXPECT_EQ(first, 1u) << log;
     EXPECT_EQ(fallback, 8u) << log;
-    std::filesystem::remove_all(empty);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(AnalyticsTest, AMissingWebAnalyticsExtensionIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(net.requests.size(), 1u) << "the next service of the start still runs";
 
     // With the extension back, a second creation is refused by the bridge: caught as well.
-    AnalyticsRecorder::registerStandIns();
+    native::registerAnalyticsNative();
     EXPECT_NO_THROW(ctrl->GAnalyticsControl()->initGAnalytics());
     EXPECT_NO_THROW(ctrl->GAnalyticsControl()->initGAnalytics());
     EXPECT_EQ(analytics("ffiTrackHit").size(), 1u);

@@ -197,8 +197,9 @@ TEST_F(CampaignTest, TheListOpensTheWallAndCampaignZeroBecomesTheBanner) {
         EXPECT_EQ(close->name(), "btn_close");
         auto cross = std::dynamic_pointer_cast<rt::Bitmap>(close->getChildAt(0));
         ASSERT_TRUE(cross);
-        EXPECT_EQ(cross->x(), 580);
-        EXPECT_EQ(cross->y(), 10);
+        // The button stands at 580, 10 of the banner, whichever of the two holds the offset.
+        EXPECT_EQ(close->x() + cross->x(), 580);
+        EXPECT_EQ(close->y() + cross->y(), 10);
         EXPECT_NEAR(cross->width(), 50, 1e-9);
         EXPECT_NEAR(cross->height(), 50, 1e-9);
         EXPECT_TRUE(cross->smoothing());

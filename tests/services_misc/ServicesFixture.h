@@ -65,7 +65,7 @@ protected:
         rt::File::setStorageDirectory(storage.path());
         native::registerPushNotificationNative();
         native::registerSocialNative();
-        AnalyticsRecorder::registerStandIns();
+        native::registerAnalyticsNative();
         native::registerCommonLibNative();
         native::registerWeChatNative();
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("gameconfig"), kGameConfig);

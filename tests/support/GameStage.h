@@ -82,6 +82,12 @@ struct GameStage {
     }
 
     // Lets go of the managers, the layers and the stage.
+    // Pointer input on the stage as the runtime's input step takes it, one
+    // frame after each step.
+    void press(double x, double y) { pointerStep(&rt::Stage::pointerDown, x, y); }
+    void moveTo(double x, double y) { pointerStep(&rt::Stage::pointerMove, x, y); }
+    void release(double x, double y) { pointerStep(&rt::Stage::pointerUp, x, y); }
+
     void stop() {
         for (auto id : hooks_) rt::Loop::instance().removeFrameHook(id);
         hooks_.clear();
@@ -95,6 +101,13 @@ struct GameStage {
 
 private:
     std::vector<rt::FrameHookId> hooks_;
+
+    template <class Step>
+    void pointerStep(Step step, double x, double y) {
+        ((*stage).*step)(x, y);
+        stage->processInput();
+        rt::Loop::instance().pump();
+    }
 };
 
 }  // namespace marbek::testing

@@ -4,13 +4,15 @@
 #include "rt/io/URLRequest.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/ProgressEvent.h"
-#include "zip/AppFolder.h"
+#include "support/AppFolder.h"
+#include "support/Pump.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipBytes.h"
 #include "zip/ZipErrorEvent.h"
 #include "zip/ZipEvent.h"
 
 using namespace ziptest;
+using namespace marbek::testing;
 using zip::ZipArchive;
 
 namespace {
@@ -98,8 +100,8 @@ TEST(ZipArchiveStream, LoadsALocalFileInChunks) {
     z->load(rt::URLRequest::make("pkg/archive.zip?v=3"));
     EXPECT_TRUE(z->active());
     EXPECT_TRUE(log.events.empty());  // nothing arrives inside the call
-    ASSERT_TRUE(AppFolder::pumpUntil([&] { return log.ended(); }));
-    AppFolder::pumpFrames(3);  // nothing may follow the end
+    ASSERT_TRUE(pumpUntil([&] { return log.ended(); }));
+    pumpFrames(3);  // nothing may follow the end
     EXPECT_EQ(log.events, (std::vector<std::string>{"open", "file:a.txt", "file:big.bin", "file:dd.txt",
                                                     "file:z.txt", "complete"}));
     EXPECT_GE(log.progress, 2);
@@ -110,7 +112,7 @@ TEST(ZipArchiveStream, LoadsALocalFileInChunks) {
     app.write("again.zip", archive({entries[0]}));
     z->load(rt::URLRequest::make("again.zip"));
     log.events.clear();
-    ASSERT_TRUE(AppFolder::pumpUntil([&] { return log.ended(); }));
+    ASSERT_TRUE(pumpUntil([&] { return log.ended(); }));
     EXPECT_EQ(log.events, (std::vector<std::string>{"open", "file:a.txt", "complete"}));
 }
 
@@ -128,8 +130,8 @@ TEST(ZipArchiveStream, CloseDuringFileLoadedStopsTheParse) {
             if (auto self = weak.lock()) self->close();
         }));
         z->load(rt::URLRequest::make("c.zip"));
-        ASSERT_TRUE(AppFolder::pumpUntil([&] { return log.ended(); })) << descriptor;
-        AppFolder::pumpFrames(3);
+        ASSERT_TRUE(pumpUntil([&] { return log.ended(); })) << descriptor;
+        pumpFrames(3);
         EXPECT_EQ(log.events, (std::vector<std::string>{"open", "file:a.txt", "complete"})) << descriptor;
         EXPECT_EQ(z->getFileCount(), 1u);
         EXPECT_FALSE(z->active());
@@ -144,7 +146,7 @@ TEST(ZipArchiveStream, DownloadFailuresAndDamagedData) {
         Log log;
         log.listen(z);
         z->load(rt::URLRequest::make("missing.zip"));
-        ASSERT_TRUE(AppFolder::pumpUntil([&] { return log.ended(); }));
+        ASSERT_TRUE(pumpUntil([&] { return log.ended(); }));
         EXPECT_EQ(log.events.back(), "ioError");
         EXPECT_FALSE(z->active());
     }
@@ -158,7 +160,7 @@ TEST(ZipArchiveStream, DownloadFailuresAndDamagedData) {
         Log log;
         log.listen(z);
         z->load(rt::URLRequest::make("cut.zip"));
-        ASSERT_TRUE(AppFolder::pumpUntil([&] { return log.ended(); }));
+        ASSERT_TRUE(pumpUntil([&] { return log.ended(); }));
         EXPECT_EQ(log.events, (std::vector<std::string>{"open", "file:a.txt", "complete"}));
         EXPECT_TRUE(z->active());
         z->close();
@@ -173,7 +175,7 @@ TEST(ZipArchiveStream, DownloadFailuresAndDamagedData) {
         Log log;
         log.listen(z);
         z->load(rt::URLRequest::make("bad.zip"));
-        ASSERT_TRUE(AppFolder::pumpUntil([&] { return log.ended(); }));
+        ASSERT_TRUE(pumpUntil([&] { return log.ended(); }));
         EXPECT_EQ(log.events, (std::vector<std::string>{"open", "file:a.txt",
                                                         "parseError:Unknown record signature: 0x9094b50"}));
         EXPECT_FALSE(z->active());
@@ -186,7 +188,7 @@ TEST(ZipArchiveStream, DownloadFailuresAndDamagedData) {
         bool opened = false;
         z->addEventListener("open", rt::fn([&] { opened = true; }));
         z->load(rt::URLRequest::make("bad.zip"));
-        AppFolder::pumpFrames(10);
+        pumpFrames(10);
         rt::setTraceSink(old);
         EXPECT_TRUE(opened);
         EXPECT_FALSE(z->active());

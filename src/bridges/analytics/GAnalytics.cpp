@@ -1,6 +1,7 @@
 #include "bridges/analytics/GAnalytics.h"
 
 #include "bridges/analytics/GATracker.h"
+#include "bridges/common/BridgeSlot.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Capabilities.h"
 #include "rt/system/ClassRegistry.h"
@@ -9,17 +10,6 @@
 namespace marbek {
 
 namespace {
-
-std::shared_ptr<GAnalytics>& instanceSlot() {
-    static std::shared_ptr<GAnalytics> instance;
-    static bool resetHooked = false;
-    if (!resetHooked) {
-        // A fresh run (tests) starts without an instance.
-        rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
-        resetHooked = true;
-    }
-    return instance;
-}
 
 // Raises a flag for the length of a scope and lowers it on every way out,
 // the way out by an exception included.
@@ -39,7 +29,7 @@ bool readBoolean(const rt::Value& v) { return v.isBool() && v.boolValue(); }
 }  // namespace
 
 std::shared_ptr<GAnalytics> GAnalytics::create(const std::string& defaultTrackerID) {
-    auto& slot = instanceSlot();
+    auto& slot = bridgeSlot<GAnalytics>();
     if (slot) throw rt::Error("GAnalytrics already initiated; use GAnalytrics.analytics to get instance.");
     std::shared_ptr<GAnalytics> made;
     {
@@ -53,7 +43,7 @@ std::shared_ptr<GAnalytics> GAnalytics::create(const std::string& defaultTracker
 }
 
 std::shared_ptr<GAnalytics> GAnalytics::analytics() {
-    auto& slot = instanceSlot();
+    auto& slot = bridgeSlot<GAnalytics>();
     if (!slot) throw rt::Error("GAnalytrics not initialized; call GAnalytrics.create() first.");
     return slot;
 }

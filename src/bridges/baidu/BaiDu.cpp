@@ -5,6 +5,7 @@
 #include "bridges/baidu/BaiDuAdEvent.h"
 #include "bridges/baidu/BaiDuSize.h"
 #include "bridges/common/BridgeCall.h"
+#include "bridges/common/BridgeSlot.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Capabilities.h"
 #include "rt/system/Loop.h"
@@ -13,16 +14,6 @@
 namespace marbek {
 
 namespace {
-
-std::shared_ptr<BaiDu>& instanceSlot() {
-    static std::shared_ptr<BaiDu> instance;
-    static bool resetHooked = false;
-    if (!resetHooked) {
-        rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
-        resetHooked = true;
-    }
-    return instance;
-}
 
 bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
 
@@ -50,12 +41,11 @@ BaiDuSizePtr BaiDu::sizeByName(const std::string& name) {
 }
 
 std::shared_ptr<BaiDu> BaiDu::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot = std::make_shared<BaiDu>();
-        slot->init();
-    }
-    return slot;
+    return bridgeInstance<BaiDu>([] {
+        auto made = std::make_shared<BaiDu>();
+        made->init();
+        return made;
+    });
 }
 
 BaiDu::BaiDu() = default;

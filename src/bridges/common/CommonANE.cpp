@@ -1,6 +1,7 @@
 #include "bridges/common/CommonANE.h"
 
 #include "bridges/common/BridgeCall.h"
+#include "bridges/common/BridgeSlot.h"
 #include "bridges/common/FunNames.h"
 #include "bridges/common/Keychain.h"
 #include "bridges/common/UUID.h"
@@ -14,13 +15,6 @@ namespace marbek {
 
 namespace {
 
-// Never destroyed: at exit the bridge must not tear down its extension
-// context after the runtime's own registry of contexts has gone.
-std::shared_ptr<CommonANE>& instanceSlot() {
-    static auto* instance = new std::shared_ptr<CommonANE>();
-    return *instance;
-}
-
 bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
 
 }  // namespace
@@ -28,18 +22,11 @@ bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer()
 CommonANE::CommonANE() = default;
 
 std::shared_ptr<CommonANE> CommonANE::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        static bool resetHooked = false;
-        if (!resetHooked) {
-            // A fresh run (tests) starts with a fresh bridge and counter.
-            rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
-            resetHooked = true;
-        }
-        slot = std::make_shared<CommonANE>();
-        slot->connect();
-    }
-    return slot;
+    return bridgeInstance<CommonANE>([] {
+        auto made = std::make_shared<CommonANE>();
+        made->connect();
+        return made;
+    });
 }
 
 void CommonANE::connect() {

@@ -1,6 +1,7 @@
 #include "bridges/flurry/Flurry.h"
 
 #include "bridges/common/BridgeCall.h"
+#include "bridges/common/BridgeSlot.h"
 #include "bridges/flurry/NativeMethods.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Capabilities.h"
@@ -8,24 +9,8 @@
 
 namespace marbek {
 
-namespace {
-
-std::shared_ptr<Flurry>& instanceSlot() {
-    static std::shared_ptr<Flurry> instance;
-    static bool resetHooked = false;
-    if (!resetHooked) {
-        rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
-        resetHooked = true;
-    }
-    return instance;
-}
-
-}  // namespace
-
 std::shared_ptr<Flurry> Flurry::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot = std::make_shared<Flurry>();
-    return slot;
+    return bridgeInstance<Flurry>([] { return std::make_shared<Flurry>(); });
 }
 
 Flurry::Flurry() {

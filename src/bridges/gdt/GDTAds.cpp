@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bridges/common/BridgeCall.h"
+#include "bridges/common/BridgeSlot.h"
 #include "bridges/gdt/GDTEvent.h"
 #include "bridges/gdt/GDTFunNames.h"
 #include "rt/core/Trace.h"
@@ -13,16 +14,6 @@
 namespace marbek {
 
 namespace {
-
-std::shared_ptr<GDTAds>& instanceSlot() {
-    static std::shared_ptr<GDTAds> instance;
-    static bool resetHooked = false;
-    if (!resetHooked) {
-        rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
-        resetHooked = true;
-    }
-    return instance;
-}
 
 bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
 
@@ -44,7 +35,7 @@ GDTSizePtr GDTAds::sizeByName(const std::string& name) {
 }
 
 std::shared_ptr<GDTAds> GDTAds::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = bridgeSlot<GDTAds>();
     if (!slot) {
         slot = std::make_shared<GDTAds>();
         slot->connect();
@@ -146,7 +137,7 @@ void GDTAds::dispose() {
         extensionContext->dispose();
         extensionContext = nullptr;
     }
-    auto& slot = instanceSlot();
+    auto& slot = bridgeSlot<GDTAds>();
     if (slot.get() == this) slot.reset();
 }
 

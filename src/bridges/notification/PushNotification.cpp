@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "bridges/common/BridgeCall.h"
+#include "bridges/common/BridgeSlot.h"
 #include "bridges/notification/PushNotificationEvent.h"
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
@@ -15,16 +16,7 @@ namespace marbek {
 
 namespace {
 
-// Never destroyed: at exit the bridge must not tear down its extension
-// context after the runtime's own registry of contexts has gone.
-std::shared_ptr<PushNotification>& instanceSlot() {
-    static auto* instance = new std::shared_ptr<PushNotification>();
-    return *instance;
-}
-rt::ExtensionContextPtr& extCtx() {
-    static auto* ctx = new rt::ExtensionContextPtr();
-    return *ctx;
-}
+rt::ExtensionContextPtr& extCtx() { return bridgeSlot<rt::ExtensionContext, PushNotification>(); }
 
 const char* notificationEventType(const std::string& code) {
     if (code == "COMING_FROM_NOTIFICATION") return PushNotificationEvent::COMING_FROM_NOTIFICATION_EVENT;
@@ -41,25 +33,15 @@ const char* notificationEventType(const std::string& code) {
 }  // namespace
 
 PushNotification::PushNotification() {
-    if (instanceSlot()) throw rt::Error("This is a singleton, use getInstance, do not call the constructor directly");
+    if (bridgeSlot<PushNotification>()) throw rt::Error("This is a singleton, use getInstance, do not call the constructor directly");
 }
 
 std::shared_ptr<PushNotification> PushNotification::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        static bool resetHooked = false;
-        if (!resetHooked) {
-            // A fresh run (tests) starts with a fresh bridge.
-            rt::Loop::instance().addResetHandler([] {
-                instanceSlot().reset();
-                extCtx().reset();
-            });
-            resetHooked = true;
-        }
-        slot = std::make_shared<PushNotification>();
-        slot->connect();
-    }
-    return slot;
+    return bridgeInstance<PushNotification>([] {
+        auto made = std::make_shared<PushNotification>();
+        made->connect();
+        return made;
+    });
 }
 
 void PushNotification::connect() {

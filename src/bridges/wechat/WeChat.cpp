@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "bridges/common/BridgeCall.h"
+#include "bridges/common/BridgeSlot.h"
 #include "bridges/wechat/WeChatEvent.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Capabilities.h"
@@ -15,30 +16,16 @@ namespace marbek {
 
 namespace {
 
-// Never destroyed: at exit the bridge must not tear down its extension
-// context after the runtime's own registry of contexts has gone.
-std::shared_ptr<WeChat>& instanceSlot() {
-    static auto* instance = new std::shared_ptr<WeChat>();
-    return *instance;
-}
-
 bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
 
 }  // namespace
 
 std::shared_ptr<WeChat> WeChat::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        static bool resetHooked = false;
-        if (!resetHooked) {
-            // A fresh run (tests) starts with a fresh bridge.
-            rt::Loop::instance().addResetHandler([] { instanceSlot().reset(); });
-            resetHooked = true;
-        }
-        slot = std::make_shared<WeChat>();
-        slot->connect();
-    }
-    return slot;
+    return bridgeInstance<WeChat>([] {
+        auto made = std::make_shared<WeChat>();
+        made->connect();
+        return made;
+    });
 }
 
 void WeChat::connect() {
@@ -58,7 +45,7 @@ void WeChat::dispose() {
         extensionContext_->dispose();
         extensionContext_.reset();
     }
-    if (instanceSlot().get() == this) instanceSlot().reset();
+    if (bridgeSlot<WeChat>().get() == this) bridgeSlot<WeChat>().reset();
 }
 
 void WeChat::logTrace(const std::string& msg) const {

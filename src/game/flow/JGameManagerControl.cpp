@@ -153,9 +153,7 @@ void JGameManagerControl::updateFrame() {
 
 void JGameManagerControl::createStartGame() {
     _crtl->CtnControl()->uiLayer()->setAlpha(0);
-    auto start = std::make_shared<JUI_Start>();
-    start->init(_data, _view, _crtl);
-    start->initUI(JUIDatas::UI_STARTGAMEVIEW);
+    openScreen<JUI_Start>(_data, _view, _crtl, JUIDatas::UI_STARTGAMEVIEW);
     rt::markMilestone("start screen");
 }
 
@@ -173,15 +171,11 @@ void JGameManagerControl::playGame() {
 }
 
 void JGameManagerControl::createPlayGame() {
-    auto game = std::make_shared<JUI_Game>();
-    game->init(_data, _view, _crtl);
-    game->initUI(JUIDatas::UI_GAMEVIEW);
+    openScreen<JUI_Game>(_data, _view, _crtl, JUIDatas::UI_GAMEVIEW);
 }
 
 void JGameManagerControl::showShop(const rt::FunctionPtr& t_fun) {
-    auto shop = std::make_shared<JUI_Shop>(t_fun);
-    shop->init(_data, _view, _crtl);
-    shop->initUI(JUIDatas::UI_SHOPVIEW);
+    openScreen<JUI_Shop>(_data, _view, _crtl, JUIDatas::UI_SHOPVIEW, t_fun);
 }
 
 }  // namespace marbek

@@ -360,30 +360,20 @@ void JUI_Game::event_btn_share() { createShareGameView(); }
 void JUI_Game::event_btn_lottery() { _crtl->BgControl()->changeBg(0); }
 
 void JUI_Game::createTaskView() {
-    auto screen = std::make_shared<JUI_Task>(showBtnCallback());
-    screen->init(_data, _view, _crtl);
-    screen->initUI("TaskView");
+    openScreen<JUI_Task>(_data, _view, _crtl, "TaskView", showBtnCallback());
 }
 
 void JUI_Game::createAchievementView() {
-    auto screen = std::make_shared<JUI_Achievement>(showBtnCallback());
-    screen->init(_data, _view, _crtl);
-    screen->initUI("AchievementView");
+    openScreen<JUI_Achievement>(_data, _view, _crtl, "AchievementView", showBtnCallback());
 }
 
 void JUI_Game::createSharePhotoView() {
     if (!_model) return;
-    auto panel = std::make_shared<JUI_Share>(showBtnCallback());
-    panel->init(_data, _view, _crtl);
-    panel->initUI("SharePhotoView");
-    panel->photo(camera());
+    openScreen<JUI_Share>(_data, _view, _crtl, "SharePhotoView", showBtnCallback())->photo(camera());
 }
 
 void JUI_Game::createShareGameView() {
-    auto panel = std::make_shared<JUI_Share>(showBtnCallback());
-    panel->init(_data, _view, _crtl);
-    panel->initUI("ShareGameView");
-    panel->photo(camera());
+    openScreen<JUI_Share>(_data, _view, _crtl, "ShareGameView", showBtnCallback())->photo(camera());
 }
 
 std::shared_ptr<rt::BitmapData> JUI_Game::camera() {

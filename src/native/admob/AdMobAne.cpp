@@ -474,6 +474,12 @@ void AdMobAneContextFinalizer(FREContext ctx) {
     if (s.mContext == ctx) s.mContext = nullptr;
 }
 
-void registerAdMobAne() { rt::registerNativeExtension(kExtensionId, &AdMobAneExtInitializer, &AdMobAneExtFinalizer); }
-
 }  // namespace marbek::admob
+
+namespace marbek::native {
+
+void registerAdMobNative() {
+    rt::registerNativeExtension(admob::kExtensionId, &admob::AdMobAneExtInitializer, &admob::AdMobAneExtFinalizer);
+}
+
+}  // namespace marbek::native

@@ -61,8 +61,6 @@ void clearInterstitialInstance(const AdMobInterstitial* controller);
 // True when a status event may still be queued on ctx: it is the live context.
 bool contextIsLive(FREContext ctx);
 
-// Registers the native side under its extension id.
-void registerAdMobAne();
 
 // The entry points, as the runtime finds them.
 void AdMobAneExtInitializer(void** extDataToSet, FREContextInitializer* ctxInitializerToSet,
@@ -82,3 +80,10 @@ AdSize adSizeForCode(uint32_t code);
 std::pair<double, double> sizeOnScreen(const AdSize& size, double screenW, double screenH);
 
 }  // namespace marbek::admob
+
+namespace marbek::native {
+
+// Registers the own ad extension's native side under its extension id.
+void registerAdMobNative();
+
+}  // namespace marbek::native

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "native/FreValues.h"
+#include "native/common/FreValues.h"
 #include "native/adnet/AdNetworkStandIn.h"
 
 namespace marbek::adnet {
@@ -16,7 +16,7 @@ int toInt(const std::optional<double>& d) {
 }  // namespace
 
 FREObject initInterstitialFunction(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx)) s->initInterstitial(fre::text(argc, argv, 0), fre::text(argc, argv, 1));
+    if (auto* s = AdNetworkStandIn::of(ctx)) s->initInterstitial(native::argText(argc, argv, 0), native::argText(argc, argv, 1));
     return nullptr;
 }
 FREObject cacheInterstitialFunction(FREContext ctx, void*, uint32_t, FREObject[]) {
@@ -29,21 +29,21 @@ FREObject showInterstitialFunction(FREContext ctx, void*, uint32_t, FREObject[])
 }
 FREObject isInterstitialReadyFunction(FREContext ctx, void*, uint32_t, FREObject[]) {
     auto* s = AdNetworkStandIn::of(ctx);
-    return fre::newBool(s && s->isInterstitialReady());
+    return native::newBool(s && s->isInterstitialReady());
 }
 FREObject initBannerFunction(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     if (auto* s = AdNetworkStandIn::of(ctx))
-        s->initBanner(toInt(fre::number(argc, argv, 0)), toInt(fre::number(argc, argv, 1)), fre::text(argc, argv, 2),
-                      fre::text(argc, argv, 3));
+        s->initBanner(toInt(native::argNumber(argc, argv, 0)), toInt(native::argNumber(argc, argv, 1)), native::argText(argc, argv, 2),
+                      native::argText(argc, argv, 3));
     return nullptr;
 }
 FREObject showBannerFunction(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    if (auto* s = AdNetworkStandIn::of(ctx)) s->showBanner(toInt(fre::number(argc, argv, 0)));
+    if (auto* s = AdNetworkStandIn::of(ctx)) s->showBanner(toInt(native::argNumber(argc, argv, 0)));
     return nullptr;
 }
 FREObject showBannerAbsoluteFunction(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     if (auto* s = AdNetworkStandIn::of(ctx))
-        s->showBannerAbsolute(fre::number(argc, argv, 0).value_or(0), fre::number(argc, argv, 1).value_or(0));
+        s->showBannerAbsolute(native::argNumber(argc, argv, 0).value_or(0), native::argNumber(argc, argv, 1).value_or(0));
     return nullptr;
 }
 FREObject hideBannerFunction(FREContext ctx, void*, uint32_t, FREObject[]) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "native/FreValues.h"
+#include "native/common/FreValues.h"
 #include "framework/utils/SecretText.h"
 #include "native/adnet/SimulatedBanner.h"
 #include "native/adnet/SimulatedInterstitial.h"
@@ -41,7 +41,7 @@ AdNetworkStandIn* AdNetworkStandIn::of(FREContext context) {
 void AdNetworkStandIn::trace(const std::string& line) const { rt::trace(network_ + " ads (simulated): " + line); }
 
 void AdNetworkStandIn::send(const std::string& code, const std::string& level) const {
-    fre::dispatchStatus(context_, code, level);
+    native::sendStatus(context_, code, level);
 }
 
 void AdNetworkStandIn::initInterstitial(const std::optional<std::string>& appID,

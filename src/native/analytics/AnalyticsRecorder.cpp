@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "native/FreValues.h"
+#include "native/common/FreValues.h"
 #include "framework/utils/SecretText.h"
 #include "native/common/JsonLines.h"
 #include "rt/core/Trace.h"
@@ -41,45 +41,6 @@ Switches& switches() {
 
 bool idLikeField(const std::string& field) {
     return field == "&tid" || field == "&cid" || field == "&uid" || field == "AppUID";
-}
-
-nlohmann::json argumentJson(FREObject object) {
-    FREObjectType type;
-    if (FREGetObjectType(object, &type) != FRE_OK) return nullptr;
-    switch (type) {
-        case FRE_TYPE_NULL: return nullptr;
-        case FRE_TYPE_BOOLEAN: {
-            uint32_t b = 0;
-            FREGetObjectAsBool(object, &b);
-            return b != 0;
-        }
-        case FRE_TYPE_NUMBER: {
-            double d = 0;
-            FREGetObjectAsDouble(object, &d);
-            if (!std::isfinite(d)) return nullptr;
-            if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) return static_cast<int64_t>(d);
-            return d;
-        }
-        case FRE_TYPE_STRING: {
-            uint32_t length = 0;
-            const uint8_t* chars = nullptr;
-            FREGetObjectAsUTF8(object, &length, &chars);
-            return std::string(reinterpret_cast<const char*>(chars), length);
-        }
-        case FRE_TYPE_ARRAY:
-        case FRE_TYPE_VECTOR: {
-            nlohmann::json list = nlohmann::json::array();
-            uint32_t n = 0;
-            FREGetArrayLength(object, &n);
-            for (uint32_t i = 0; i < n; ++i) {
-                FREObject item = nullptr;
-                FREGetArrayElementAt(object, i, &item);
-                list.push_back(argumentJson(item));
-            }
-            return list;
-        }
-        default: return "[object]";
-    }
 }
 
 FREObject recordCall(FREContext, void* functionData, uint32_t argc, FREObject argv[]);
@@ -119,7 +80,7 @@ template <size_t N>
 std::vector<FRENamedFunction> tableOf(const Recorded (&recorded)[N]) {
     std::vector<FRENamedFunction> table;
     for (const Recorded& r : recorded)
-        table.push_back(FRENamedFunction{fre::u8(r.function), const_cast<Recorded*>(&r), recordCall});
+        table.push_back(FRENamedFunction{native::u8(r.function), const_cast<Recorded*>(&r), recordCall});
     return table;
 }
 
@@ -137,7 +98,7 @@ FREObject recordCall(FREContext, void* functionData, uint32_t argc, FREObject ar
     const auto* what = static_cast<const Recorded*>(functionData);
     nlohmann::json arguments = nlohmann::json::array();
     for (uint32_t i = 0; i < argc; ++i) {
-        nlohmann::json a = argumentJson(argv[i]);
+        nlohmann::json a = native::toJson(argv[i]);
         if ((what->secretArgs >> i) & 1u) {
             if (a.is_string()) a = maskSecret(a.get<std::string>());
         }
@@ -163,14 +124,14 @@ FREObject recordCall(FREContext, void* functionData, uint32_t argc, FREObject ar
     switch (what->answer) {
         case Answer::Nothing: return nullptr;
         case Answer::SetOptOut:
-            if (auto b = fre::boolean(argc, argv, 0)) switches().optOut = *b;
+            if (auto b = native::argBool(argc, argv, 0)) switches().optOut = *b;
             return nullptr;
-        case Answer::GetOptOut: return fre::newBool(switches().optOut);
+        case Answer::GetOptOut: return native::newBool(switches().optOut);
         case Answer::SetDryRun:
-            if (auto b = fre::boolean(argc, argv, 0)) switches().dryRun = *b;
+            if (auto b = native::argBool(argc, argv, 0)) switches().dryRun = *b;
             return nullptr;
-        case Answer::GetDryRun: return fre::newBool(switches().dryRun);
-        case Answer::AgentVersion: return fre::newText(AnalyticsRecorder::AGENT_VERSION);
+        case Answer::GetDryRun: return native::newBool(switches().dryRun);
+        case Answer::AgentVersion: return native::newText(AnalyticsRecorder::AGENT_VERSION);
     }
     return nullptr;
 }
@@ -211,7 +172,7 @@ void extensionFinal(void*) {}
 
 }  // namespace
 
-void AnalyticsRecorder::registerStandIns() {
+void native::registerAnalyticsNative() {
     rt::registerNativeExtension(kWebAnalytics, webInit, extensionFinal);
     rt::registerNativeExtension(kEventAnalytics, eventInit, extensionFinal);
 }

@@ -27,11 +27,15 @@ public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
     static constexpr const char* AGENT_VERSION = "desktop-recorder-1.0";
 
-    // Registers the native sides of the two extension ids.
-    static void registerStandIns();
-
     // Appends one record; the path is that of the storage folder at the time.
     static void record(const std::string& extension, const std::string& function, const nlohmann::json& arguments);
 };
+
+namespace native {
+
+// Registers the native sides of both analytics extension ids.
+void registerAnalyticsNative();
+
+}  // namespace native
 
 }  // namespace marbek

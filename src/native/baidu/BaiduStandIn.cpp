@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "native/FreValues.h"
+#include "native/common/FreValues.h"
 #include "native/adnet/AdNetworkFunctions.h"
 #include "native/adnet/AdNetworkStandIn.h"
 #include "rt/io/NativeExtension.h"
 
-namespace marbek {
+namespace marbek::native {
 
 namespace {
 
@@ -24,29 +24,29 @@ FREObject showOffers(FREContext ctx, void*, uint32_t, FREObject[]) {
     if (auto* s = AdNetworkStandIn::of(ctx)) s->trace("offer wall asked for (none on this device)");
     return nullptr;
 }
-FREObject getPoints(FREContext, void*, uint32_t, FREObject[]) { return fre::newInt(points()); }
+FREObject getPoints(FREContext, void*, uint32_t, FREObject[]) { return newInt(points()); }
 FREObject addPoints(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    const auto change = fre::number(argc, argv, 0);
-    if (!change) return fre::newBool(false);
+    const auto change = argNumber(argc, argv, 0);
+    if (!change) return newBool(false);
     const double next = static_cast<double>(points()) + std::trunc(*change);
-    if (next < 0 || next > 2147483647.0) return fre::newBool(false);  // never below zero, never wrapped
+    if (next < 0 || next > 2147483647.0) return newBool(false);  // never below zero, never wrapped
     points() = static_cast<int32_t>(next);
-    fre::dispatchStatus(ctx, "onPointsChanged", std::to_string(points()));
-    return fre::newBool(true);
+    native::sendStatus(ctx, "onPointsChanged", std::to_string(points()));
+    return newBool(true);
 }
 
 const FRENamedFunction kFunctions[] = {
-    {fre::u8("baiduInitInterstitial"), nullptr, adnet::initInterstitialFunction},
-    {fre::u8("baiduCacheInterstitial"), nullptr, adnet::cacheInterstitialFunction},
-    {fre::u8("baiduShowInterstitial"), nullptr, adnet::showInterstitialFunction},
-    {fre::u8("baiduIsInterstitialReady"), nullptr, adnet::isInterstitialReadyFunction},
-    {fre::u8("baiduInitBanner"), nullptr, adnet::initBannerFunction},
-    {fre::u8("baiduShowBanner"), nullptr, adnet::showBannerFunction},
-    {fre::u8("baiduShowBannerAbsolute"), nullptr, adnet::showBannerAbsoluteFunction},
-    {fre::u8("baiduHideBanner"), nullptr, adnet::hideBannerFunction},
-    {fre::u8("baiduShowOffers"), nullptr, showOffers},
-    {fre::u8("baiduGetPoints"), nullptr, getPoints},
-    {fre::u8("baiduAddPoints"), nullptr, addPoints},
+    {u8("baiduInitInterstitial"), nullptr, adnet::initInterstitialFunction},
+    {u8("baiduCacheInterstitial"), nullptr, adnet::cacheInterstitialFunction},
+    {u8("baiduShowInterstitial"), nullptr, adnet::showInterstitialFunction},
+    {u8("baiduIsInterstitialReady"), nullptr, adnet::isInterstitialReadyFunction},
+    {u8("baiduInitBanner"), nullptr, adnet::initBannerFunction},
+    {u8("baiduShowBanner"), nullptr, adnet::showBannerFunction},
+    {u8("baiduShowBannerAbsolute"), nullptr, adnet::showBannerAbsoluteFunction},
+    {u8("baiduHideBanner"), nullptr, adnet::hideBannerFunction},
+    {u8("baiduShowOffers"), nullptr, showOffers},
+    {u8("baiduGetPoints"), nullptr, getPoints},
+    {u8("baiduAddPoints"), nullptr, addPoints},
 };
 
 void contextInit(void*, const uint8_t*, FREContext ctx, uint32_t* n, const FRENamedFunction** functions) {
@@ -64,6 +64,6 @@ void extensionFinal(void*) {}
 
 }  // namespace
 
-void registerBaiduStandIn() { rt::registerNativeExtension("so.vemb.platform.baidu", extensionInit, extensionFinal); }
+void registerBaiduNative() { rt::registerNativeExtension("so.vemb.platform.baidu", extensionInit, extensionFinal); }
 
-}  // namespace marbek
+}  // namespace marbek::native

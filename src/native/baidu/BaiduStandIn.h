@@ -3,8 +3,8 @@
 // network "baidu" (see native/adnet/AdNetworkStandIn.h): interstitials and
 // banners drawn over the game, the offer wall as a debug line, and a points
 // balance kept for the run.
-namespace marbek {
+namespace marbek::native {
 
-void registerBaiduStandIn();
+void registerBaiduNative();
 
-}  // namespace marbek
+}  // namespace marbek::native

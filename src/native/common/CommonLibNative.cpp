@@ -21,10 +21,10 @@ std::map<FREContext, std::vector<std::weak_ptr<AlertView>>>& openAlerts() {
 }
 
 FREObject showNativeAlert(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    const int32_t number = argInt(argc, argv, 0, 0);
-    std::vector<std::string> buttons{argText(argc, argv, 3)};
-    if (argc > 4) buttons.push_back(argText(argc, argv, 4));
-    auto view = std::make_shared<AlertView>(argText(argc, argv, 1), argText(argc, argv, 2), buttons);
+    const int32_t number = argInt(argc, argv, 0).value_or(0);
+    std::vector<std::string> buttons{argText(argc, argv, 3).value_or("")};
+    if (argc > 4) buttons.push_back(argText(argc, argv, 4).value_or(""));
+    auto view = std::make_shared<AlertView>(argText(argc, argv, 1).value_or(""), argText(argc, argv, 2).value_or(""), buttons);
     std::weak_ptr<AlertView> weak = view;
     view->setButtonHandler([ctx, number, weak](int index) {
         if (auto self = weak.lock()) rt::NativeViewLayer::instance().remove(self.get());
@@ -38,34 +38,34 @@ FREObject showNativeAlert(FREContext ctx, void*, uint32_t argc, FREObject argv[]
 }
 
 FREObject canOpenURL(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    const std::string scheme = rt::asciiLower(argText(argc, argv, 0).substr(0, 8));
+    const std::string scheme = rt::asciiLower(argText(argc, argv, 0).value_or("").substr(0, 8));
     return newBool(scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0);
 }
 
 FREObject openAppDetail(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    rt::trace("common library: the store page of app " + argText(argc, argv, 0) + " (no store on this device)");
+    rt::trace("common library: the store page of app " + argText(argc, argv, 0).value_or("") + " (no store on this device)");
     return nullptr;
 }
 
 // Keychain functions: key[, value][, access group].
 FREObject fetchString(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    auto value = KeychainStore::inStorageFolder().fetch(argText(argc, argv, 0), argText(argc, argv, 1));
+    auto value = KeychainStore::inStorageFolder().fetch(argText(argc, argv, 0).value_or(""), argText(argc, argv, 1).value_or(""));
     return value ? newText(*value) : nullptr;
 }
 FREObject insertString(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    return newInt(KeychainStore::inStorageFolder().insert(argText(argc, argv, 0), argText(argc, argv, 1),
-                                                          argText(argc, argv, 2)));
+    return newInt(KeychainStore::inStorageFolder().insert(argText(argc, argv, 0).value_or(""), argText(argc, argv, 1).value_or(""),
+                                                          argText(argc, argv, 2).value_or("")));
 }
 FREObject updateString(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    return newInt(KeychainStore::inStorageFolder().update(argText(argc, argv, 0), argText(argc, argv, 1),
-                                                          argText(argc, argv, 2)));
+    return newInt(KeychainStore::inStorageFolder().update(argText(argc, argv, 0).value_or(""), argText(argc, argv, 1).value_or(""),
+                                                          argText(argc, argv, 2).value_or("")));
 }
 FREObject insertOrUpdateString(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    return newInt(KeychainStore::inStorageFolder().insertOrUpdate(argText(argc, argv, 0), argText(argc, argv, 1),
-                                                                  argText(argc, argv, 2)));
+    return newInt(KeychainStore::inStorageFolder().insertOrUpdate(argText(argc, argv, 0).value_or(""), argText(argc, argv, 1).value_or(""),
+                                                                  argText(argc, argv, 2).value_or("")));
 }
 FREObject deleteString(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    return newInt(KeychainStore::inStorageFolder().remove(argText(argc, argv, 0), argText(argc, argv, 1)));
+    return newInt(KeychainStore::inStorageFolder().remove(argText(argc, argv, 0).value_or(""), argText(argc, argv, 1).value_or("")));
 }
 
 const FRENamedFunction kFunctions[] = {

@@ -1,27 +1,32 @@
 #pragma once
-// Reading and making the values a native function gets and answers, for the
-// stand-ins: texts (null and non-texts read as ""), numbers, truth values.
+// Reading the arguments of a native call and making its answer, for every
+// native side. A reader answers nothing for an argument that is missing or
+// of another kind (null is not a text); the native side says what that means,
+// most often with value_or.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "rt/io/NativeExtension.h"
 
 namespace marbek::native {
 
-// The argument at `index` as text; "" when missing, null or not a text.
-std::string argText(uint32_t argc, FREObject argv[], uint32_t index);
-// True when the argument is there and is a text.
-bool argIsText(uint32_t argc, FREObject argv[], uint32_t index);
-// The argument as an int; `fallback` when missing or not a whole number in range.
-int32_t argInt(uint32_t argc, FREObject argv[], uint32_t index, int32_t fallback = 0);
-// The argument as a number; `fallback` when missing or not a number.
-double argNumber(uint32_t argc, FREObject argv[], uint32_t index, double fallback = 0);
-// The argument as a Boolean; `fallback` when missing or not a Boolean.
-bool argBool(uint32_t argc, FREObject argv[], uint32_t index, bool fallback = false);
+std::optional<std::string> argText(uint32_t argc, FREObject argv[], uint32_t index);
+// A whole number in the int range.
+std::optional<int32_t> argInt(uint32_t argc, FREObject argv[], uint32_t index);
+std::optional<double> argNumber(uint32_t argc, FREObject argv[], uint32_t index);
+std::optional<bool> argBool(uint32_t argc, FREObject argv[], uint32_t index);
 
 FREObject newBool(bool b);
 FREObject newInt(int32_t i);
 FREObject newText(const std::string& s);
+
+// A value as JSON, for records: null, Booleans, numbers (whole ones as
+// integers, NaN and the infinities as null), texts and arrays as they are;
+// anything else as the text "[object]".
+nlohmann::json toJson(FREObject object);
 
 // Queues a status event on the context.
 void sendStatus(FREContext ctx, const std::string& code, const std::string& level);

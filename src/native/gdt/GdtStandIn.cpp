@@ -1,12 +1,12 @@
 #include "native/gdt/GdtStandIn.h"
 
-#include "native/FreValues.h"
+#include "native/common/FreValues.h"
 #include "framework/utils/SecretText.h"
 #include "native/adnet/AdNetworkFunctions.h"
 #include "native/adnet/AdNetworkStandIn.h"
 #include "rt/io/NativeExtension.h"
 
-namespace marbek {
+namespace marbek::native {
 
 namespace {
 
@@ -14,29 +14,29 @@ using adnet::AdNetworkStandIn;
 using adnet::SimulatedAdNetwork;
 
 FREObject getScreenSize(FREContext, void*, uint32_t, FREObject[]) {
-    return fre::newText(std::to_string(SimulatedAdNetwork::screenWidth()) + "_" +
+    return newText(std::to_string(SimulatedAdNetwork::screenWidth()) + "_" +
                         std::to_string(SimulatedAdNetwork::screenHeight()));
 }
 FREObject showMoreApp(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     if (auto* s = AdNetworkStandIn::of(ctx)) {
-        const auto appID = fre::text(argc, argv, 0);
+        const auto appID = argText(argc, argv, 0);
         s->trace("more-apps page asked for (app id " + (appID ? maskSecret(*appID) : std::string("null")) +
-                 ", place " + fre::text(argc, argv, 1).value_or("null") + "; none on this device)");
+                 ", place " + argText(argc, argv, 1).value_or("null") + "; none on this device)");
     }
     return nullptr;
 }
 
 const FRENamedFunction kFunctions[] = {
-    {fre::u8("gdtInitBanner"), nullptr, adnet::initBannerFunction},
-    {fre::u8("gdtShowBanner"), nullptr, adnet::showBannerFunction},
-    {fre::u8("gdtShowBannerAbsolute"), nullptr, adnet::showBannerAbsoluteFunction},
-    {fre::u8("gdtHideBanner"), nullptr, adnet::hideBannerFunction},
-    {fre::u8("gdtInitInterstitial"), nullptr, adnet::initInterstitialFunction},
-    {fre::u8("gdtCacheInterstitial"), nullptr, adnet::cacheInterstitialFunction},
-    {fre::u8("gdtIsInterstitialReady"), nullptr, adnet::isInterstitialReadyFunction},
-    {fre::u8("gdtShowInterstitial"), nullptr, adnet::showInterstitialFunction},
-    {fre::u8("getScreenSize"), nullptr, getScreenSize},
-    {fre::u8("showMoreApp"), nullptr, showMoreApp},
+    {u8("gdtInitBanner"), nullptr, adnet::initBannerFunction},
+    {u8("gdtShowBanner"), nullptr, adnet::showBannerFunction},
+    {u8("gdtShowBannerAbsolute"), nullptr, adnet::showBannerAbsoluteFunction},
+    {u8("gdtHideBanner"), nullptr, adnet::hideBannerFunction},
+    {u8("gdtInitInterstitial"), nullptr, adnet::initInterstitialFunction},
+    {u8("gdtCacheInterstitial"), nullptr, adnet::cacheInterstitialFunction},
+    {u8("gdtIsInterstitialReady"), nullptr, adnet::isInterstitialReadyFunction},
+    {u8("gdtShowInterstitial"), nullptr, adnet::showInterstitialFunction},
+    {u8("getScreenSize"), nullptr, getScreenSize},
+    {u8("showMoreApp"), nullptr, showMoreApp},
 };
 
 void contextInit(void*, const uint8_t*, FREContext ctx, uint32_t* n, const FRENamedFunction** functions) {
@@ -53,6 +53,6 @@ void extensionFinal(void*) {}
 
 }  // namespace
 
-void registerGdtStandIn() { rt::registerNativeExtension("so.vemb.platform.gdt", extensionInit, extensionFinal); }
+void registerGdtNative() { rt::registerNativeExtension("so.vemb.platform.gdt", extensionInit, extensionFinal); }
 
-}  // namespace marbek
+}  // namespace marbek::native

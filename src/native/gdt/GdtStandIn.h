@@ -3,8 +3,8 @@
 // network "gdt" (see native/adnet/AdNetworkStandIn.h): interstitials and
 // banners drawn over the game, the screen size as "W_H" in pixels, and the
 // more-apps page as a debug line.
-namespace marbek {
+namespace marbek::native {
 
-void registerGdtStandIn();
+void registerGdtNative();
 
-}  // namespace marbek
+}  // namespace marbek::native

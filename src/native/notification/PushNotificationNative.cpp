@@ -71,17 +71,17 @@ void checkDue() {
 
 FREObject sendLocalNotification(FREContext, void*, uint32_t argc, FREObject argv[]) {
     LocalNotification n;
-    n.message = argText(argc, argv, 0);
-    n.fireTime = static_cast<int64_t>(argNumber(argc, argv, 1, 0));
-    n.title = argText(argc, argv, 2);
-    n.recurrence = argInt(argc, argv, 3, 0);
-    n.id = argInt(argc, argv, 4, 0);
+    n.message = argText(argc, argv, 0).value_or("");
+    n.fireTime = static_cast<int64_t>(argNumber(argc, argv, 1).value_or(0));
+    n.title = argText(argc, argv, 2).value_or("");
+    n.recurrence = argInt(argc, argv, 3).value_or(0);
+    n.id = argInt(argc, argv, 4).value_or(0);
     store().schedule(n);
     return nullptr;
 }
 
 FREObject cancelLocalNotification(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    store().cancel(argInt(argc, argv, 0, 0));
+    store().cancel(argInt(argc, argv, 0).value_or(0));
     return nullptr;
 }
 
@@ -91,12 +91,12 @@ FREObject registerPush(FREContext ctx, void*, uint32_t, FREObject[]) {
 }
 
 FREObject setBadgeNb(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    state().badge = argInt(argc, argv, 0, 0);
+    state().badge = argInt(argc, argv, 0).value_or(0);
     return nullptr;
 }
 
 FREObject setIsAppInForeground(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    state().foreground = argBool(argc, argv, 0, true);
+    state().foreground = argBool(argc, argv, 0).value_or(true);
     return nullptr;
 }
 

@@ -47,7 +47,7 @@ rt::SurfacePtr copyBitmap(FREObject bitmap) {
 FREObject buildComposeView(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     if (Sheet* s = sheetOf(ctx)) {
         *s = Sheet();
-        s->service = argText(argc, argv, 0);
+        s->service = argText(argc, argv, 0).value_or("");
     }
     return newBool(true);
 }
@@ -63,24 +63,24 @@ FREObject addImage(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
 
 FREObject addURL(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     Sheet* s = sheetOf(ctx);
-    if (!s || !argIsText(argc, argv, 0)) return newBool(false);
-    s->url = argText(argc, argv, 0);
+    if (!s || !argText(argc, argv, 0)) return newBool(false);
+    s->url = argText(argc, argv, 0).value_or("");
     s->hasURL = true;
     return newBool(true);
 }
 
 FREObject setMessage(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     Sheet* s = sheetOf(ctx);
-    if (!s || !argIsText(argc, argv, 0)) return newBool(false);
-    s->message = argText(argc, argv, 0);
+    if (!s || !argText(argc, argv, 0)) return newBool(false);
+    s->message = argText(argc, argv, 0).value_or("");
     return newBool(true);
 }
 
 FREObject clear(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     Sheet* s = sheetOf(ctx);
     if (!s) return newBool(false);
-    if (argBool(argc, argv, 0)) s->image.reset();
-    if (argBool(argc, argv, 1)) {
+    if (argBool(argc, argv, 0).value_or(false)) s->image.reset();
+    if (argBool(argc, argv, 1).value_or(false)) {
         s->url.clear();
         s->hasURL = false;
     }

@@ -27,12 +27,12 @@ FREObject sent(FREContext ctx, nlohmann::json record) {
 }
 
 FREObject registerApp(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    registeredApp() = argText(argc, argv, 0);
+    registeredApp() = argText(argc, argv, 0).value_or("");
     return newBool(true);
 }
 
 FREObject handleOpenURL(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    const std::string url = argText(argc, argv, 0);
+    const std::string url = argText(argc, argv, 0).value_or("");
     const std::string& app = registeredApp();
     return newBool(!app.empty() && url.rfind(app + "://", 0) == 0);
 }
@@ -43,59 +43,59 @@ FREObject installUrl(FREContext, void*, uint32_t, FREObject[]) { return nullptr;
 FREObject apiVersion(FREContext, void*, uint32_t, FREObject[]) { return newText("1.0"); }
 
 FREObject sendText(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    return sent(ctx, {{"kind", "text"}, {"text", argText(argc, argv, 0)}, {"scene", argInt(argc, argv, 1)}});
+    return sent(ctx, {{"kind", "text"}, {"text", argText(argc, argv, 0).value_or("")}, {"scene", argInt(argc, argv, 1).value_or(0)}});
 }
 
 FREObject sendImage(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
-    const std::string path = argText(argc, argv, 0);
+    const std::string path = argText(argc, argv, 0).value_or("");
     std::error_code ec;
     const bool exists = !path.empty() && std::filesystem::is_regular_file(path, ec);
     if (!exists) rt::logError("messaging: the image to send is missing: " + path);
     return sent(ctx, {{"kind", "image"},
                       {"image", path},
                       {"imageExists", exists},
-                      {"title", argText(argc, argv, 1)},
-                      {"scene", argInt(argc, argv, 2)}});
+                      {"title", argText(argc, argv, 1).value_or("")},
+                      {"scene", argInt(argc, argv, 2).value_or(0)}});
 }
 
 FREObject sendWebImage(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     return sent(ctx, {{"kind", "webImage"},
-                      {"image", argText(argc, argv, 0)},
-                      {"title", argText(argc, argv, 1)},
-                      {"scene", argInt(argc, argv, 2)}});
+                      {"image", argText(argc, argv, 0).value_or("")},
+                      {"title", argText(argc, argv, 1).value_or("")},
+                      {"scene", argInt(argc, argv, 2).value_or(0)}});
 }
 
 FREObject sendLink(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     return sent(ctx, {{"kind", "link"},
-                      {"thumb", argText(argc, argv, 0)},
-                      {"link", argText(argc, argv, 1)},
-                      {"title", argText(argc, argv, 2)},
-                      {"text", argText(argc, argv, 3)},
-                      {"scene", argInt(argc, argv, 4)}});
+                      {"thumb", argText(argc, argv, 0).value_or("")},
+                      {"link", argText(argc, argv, 1).value_or("")},
+                      {"title", argText(argc, argv, 2).value_or("")},
+                      {"text", argText(argc, argv, 3).value_or("")},
+                      {"scene", argInt(argc, argv, 4).value_or(0)}});
 }
 
 FREObject sendMusic(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     return sent(ctx, {{"kind", "music"},
-                      {"thumb", argText(argc, argv, 0)},
-                      {"link", argText(argc, argv, 1)},
-                      {"title", argText(argc, argv, 2)},
-                      {"scene", argInt(argc, argv, 3)},
-                      {"page", argText(argc, argv, 4)}});
+                      {"thumb", argText(argc, argv, 0).value_or("")},
+                      {"link", argText(argc, argv, 1).value_or("")},
+                      {"title", argText(argc, argv, 2).value_or("")},
+                      {"scene", argInt(argc, argv, 3).value_or(0)},
+                      {"page", argText(argc, argv, 4).value_or("")}});
 }
 
 FREObject sendVideo(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     return sent(ctx, {{"kind", "video"},
-                      {"thumb", argText(argc, argv, 0)},
-                      {"link", argText(argc, argv, 1)},
-                      {"title", argText(argc, argv, 2)},
-                      {"scene", argInt(argc, argv, 3)}});
+                      {"thumb", argText(argc, argv, 0).value_or("")},
+                      {"link", argText(argc, argv, 1).value_or("")},
+                      {"title", argText(argc, argv, 2).value_or("")},
+                      {"scene", argInt(argc, argv, 3).value_or(0)}});
 }
 
 FREObject sendEmoticon(FREContext ctx, void*, uint32_t argc, FREObject argv[]) {
     return sent(ctx, {{"kind", "emoticon"},
-                      {"image", argText(argc, argv, 0)},
-                      {"title", argText(argc, argv, 1)},
-                      {"scene", argInt(argc, argv, 2)}});
+                      {"image", argText(argc, argv, 0).value_or("")},
+                      {"title", argText(argc, argv, 1).value_or("")},
+                      {"scene", argInt(argc, argv, 2).value_or(0)}});
 }
 
 const FRENamedFunction kFunctions[] = {

@@ -4,6 +4,7 @@
 #include "framework/system/JConfig.h"
 #include "framework/system/JDocument.h"
 #include "framework/data/JURLDatas.h"
+#include "framework/utils/SecretText.h"
 #include "rt/system/Capabilities.h"
 
 namespace marbek {
@@ -110,7 +111,7 @@ std::string JADDatas::placement(const std::string& getterName) {
 
 std::string JADDatas::maskKey(const std::string& key) {
     if (key.empty()) return "(none)";
-    return key.substr(0, 3) + "…(" + std::to_string(key.size()) + " chars)";
+    return secretHead(key, 3) + "…(" + std::to_string(secretLength(key)) + " chars)";
 }
 
 void JADDatas::clear() { _datas.reset(); }

@@ -69,7 +69,8 @@ public:
     // True for the two exact Chinese language tags the servers are split by.
     static bool isChineseDevice();
 
-    // A key fit for a log line: its first three characters and its length only.
+    // A key fit for a log line: its first three characters and its length
+    // only ("ca-…(32 chars)"), cut by the shared mask (SecretText.h).
     static std::string maskKey(const std::string& key);
 
     // Forgets the parsed file (a fresh start of the system; tests).

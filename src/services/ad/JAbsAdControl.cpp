@@ -1,6 +1,9 @@
 #include "services/ad/JAbsAdControl.h"
 
+#include "framework/system/JControlManager.h"
+#include "framework/system/JEvent.h"
 #include "rt/core/Errors.h"
+#include "services/ad/JAdControl.h"
 
 namespace marbek {
 
@@ -8,5 +11,25 @@ void JAbsAdControl::showBanner() { throw rt::Error("子类未重写"); }
 void JAbsAdControl::showInterstitial() { throw rt::Error("子类未重写"); }
 void JAbsAdControl::cacheInterstitial() { throw rt::Error("子类未重写"); }
 bool JAbsAdControl::isInterstitialLoaded() { throw rt::Error("子类未重写"); }
+
+void JAbsAdControl::reportLoaded(bool announce) {
+    if (announce) dispatcherJEvent(JEvent::AD_INTERSTITIAL_LOADED);
+    if (auto ctrl = _crtl.get())
+        ctrl->AdControl()->networkLoaded(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+}
+
+void JAbsAdControl::reportFailed() {
+    dispatcherJEvent(JEvent::AD_INTERSTITIAL_FAILEDLOAD);
+    _disablement = true;
+    if (auto ctrl = _crtl.get())
+        ctrl->AdControl()->networkFailed(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+}
+
+void JAbsAdControl::reportOpened() { dispatcherJEvent(JEvent::AD_INTERSTITIAL_OPENED); }
+
+void JAbsAdControl::reportClosed() {
+    dispatcherJEvent(JEvent::AD_INTERSTITIAL_CLOSED);
+    cacheInterstitial();
+}
 
 }  // namespace marbek

@@ -22,6 +22,15 @@ public:
     bool indecencyMode() const { return _indecencyMode; }
 
 protected:
+    // How every adapter reports its network's interstitial: the game hears it
+    // on the bus (AD_INTERSTITIAL_LOADED, _FAILEDLOAD, _OPENED, _CLOSED) and
+    // the ad controller learns which network answered. A failure disables
+    // the adapter; a close asks for the next interstitial at once.
+    void reportLoaded(bool announce = true);
+    void reportFailed();
+    void reportOpened();
+    void reportClosed();
+
     bool _disablement = false;
     bool _indecencyMode = false;
 };

@@ -89,28 +89,22 @@ void JAdBaidu::onInterstitialLeaveApplication(BaiDuAdEvent& t_evt) { myTrace(t_e
 
 void JAdBaidu::onInterstitialDismiss(BaiDuAdEvent& t_evt) {
     myTrace(t_evt.type());
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_CLOSED);
-    cacheInterstitial();
+    reportClosed();
 }
 
 void JAdBaidu::onInterstitialFailedReceive(BaiDuAdEvent& t_evt) {
     myTrace(t_evt.type());
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_FAILEDLOAD);
-    _disablement = true;
-    if (auto ctrl = _crtl.get())
-        ctrl->AdControl()->networkFailed(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+    reportFailed();
 }
 
 void JAdBaidu::onInterstitialPresent(BaiDuAdEvent& t_evt) {
     myTrace(t_evt.type());
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_OPENED);
+    reportOpened();
 }
 
 void JAdBaidu::onInterstitialReceive(BaiDuAdEvent&) {
     myTrace("插屏广告缓存完毕");
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_LOADED);
-    if (auto ctrl = _crtl.get())
-        ctrl->AdControl()->networkLoaded(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+    reportLoaded();
     if (!_bool) {
         _bool = true;
         showInterstitial();

@@ -57,9 +57,7 @@ void JAdGdt::showBanner() {
 
 void JAdGdt::event_interstitialLoaded(GDTEvent&) {
     myTrace("插屏广告缓存完毕");
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_LOADED);
-    if (auto ctrl = _crtl.get())
-        ctrl->AdControl()->networkLoaded(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+    reportLoaded();
     if (!_bool) {
         _bool = true;
         showInterstitial();
@@ -68,21 +66,17 @@ void JAdGdt::event_interstitialLoaded(GDTEvent&) {
 
 void JAdGdt::event_interstitialFailedLoad(GDTEvent& evt) {
     myTrace("插屏广告缓存失败", evt.data.toString());
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_FAILEDLOAD);
-    _disablement = true;
-    if (auto ctrl = _crtl.get())
-        ctrl->AdControl()->networkFailed(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+    reportFailed();
 }
 
 void JAdGdt::event_interstitialOpened(GDTEvent&) {
     myTrace("插屏广告打开");
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_OPENED);
+    reportOpened();
 }
 
 void JAdGdt::event_interstitialClosed(GDTEvent&) {
     myTrace("插屏广告关闭");
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_CLOSED);
-    cacheInterstitial();
+    reportClosed();
 }
 
 }  // namespace marbek

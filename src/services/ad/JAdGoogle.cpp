@@ -67,31 +67,27 @@ void JAdGoogle::showBanner() {
 
 void JAdGoogle::event_interstitialLoaded(AdMobEvent&) {
     myTrace("插屏广告缓存完毕");
-    if (!_indecencyMode) dispatcherJEvent(JEvent::AD_INTERSTITIAL_LOADED);
-    if (auto ctrl = _crtl.get()) ctrl->AdControl()->networkLoaded(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+    reportLoaded(!_indecencyMode);
 }
 
 void JAdGoogle::event_interstitialFailedLoad(AdMobEvent&) {
     myTrace("插屏广告缓存失败");
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_FAILEDLOAD);
-    _disablement = true;
     // The native side has already let go of the failed interstitial; the
     // script side must forget it too, or every later create is refused and
     // this network (and a complement pointing at it) stays dead.
     _admob->removeInterstitial();
-    if (auto ctrl = _crtl.get()) ctrl->AdControl()->networkFailed(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
+    reportFailed();
 }
 
 void JAdGoogle::event_interstitialOpened(AdMobEvent&) {
     myTrace("插屏广告打开");
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_OPENED);
+    reportOpened();
 }
 
 void JAdGoogle::event_interstitialClosed(AdMobEvent&) {
     myTrace("插屏广告关闭");
-    dispatcherJEvent(JEvent::AD_INTERSTITIAL_CLOSED);
     _admob->removeInterstitial();
-    cacheInterstitial();
+    reportClosed();
 }
 
 }  // namespace marbek

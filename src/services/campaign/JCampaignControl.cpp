@@ -70,6 +70,19 @@ std::shared_ptr<rt::Bitmap> JCampaignControl::BTN_CLOSE() {
     return rt::Bitmap::make(drawnCloseButton());
 }
 
+std::shared_ptr<rt::Sprite> JCampaignControl::closeButton() {
+    auto picture = BTN_CLOSE();
+    picture->setSmoothing(true);
+    picture->setWidth(CLOSE_SIZE);
+    picture->setHeight(CLOSE_SIZE);
+    auto button = rt::Sprite::make();
+    button->setName("btn_close");
+    button->setX(CLOSE_X);
+    button->setY(CLOSE_Y);
+    button->addChild(picture);
+    return button;
+}
+
 void JCampaignControl::initCampaign() {
     if (!JADDatas::AD_PUSH()) return;
     if (JADDatas::REVIEWMODE()) return;
@@ -141,16 +154,7 @@ void JCampaignControl::showBanner(const std::shared_ptr<Banner>& banner) {
         if (auto self = weak.lock()) self->touchEvent_Brgin(banner, evt);
     }));
 
-    auto close = BTN_CLOSE();
-    close->setSmoothing(true);
-    close->setWidth(CLOSE_SIZE);
-    close->setHeight(CLOSE_SIZE);
-    close->setX(CLOSE_X);
-    close->setY(CLOSE_Y);
-    auto button = rt::Sprite::make();
-    button->setName("btn_close");
-    button->addChild(close);
-    mc->addChild(button);
+    mc->addChild(closeButton());
 }
 
 void JCampaignControl::touchEvent_Brgin(const std::shared_ptr<Banner>& banner, const rt::Value& evt) {

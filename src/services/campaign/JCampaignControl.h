@@ -22,6 +22,7 @@
 #include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
 #include "rt/display/Bitmap.h"
+#include "rt/display/Sprite.h"
 
 namespace marbek {
 
@@ -40,6 +41,11 @@ public:
     static inline std::function<std::shared_ptr<rt::Bitmap>()> closeButtonPicture;
     // A fresh close-button bitmap: the banner's and the ad wall's full view's.
     static std::shared_ptr<rt::Bitmap> BTN_CLOSE();
+    // The close button of the banner and of the ad wall's full view: a
+    // sprite named "btn_close" at CLOSE_X, CLOSE_Y of its 640-wide parent,
+    // holding the picture smoothed to CLOSE_SIZE square. Its owner hears the
+    // release and closes by the target's name.
+    static std::shared_ptr<rt::Sprite> closeButton();
 
     // The banner's place and its close button's, in the 640 x 960 design frame.
     static constexpr double BANNER_Y = 960;

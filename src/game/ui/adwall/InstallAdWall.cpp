@@ -11,9 +11,7 @@ void installAdWall() {
                                       const std::shared_ptr<JViewManager>& t_view,
                                       const std::shared_ptr<JControlManager>& t_ctrl) {
         // The update list holds the wall while it is open.
-        auto wall = std::make_shared<JUI_ADView>();
-        wall->init(t_data, t_view, t_ctrl);
-        wall->initUI(JUI_ADView::AD_VIEW);
+        openScreen<JUI_ADView>(t_data, t_view, t_ctrl, JUI_ADView::AD_VIEW);
     };
     JCampaignControl::closeButtonPicture = [] { return std::static_pointer_cast<rt::Bitmap>(Btn_Close_png::make()); };
 }

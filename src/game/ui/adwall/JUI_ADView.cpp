@@ -122,21 +122,12 @@ void JUI_ADView::imageArrived(const std::shared_ptr<ADBar>& t_bar) {
 
 void JUI_ADView::showFullView(const std::shared_ptr<ADBar>& t_bar, const std::shared_ptr<rt::Bitmap>& t_picture) {
     _isFullView = true;
-    _isTouch = false;
+    _drag.cancel();
     _fullViewBar = t_bar;
     t_picture->setX(0);
     t_picture->setY(0);
     _model->addChild(t_picture);
-    auto close = JCampaignControl::BTN_CLOSE();
-    close->setSmoothing(true);
-    close->setWidth(CLOSE_SIZE);
-    close->setHeight(CLOSE_SIZE);
-    auto button = rt::Sprite::make();
-    button->setName("btn_close");
-    button->setX(CLOSE_X);
-    button->setY(CLOSE_Y);
-    button->addChild(close);
-    _model->addChild(button);
+    _model->addChild(JCampaignControl::closeButton());
     slideIn();
     _model->addEventListener(_crtl->SystemContorl()->releaseEvent(), RT_METHOD(JUI_ADView, fullViewEnd));
 }
@@ -149,30 +140,23 @@ void JUI_ADView::slideIn() {
 
 void JUI_ADView::touchEvent_Brgin(rt::Event&) {
     if (_isFullView || !_model) return;
-    _isTouch = true;
-    _touchY = pointerY();
+    _drag.press(pointerY());
 }
 
 void JUI_ADView::updateFrame() {
     JAbsUIControl::updateFrame();
-    if (!_isTouch || !_model) return;
-    const int y = pointerY();
-    _speedY = y - _touchY;
-    _isMoved = _isMoved + std::abs(_speedY);
-    _ctn->setY(_ctn->y() + _speedY);
-    _touchY = y;
+    if (!_drag.dragging() || !_model) return;
+    _drag.follow(pointerY(), *_ctn);
 }
 
 double JUI_ADView::restY(double t_y, double t_height, int t_speedY) {
-    if (t_y >= 0) return REST_TOP;
-    if (t_y < BOTTOM_TEST - t_height) return t_height < BOTTOM_REST ? REST_TOP : BOTTOM_REST - t_height;
-    return t_y + t_speedY;
+    return DragScroll::restY(t_y, t_height, t_speedY, RESTS);
 }
 
 void JUI_ADView::touchEvent_End(rt::Event& evt) {
-    if (!_isTouch || !_model) return;
+    if (!_drag.dragging() || !_model) return;
     auto target = std::dynamic_pointer_cast<rt::DisplayObject>(evt.target());
-    if (_isMoved <= TAP_SLOP && target && target->name().find("sbtn_") != std::string::npos) {
+    if (_drag.moved() <= TAP_SLOP && target && target->name().find("sbtn_") != std::string::npos) {
         const std::string name = target->name();
         const int id = std::atoi(name.c_str() + 5);
         if (auto bar = barOf(id)) {
@@ -183,11 +167,7 @@ void JUI_ADView::touchEvent_End(rt::Event& evt) {
             openLink(bar->url, _crtl->StatisticsControl()->TYPE_INTERSTITIAL);
         }
     }
-    _isTouch = false;
-    _isMoved = 0;
-    const double target_y = restY(_ctn->y(), _ctn->height(), _speedY);
-    tween::ExtendedTween::to(rt::Value(_ctn), SNAP_SECONDS,
-                             rt::Value(rt::Object::make({{"bezierThrough", pathThrough(_ctn->x(), target_y)}})));
+    _drag.release(_ctn, RESTS, SNAP_SECONDS);
 }
 
 void JUI_ADView::fullViewEnd(rt::Event& evt) {
@@ -243,7 +223,7 @@ void JUI_ADView::deleteMe() {
     }
     _bg = nullptr;
     _fullViewBar = nullptr;
-    _isTouch = false;
+    _drag.cancel();
     const auto platform = _crtl->SystemContorl();
     if (_ctn) _ctn->removeEventListener(platform->pressEvent(), RT_METHOD(JUI_ADView, touchEvent_Brgin));
     if (auto stage = _stage.lock()) stage->removeEventListener(platform->releaseEvent(), RT_METHOD(JUI_ADView, touchEvent_End));

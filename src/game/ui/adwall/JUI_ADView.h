@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/ui/base/JAbsUIControl.h"
+#include "game/ui/task/DragScroll.h"
 #include "rt/core/Event.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"
@@ -45,9 +46,7 @@ public:
     static constexpr double REST_TOP = 70;
     static constexpr double BOTTOM_TEST = 765;
     static constexpr double BOTTOM_REST = 788;
-    static constexpr double CLOSE_X = 580;
-    static constexpr double CLOSE_Y = 10;
-    static constexpr double CLOSE_SIZE = 50;
+    static constexpr DragScroll::Rests RESTS{REST_TOP, BOTTOM_TEST, BOTTOM_REST};
 
     // One bar of the column, from one campaign record.
     struct ADBar {
@@ -92,10 +91,7 @@ private:
 
     std::vector<std::shared_ptr<ADBar>> _adList;
     std::shared_ptr<rt::DisplayObjectContainer> _ctn;
-    bool _isTouch = false;
-    int _isMoved = 0;
-    int _touchY = 0;
-    int _speedY = 0;
+    DragScroll _drag;
     std::shared_ptr<rt::Bitmap> _bg;
     bool _isFullView = false;
     std::shared_ptr<ADBar> _fullViewBar;

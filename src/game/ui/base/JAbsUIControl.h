@@ -18,7 +18,7 @@
 //       MARBEK_UI_HANDLERS(JUI_Yes, JAbsUIControl, MARBEK_HANDLER(event_btn_yes), MARBEK_HANDLER(event_btn_no))
 //   };
 //
-// Opening a screen: make_shared, init(_data, _view, _crtl), initUI(symbol).
+// Opening a screen: openScreen<JUI_Yes>(_data, _view, _crtl, "YesView").
 // While it is open the update list holds it; deleteMe() closes it (a second
 // call does nothing). Overrides of initUI call the base first, overrides of
 // deleteMe call the base last.
@@ -67,6 +67,24 @@ protected:                                                                      
     }                                                                                    \
                                                                                          \
 public:
+
+class JDataManager;
+class JViewManager;
+class JControlManager;
+
+// Makes a screen of class Screen (its constructor given `args`), hands it
+// the managers and builds its clip from `symbol`; answers it for what the
+// opener still tells it (a dialog its item, for one).
+template <class Screen, class... Args>
+std::shared_ptr<Screen> openScreen(const std::shared_ptr<JDataManager>& t_data,
+                                   const std::shared_ptr<JViewManager>& t_view,
+                                   const std::shared_ptr<JControlManager>& t_ctrl, const std::string& symbol,
+                                   Args&&... args) {
+    auto screen = std::make_shared<Screen>(std::forward<Args>(args)...);
+    screen->init(t_data, t_view, t_ctrl);
+    screen->initUI(symbol);
+    return screen;
+}
 
 class JAbsUIControl : public JAbsControl, public IUpdateFrame {
     MARBEK_CLASS("com.vornis.marbek.ctrl.ui", JAbsUIControl)

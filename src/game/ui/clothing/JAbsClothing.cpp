@@ -8,8 +8,6 @@
 #include "framework/system/JSystemContorl.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
-#include "rt/display/MouseEvent.h"
-#include "rt/display/TouchEvent.h"
 #include "rt/system/ClassRegistry.h"
 #include "tween/ExtendedTween.h"
 
@@ -48,18 +46,14 @@ void JAbsClothing::iniClothing(const rt::FunctionPtr& t_removeFun) {
                                                          {"onComplete", rt::Value(RT_METHOD(JAbsClothing, moveComplete))}})));
 }
 
-bool JAbsClothing::touchInput() const {
-    return _crtl->SystemContorl()->usesTouch();
-}
-
 void JAbsClothing::moveComplete() {
     if (!_model) return;  // deleted while sliding in
     auto stage = _model->stage();
     if (!stage) stage = rt::Stage::current();
     _stage = stage;
-    const bool touch = touchInput();
-    const char* press = touch ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN;
-    const char* release = touch ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP;
+    const auto platform = _crtl->SystemContorl();
+    const char* press = platform->pressEvent();
+    const char* release = platform->releaseEvent();
     _ctn->addEventListener(press, RT_METHOD(JAbsClothing, touchEvent_Brgin));
     if (stage) {
         stage->addEventListener(release, RT_METHOD(JAbsClothing, touchEvent_End));
@@ -72,9 +66,9 @@ void JAbsClothing::moveComplete() {
 void JAbsClothing::removeListener() {
     if (!_listening) return;
     _listening = false;
-    const bool touch = touchInput();
-    const char* press = touch ? rt::TouchEvent::TOUCH_BEGIN : rt::MouseEvent::MOUSE_DOWN;
-    const char* release = touch ? rt::TouchEvent::TOUCH_END : rt::MouseEvent::MOUSE_UP;
+    const auto platform = _crtl->SystemContorl();
+    const char* press = platform->pressEvent();
+    const char* release = platform->releaseEvent();
     if (_ctn) _ctn->removeEventListener(press, RT_METHOD(JAbsClothing, touchEvent_Brgin));
     if (auto stage = _stage.lock()) {
         stage->removeEventListener(release, RT_METHOD(JAbsClothing, touchEvent_End));
@@ -84,33 +78,20 @@ void JAbsClothing::removeListener() {
 
 int JAbsClothing::pointerY() const { return static_cast<int>(_model->mouseY()); }
 
-void JAbsClothing::touchEvent_Brgin(rt::Event&) {
-    _isTouch = true;
-    _touchY = pointerY();
-}
+void JAbsClothing::touchEvent_Brgin(rt::Event&) { _drag.press(pointerY()); }
 
 void JAbsClothing::updateFrame() {
-    if (!_isTouch || !_ctn) return;
-    const int y = pointerY();
-    _speedY = y - _touchY;
-    _isMoved = _isMoved + std::abs(_speedY);
-    _ctn->setY(_ctn->y() + _speedY);
-    _touchY = y;
+    if (!_drag.dragging() || !_ctn) return;
+    _drag.follow(pointerY(), *_ctn);
 }
 
 double JAbsClothing::restY(double t_y, double t_height, int t_speedY) {
-    if (t_y >= 0) return TOP_GAP;
-    if (t_y < VIEW_HEIGHT - t_height) return t_height < VIEW_HEIGHT ? TOP_GAP : VIEW_HEIGHT - t_height;
-    return t_y + t_speedY;
+    return DragScroll::restY(t_y, t_height, t_speedY, RESTS);
 }
 
 void JAbsClothing::touchEvent_End(rt::Event&) {
-    if (!_isTouch) return;
-    _isTouch = false;
-    _isMoved = 0;
-    const double target = restY(_ctn->y(), _ctn->height(), _speedY);
-    tween::ExtendedTween::to(rt::Value(_ctn), SLIDE_SECONDS,
-                             rt::Value(rt::Object::make({{"bezierThrough", pathThrough(_ctn->x(), target)}})));
+    if (!_drag.dragging()) return;
+    _drag.release(_ctn, RESTS, SLIDE_SECONDS);
 }
 
 void JAbsClothing::outTouchEvent(rt::Event& evt) {

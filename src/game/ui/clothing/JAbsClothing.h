@@ -12,6 +12,7 @@
 
 #include "framework/system/IUpdateFrame.h"
 #include "framework/system/JAbsControl.h"
+#include "game/ui/task/DragScroll.h"
 #include "rt/core/Event.h"
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"
@@ -32,6 +33,7 @@ public:
     static constexpr double TOP_GAP = 10;
     // A release after at most this many pixels of movement is a tap.
     static constexpr int TAP_MOVE_LIMIT = 9;
+    static constexpr DragScroll::Rests RESTS{TOP_GAP, VIEW_HEIGHT, VIEW_HEIGHT};
 
     // Builds the panel on the UI layer just off its right edge and slides it
     // in by its own width; input is taken once it has arrived.
@@ -63,22 +65,18 @@ protected:
 
     // A release that ends a press on the content which moved at most
     // TAP_MOVE_LIMIT pixels.
-    bool isTap() const { return _isTouch && _isMoved <= TAP_MOVE_LIMIT; }
+    bool isTap() const { return _drag.dragging() && _drag.moved() <= TAP_MOVE_LIMIT; }
     // Puts a transparent backing under the content, so that a press between
     // its buttons still lands on the content.
     void insertBacking();
     // The pointer's y in the content's parent (the panel clip): the content
     // moves in that space, whatever the scale of the layers above it.
     int pointerY() const;
-    bool touchInput() const;
 
     std::shared_ptr<rt::Sprite> _ctn;
     std::shared_ptr<rt::Sprite> _model;
-    bool _isTouch = false;
-    int _isMoved = 0;
     rt::FunctionPtr _removeFun;
-    int _touchY = 0;
-    int _speedY = 0;
+    DragScroll _drag;
 
 private:
     std::weak_ptr<rt::Stage> _stage;  // where the input subscriptions live

@@ -159,16 +159,11 @@ void JUI_Shop::outTouchEndEvent(rt::Event&) {
 }
 
 void JUI_Shop::createDescribeView(int t_id) {
-    auto view = std::make_shared<JUI_DescribeView>();
-    view->init(_data.get(), _view.get(), _crtl.get());
-    view->initUI("ItemDescribeView");
-    view->initDiscribeView(t_id);
+    openScreen<JUI_DescribeView>(_data, _view, _crtl, "ItemDescribeView")->initDiscribeView(t_id);
 }
 
 void JUI_Shop::createBuyView(int t_id) {
-    auto view = std::make_shared<JUI_BuyClothingView>();
-    view->init(_data.get(), _view.get(), _crtl.get());
-    view->initUI("ItemBuyView");
+    auto view = openScreen<JUI_BuyClothingView>(_data, _view, _crtl, "ItemBuyView");
     view->initBuyClothingView(t_id);
     view->updateShop(RT_METHOD(JUI_Shop, updateShop));
 }

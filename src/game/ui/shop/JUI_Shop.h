@@ -8,9 +8,8 @@
 // Buttons and cells fly in and out sideways, one more each frame, and settle
 // with a springy tilt.
 //
-// Opening: make_shared<JUI_Shop>(closed), init(_data, _view, _crtl),
-// initUI("ShopView"); `closed` is called once, without arguments, when the
-// shop has gone.
+// Opening: openScreen<JUI_Shop>(_data, _view, _crtl, "ShopView", closed);
+// `closed` is called once, without arguments, when the shop has gone.
 //
 // Delayed starts (the 500 ms pause before buttons or cells fly in, the
 // 150 ms before a tilt springs back) hold the shop weakly and do nothing once

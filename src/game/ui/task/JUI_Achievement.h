@@ -6,8 +6,8 @@
 // with a bar, and a completed marker. The bars show the state at the moment
 // their page was built.
 //
-// Opened by the main screen: make_shared<JUI_Achievement>(closed), init(...),
-// initUI("AchievementView"); `closed` is called once, when the list closes.
+// Opened by the main screen: openScreen<JUI_Achievement>(..., "AchievementView",
+// closed); `closed` is called once, when the list closes.
 #include <memory>
 #include <optional>
 #include <vector>

@@ -136,10 +136,8 @@ void JUI_Task::updateInfo() {
 void JUI_Task::removeTaskList() { barpaging::clearSettled(_taskRemoveViewList); }
 
 void JUI_Task::createTaskInfoView(int t_id) {
-    auto dialog = std::make_shared<JUI_TaskInfoView>(RT_METHOD(JUI_Task, updateInfo));
-    dialog->init(_data, _view, _crtl);
-    dialog->initUI(DIALOG_SYMBOL);
-    dialog->initTaskInfoView(t_id);
+    openScreen<JUI_TaskInfoView>(_data, _view, _crtl, DIALOG_SYMBOL, RT_METHOD(JUI_Task, updateInfo))
+        ->initTaskInfoView(t_id);
 }
 
 void JUI_Task::deleteMe() {

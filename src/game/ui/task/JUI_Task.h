@@ -5,8 +5,8 @@
 // running task opens its dialog (JUI_TaskInfoView); when the dialog closes,
 // the bars of the page shown then are refreshed.
 //
-// Opened by the main screen: make_shared<JUI_Task>(closed), init(...),
-// initUI("TaskView"); `closed` is called once, when the list closes.
+// Opened by the main screen: openScreen<JUI_Task>(..., "TaskView", closed);
+// `closed` is called once, when the list closes.
 #include <memory>
 #include <optional>
 #include <vector>
