@@ -285,6 +285,10 @@ void ZipFile::parseContent(std::span<const uint8_t> data) {
         throw rt::Error("Compression method " + std::to_string(_compressionMethod) + " is not supported.");
     }
     _content = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+    // Stored bytes are the content itself: they must be the ones the archive
+    // recorded, as inflated bytes must (uncompress).
+    if (!isCompressed_ && ChecksumUtil::CRC32(_content->bytes()) != _crc32)
+        throw rt::IOError("Cannot read file " + _filename + ": the data are damaged (their CRC-32 does not match the archive's).");
 }
 
 void ZipFile::setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t sizeUncompressed) {

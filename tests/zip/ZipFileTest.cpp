@@ -259,6 +259,17 @@ TEST(ZipFile, InflateIsBoundedByTheDeclaredSize) {
         EXPECT_NE(std::string(err.what()).find("CRC-32"), std::string::npos) << err.what();
     }
 
+    // Stored bytes are checked the same way, when the entry is read.
+    const Entry storedSwap{.name = "stored.swf", .data = bytesOf("hello world!"), .method = 0,
+                           .compressed = bytesOf("HELLO WORLD!")};
+    try {
+        parseEntry(storedSwap);
+        ADD_FAILURE() << "a stored entry's CRC-32 mismatch passed";
+    } catch (const rt::IOError& err) {
+        EXPECT_NE(std::string(err.what()).find("stored.swf"), std::string::npos) << err.what();
+        EXPECT_NE(std::string(err.what()).find("CRC-32"), std::string::npos) << err.what();
+    }
+
     // The runtime's inflate limit caps what any entry may declare.
     const size_t oldLimit = rt::ByteArray::defaultMaxInflatedSize();
     rt::ByteArray::setDefaultMaxInflatedSize(50000);
