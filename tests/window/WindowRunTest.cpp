@@ -7,6 +7,7 @@
 // xvfb-run is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
@@ -51,9 +52,53 @@ const std::vector<std::string> kArgs{"--device", "desktop", "--screen", "640x113
 const std::vector<std::string> kXvfb{"xvfb-run", "-a", "-s", "-screen 0 800x1200x24"};
 constexpr int kTopTwo = 2002, kTopTwoPrice = 170, kNewPlayerCoins = 500;
 
-TEST(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeavesAWholeSave) {
-    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+// Each 2 x 2 block of the stage's pixels averaged: what a window at half
+// scale shows when it filters linearly between pixel centres.
+Picture halved(const Picture& p) {
+    Picture h;
+    h.width = p.width / 2;
+    h.height = p.height / 2;
+    h.argb.resize(size_t(h.width) * h.height);
+    for (uint32_t y = 0; y < h.height; ++y)
+        for (uint32_t x = 0; x < h.width; ++x) {
+            uint32_t out = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                uint32_t sum = 0;
+                for (uint32_t dy = 0; dy < 2; ++dy)
+                    for (uint32_t dx = 0; dx < 2; ++dx) sum += (p.at(2 * x + dx, 2 * y + dy) >> shift) & 0xFF;
+                out |= ((sum + 2) / 4) << shift;
+            }
+            h.argb[size_t(y) * h.width + x] = out;
+        }
+    return h;
+}
 
+// The same script headless, once for every window run it is held against.
+class WindowRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!onPath("xvfb-run")) return;
+        headless_ = new EndToEnd();
+        still_ = new RunResult(headless_->run(kScript, kArgs));
+    }
+    static void TearDownTestSuite() {
+        delete still_;
+        delete headless_;
+        still_ = nullptr;
+        headless_ = nullptr;
+    }
+    void SetUp() override {
+        if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_EQ(still_->exitCode, 0) << still_->err;
+        ASSERT_TRUE(still_->missingShots.empty()) << still_->err;
+    }
+    static EndToEnd* headless_;
+    static RunResult* still_;
+};
+EndToEnd* WindowRun::headless_ = nullptr;
+RunResult* WindowRun::still_ = nullptr;
+
+TEST_F(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeavesAWholeSave) {
     EndToEnd windowed;
     const fs::path metrics = fs::path(windowed.storage()) / "metrics.json";
     std::vector<std::string> args = kArgs;
@@ -79,15 +124,10 @@ TEST(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeavesAW
         EXPECT_NE(name.back(), '~') << name;
     }
 
-    EndToEnd headless;
-    auto still = headless.run(kScript, kArgs);
-    ASSERT_EQ(still.exitCode, 0) << still.err;
-    ASSERT_TRUE(still.missingShots.empty()) << still.err;
-
     // The window's pixels as shown against the headless frame: the same, but
     // for a few where the two clocks may part (the free coins' countdown).
     const Picture& shown = window.shot("bought.png");
-    const Picture& frame = still.shot("bought.png");
+    const Picture& frame = still_->shot("bought.png");
     ASSERT_EQ(shown.width, frame.width);
     ASSERT_EQ(shown.height, frame.height);
     EXPECT_LT(shown.countChanged(frame, 8), 2000u);
@@ -117,6 +157,27 @@ TEST(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeavesAW
     EXPECT_GT(partial, 10u) << "changed frames sent up in part";
     EXPECT_GT(stillFrames, 20u);
     EXPECT_EQ(stillSent, 0u) << "frames of a still screen sent up";
+}
+
+// At half scale the window scales each changed box into its pixels: after
+// the same partial presents it shows the headless frame at half size, with
+// no box left behind at the old picture and no seam where boxes meet.
+TEST_F(WindowRun, AtHalfScaleTheWindowShowsTheHeadlessPictureHalved) {
+    EndToEnd windowed;
+    std::vector<std::string> args = kArgs;
+    const auto zoom = std::find(args.begin(), args.end(), "--zoom");
+    ASSERT_NE(zoom, args.end());
+    *(zoom + 1) = "0.5";
+    auto window = windowed.runInWindow(kXvfb, kScript, args);
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    ASSERT_TRUE(window.missingShots.empty()) << window.err;
+
+    const Picture& shown = window.shot("bought.png");
+    const Picture frame = halved(still_->shot("bought.png"));
+    ASSERT_EQ(shown.width, frame.width);
+    ASSERT_EQ(shown.height, frame.height);
+    EXPECT_LT(shown.countChanged(frame, 8), 500u);
+    EXPECT_EQ(shown.countChanged(frame, 8, PixelBox{0, 80, 320, 568}), 0u) << "the shop's grid and buttons";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "CairoUtil.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "rt/display/BitmapData.h"
@@ -31,6 +32,8 @@ SurfacePtr wrapBitmapDataForWriting(BitmapData& bitmap) {
     return wrapBitmapData(bitmap);
 }
 
+void ScratchSurfaces::Free::operator()(uint32_t* p) const { std::free(p); }
+
 ScratchSurfaces::Lease::~Lease() {
     surface_.reset();  // cairo lets go of the pixels before they are lent again
     if (owner_) owner_->buffers_[slot_].leased = false;
@@ -56,12 +59,15 @@ ScratchSurfaces::Lease ScratchSurfaces::acquire(int width, int height) {
         // (a panel sliding in) would otherwise take fresh pages every frame.
         const size_t capacity = std::max({need + need / 2, b.capacity * 2, minimum_});
         b.pixels.reset();
-        b.pixels.reset(new (std::nothrow) uint32_t[capacity]);
+        // calloc: large blocks come as fresh zero pages, touched only where drawn.
+        b.pixels.reset(static_cast<uint32_t*>(std::calloc(capacity, sizeof(uint32_t))));
         b.capacity = b.pixels ? capacity : 0;
+        b.used = 0;
         if (!b.pixels) return lease;
     }
     Buffer& b = buffers_[best];
-    std::memset(b.pixels.get(), 0, need * 4);
+    std::memset(b.pixels.get(), 0, std::min(need, b.used) * 4);
+    b.used = std::max(b.used, need);
     SurfacePtr s(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.pixels.get()),
                                                      CAIRO_FORMAT_ARGB32, width, height, width * 4));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return lease;
@@ -79,6 +85,7 @@ void ScratchSurfaces::endFrame() {
         if (!b.leased && b.pixels && b.lastUsed + 120 < frame_) {
             b.pixels.reset();
             b.capacity = 0;
+            b.used = 0;
         }
 }
 

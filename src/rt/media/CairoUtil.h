@@ -68,9 +68,16 @@ public:
     void setMinimumCapacity(size_t pixels) { minimum_ = pixels; }
 
 private:
+    struct Free {
+        void operator()(uint32_t* p) const;
+    };
     struct Buffer {
-        std::unique_ptr<uint32_t[]> pixels;
+        std::unique_ptr<uint32_t[], Free> pixels;
         size_t capacity = 0;  // in pixels
+        // The pixels past this many are still zero: a buffer comes zeroed
+        // from the system (untouched pages), so only what a lease used
+        // before needs clearing again.
+        size_t used = 0;
         bool leased = false;
         uint64_t lastUsed = 0;
     };

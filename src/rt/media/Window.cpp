@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <cmath>
 
@@ -87,19 +88,39 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->renderer_) {
-        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return nullptr;
+    // The window's own pixels, sent up a rectangle at a time, cost a fraction
+    // of a renderer that composites and swaps the whole window on every
+    // present; and SDL must not put such a renderer behind them either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Surface* s = SDL_GetWindowSurface(w->window_)) {
+        const SDL_PixelFormat* f = s->format;
+        w->useSurface_ = f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+                         f->Bmask == 0x000000FFu;
+        if (!w->useSurface_)
+            std::fprintf(stderr, "window: its pixels are %s; drawing through SDL's renderer instead\n",
+                         SDL_GetPixelFormatName(f->format));
+    } else {
+        std::fprintf(stderr, "window: no pixels of its own (%s); drawing through SDL's renderer instead\n",
+                     SDL_GetError());
     }
-    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!w->texture_) {
-        if (error) *error = std::string("cannot make the stage's texture: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!w->useSurface_ && !w->openRenderer(error)) return nullptr;
     w->updateViewport();
     return w;
+}
+
+bool Window::openRenderer(std::string* error) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!texture_) {
+        if (error) *error = std::string("cannot make the stage's texture: ") + SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 Window::~Window() {
@@ -125,6 +146,7 @@ void Window::toStage(int wx, int wy, double& sx, double& sy) const {
 }
 
 bool Window::present(const uint32_t* pixels, int strideBytes, ArgbImage* shown) {
+    if (useSurface_) return presentSurface(pixels, strideBytes, nullptr, shown);
     SDL_UpdateTexture(texture_, nullptr, pixels, strideBytes);
     uploadedPixels_ += uint64_t(width_) * uint64_t(height_);
     bool read = true;
@@ -135,6 +157,7 @@ bool Window::present(const uint32_t* pixels, int strideBytes, ArgbImage* shown) 
 bool Window::presentChanged(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>& changed,
                             ArgbImage* shown) {
     if (needsPresent_) return present(pixels, strideBytes, shown);
+    if (useSurface_) return presentSurface(pixels, strideBytes, &changed, shown);
     const PixelBox whole{0, 0, width_, height_};
     for (const PixelBox& b0 : changed) {
         const PixelBox b = b0.intersect(whole);
@@ -147,6 +170,66 @@ bool Window::presentChanged(const uint32_t* pixels, int strideBytes, const std::
     bool read = true;
     show(shown, read);
     return read;
+}
+
+SDL_Surface* Window::surface() {
+    // A resize leaves the old pixels behind; SDL makes new ones of the new size.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) return nullptr;
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Letterbox in the surface's pixels (which differ from window points on high-DPI screens).
+    const double px = s->w / double(std::max(ww, 1)), py = s->h / double(std::max(wh, 1));
+    const int x0 = int(std::lround(viewX_ * px)), y0 = int(std::lround(viewY_ * py));
+    const PixelBox to = PixelBox{x0, y0, x0 + int(std::lround(viewW_ * px)), y0 + int(std::lround(viewH_ * py))}
+                            .intersect(PixelBox{0, 0, s->w, s->h});
+    if (!(to == scaler_.target())) needsPresent_ = true;
+    scaler_.setGeometry(width_, height_, to);
+    return s;
+}
+
+bool Window::presentSurface(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>* changed,
+                            ArgbImage* shown) {
+    SDL_Surface* s = surface();
+    if (!s) return false;
+    if (needsPresent_) changed = nullptr;  // the whole window, letterbox and all
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto* out = static_cast<uint32_t*>(s->pixels);
+    rects_.clear();
+    if (!changed) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        scaler_.scale(pixels, strideBytes, out, s->pitch, scaler_.target());
+        uploadedPixels_ += uint64_t(width_) * uint64_t(height_);
+    } else {
+        const PixelBox whole{0, 0, width_, height_};
+        for (const PixelBox& b0 : *changed) {
+            const PixelBox b = b0.intersect(whole);
+            if (b.empty()) continue;
+            const PixelBox d = scaler_.reach(b);
+            if (d.empty()) continue;
+            scaler_.scale(pixels, strideBytes, out, s->pitch, d);
+            rects_.push_back(SDL_Rect{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0});
+            uploadedPixels_ += uint64_t(b.area());
+        }
+    }
+    bool read = true;
+    if (shown) {
+        shown->width = s->w;
+        shown->height = s->h;
+        shown->pixels.resize(size_t(s->w) * size_t(s->h));
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+            uint32_t* to = shown->pixels.data() + size_t(y) * size_t(s->w);
+            for (int x = 0; x < s->w; ++x) to[x] = row[x] | 0xFF000000u;  // the screen is opaque
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    int sent = 0;
+    if (!changed) sent = SDL_UpdateWindowSurface(window_);
+    else if (!rects_.empty()) sent = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+    ++presents_;
+    needsPresent_ = false;
+    return read && sent == 0;
 }
 
 void Window::show(ArgbImage* shown, bool& read) {

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "ArgbImage.h"
+#include "BoxScaler.h"
 #include "DrawRules.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace rt {
@@ -82,9 +85,18 @@ private:
     Window() = default;
     void handle(const SDL_Event& e, WindowListener& listener);
     void updateViewport();
+    bool openRenderer(std::string* error);
+    // Through the window's own pixels (an X shared-memory image, say): only
+    // the boxes' rectangles are scaled into them and sent to the screen.
+    SDL_Surface* surface();
+    bool presentSurface(const uint32_t* pixels, int strideBytes, const std::vector<PixelBox>* changed, ArgbImage* shown);
+    // Through SDL's renderer, where the window has no pixels of its own.
     void show(ArgbImage* shown, bool& read);
 
     SDL_Window* window_ = nullptr;
+    bool useSurface_ = false;
+    BoxScaler scaler_;
+    std::vector<SDL_Rect> rects_;  // kept from frame to frame
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;

@@ -44,7 +44,12 @@ void maskToContent(const std::shared_ptr<rt::Sprite>& ctn) {
     const int w = static_cast<int>(ctn->width());
     const int h = static_cast<int>(ctn->height());
     if (w <= 0 || h <= 0) return;
-    auto mask = rt::Bitmap::make(rt::BitmapData::make(w, h, true, 0xFFFFFFFF), "auto", false);
+    // The lists open and close often, always at one size: one opaque sheet
+    // serves every opening (nothing draws into a mask, so sharing is safe).
+    static std::shared_ptr<rt::BitmapData> sheet;
+    if (!sheet || sheet->disposed() || sheet->width() != w || sheet->height() != h)
+        sheet = rt::BitmapData::make(w, h, true, 0xFFFFFFFF);
+    auto mask = rt::Bitmap::make(sheet, "auto", false);
     ctn->addChild(mask);
     ctn->setMask(mask);
 }
