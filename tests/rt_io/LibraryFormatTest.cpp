@@ -91,7 +91,11 @@ TEST(LibraryFormat, InvalidModelsAreRefusedWithTheFault) {
         {"root missing", [](Library& l) { l.root = "Gone"; }, "\"Gone\" is not a symbol"},
         {"sound placed", [](Library& l) { l.find("GameView")->frames[0].children[0].symbol = "S_Btn_Down"; }, "a sound cannot be placed"},
         {"bitmap size zero", [](Library& l) { l.find("Banner")->width = 0; }, "bad size"},
-        {"image not a picture", [](Library& l) { l.images[0].bytes[1] = 'X'; }, "is not the PNG or JPEG file"},
+        {"image not a picture", [](Library& l) {
+             std::vector<uint8_t> b = l.images[0].bytes.copy();
+             b[1] = 'X';
+             l.images[0].bytes = std::move(b);
+         }, "is not the PNG or JPEG file"},
         {"sound not a wav", [](Library& l) { l.sounds[0].bytes[0] = 'X'; }, "is not the WAV or OGG file"},
         {"filter parameters", [](Library& l) { l.find("GameView")->frames[0].children[0].filters.push_back({FilterKind::Blur, {1}}); }, "filter with wrong parameters"},
     };

@@ -240,7 +240,7 @@ TEST_F(Loading, LocalFilesPicturesAndFailures) {
     auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->bitmapData()->height(), 6);
-    EXPECT_EQ(loader->contentLoaderInfo()->bytes->length(), loader->contentLoaderInfo()->bytesTotal);
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes()->length(), loader->contentLoaderInfo()->bytesTotal);
     loader->unload();
     EXPECT_EQ(log->back(), "unload");
     EXPECT_FALSE(loader->content());
@@ -271,7 +271,7 @@ TEST_F(Loading, ALocalFileLargerThanAChunkArrivesWholeWithProgressForEveryChunk)
     EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
     EXPECT_EQ(loaded.back(), double(png.size()));
     // The file's bytes, whole and unchanged, and the picture they hold.
-    EXPECT_EQ(loader->contentLoaderInfo()->bytes->bytes(), png);
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes()->bytes(), png);
     auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->bitmapData()->getPixel32(299, 299), noise.argb.back());
