@@ -9,6 +9,7 @@
 #include "rt_io/LibraryFixture.h"
 
 using namespace rt::lib;
+using rt::SharedBytes;
 
 namespace {
 
@@ -44,6 +45,32 @@ TEST(LibraryFormat, RoundTripsEveryFeatureCompressedOrNot) {
         EXPECT_TRUE(back == lib) << "compress=" << compress;
         EXPECT_EQ(back.find("GameView")->frames[1].labels, std::vector<std::string>{"off"});
     }
+}
+
+TEST(LibraryFormat, AHeldFileIsReadWithItsPicturesLeftWhereTheyLie) {
+    const Library lib = fixture::sampleLibrary();
+    ASSERT_FALSE(lib.images.empty());
+    for (bool compress : {true, false}) {
+        auto file = std::make_shared<const std::vector<uint8_t>>(write(lib, compress));
+        const Library back = read(file);
+        EXPECT_TRUE(back == lib) << "compress=" << compress;
+        EXPECT_TRUE(back == read(file->data(), file->size())) << "compress=" << compress;
+        for (const Image& img : back.images) {
+            ASSERT_TRUE(img.bytes.buffer());
+            // A stored body's pictures lie in the file itself; a deflated
+            // one's in the one inflated body they all share.
+            const auto& in = compress ? back.images[0].bytes.buffer() : file;
+            EXPECT_EQ(img.bytes.buffer(), in) << "compress=" << compress;
+            EXPECT_GE(img.bytes.data(), in->data());
+            EXPECT_LE(img.bytes.end(), in->data() + in->size());
+        }
+    }
+    // The pictures keep their bytes alive after the file's last other holder lets go.
+    auto file = std::make_shared<const std::vector<uint8_t>>(write(lib, false));
+    const Library back = read(file);
+    file.reset();
+    for (size_t i = 0; i < lib.images.size(); ++i) EXPECT_TRUE(back.images[i].bytes == lib.images[i].bytes) << i;
+    EXPECT_NE(errorOf([] { read(SharedBytes::Buffer()); }), "");
 }
 
 TEST(LibraryFormat, WriterSortsChildrenByDepth) {
@@ -91,7 +118,11 @@ TEST(LibraryFormat, InvalidModelsAreRefusedWithTheFault) {
         {"root missing", [](Library& l) { l.root = "Gone"; }, "\"Gone\" is not a symbol"},
         {"sound placed", [](Library& l) { l.find("GameView")->frames[0].children[0].symbol = "S_Btn_Down"; }, "a sound cannot be placed"},
         {"bitmap size zero", [](Library& l) { l.find("Banner")->width = 0; }, "bad size"},
-        {"image not a picture", [](Library& l) { l.images[0].bytes[1] = 'X'; }, "is not the PNG or JPEG file"},
+        {"image not a picture", [](Library& l) {
+             std::vector<uint8_t> b = l.images[0].bytes.copy();
+             b[1] = 'X';
+             l.images[0].bytes = std::move(b);
+         }, "is not the PNG or JPEG file"},
         {"sound not a wav", [](Library& l) { l.sounds[0].bytes[0] = 'X'; }, "is not the WAV or OGG file"},
         {"filter parameters", [](Library& l) { l.find("GameView")->frames[0].children[0].filters.push_back({FilterKind::Blur, {1}}); }, "filter with wrong parameters"},
     };

@@ -132,6 +132,30 @@ TEST_F(Loading, LibraryFromBytesBuildsTheRootWithNestedNamedChildren) {
     EXPECT_FALSE(game->isPlaying());
 }
 
+TEST_F(Loading, ALibrarysPicturesReadTheLoadedFileAndItsByteArrayIsACopy) {
+    const lib::Library model = fixture::sampleLibrary();
+    auto loader = Loader::make();
+    EXPECT_EQ(runLoad(loader, [&] { loader->loadOwnedBytes(lib::write(model, lib::Body::Stored)); }), (Events{"init", "complete"}));
+    const LoaderInfoPtr& info = loader->contentLoaderInfo();
+    ASSERT_TRUE(loader->library() && info->file());
+    for (const lib::Image& img : loader->library()->model().images) EXPECT_EQ(img.bytes.buffer(), info->file());
+    // The file as a ByteArray: the same bytes, the same object on every read,
+    // and writing into it changes no picture.
+    const ByteArrayPtr bytes = info->bytes();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->bytes(), *info->file());
+    EXPECT_EQ(info->bytes(), bytes);
+    std::fill(bytes->mutableBytes().begin(), bytes->mutableBytes().end(), uint8_t(0));
+    auto banner = loader->library()->construct("Banner").as<BitmapData>();
+    ASSERT_TRUE(banner);
+    const lib::Image& img = model.images[size_t(model.find("Banner")->image)];
+    const image::Pixels eager = image::decode(img.bytes.data(), img.bytes.size());
+    EXPECT_EQ(std::vector<uint32_t>(banner->data(), banner->data() + eager.argb.size()), eager.argb);
+    loader->unload();
+    EXPECT_FALSE(info->file());
+    EXPECT_FALSE(info->bytes());
+}
+
 TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {
     loadLibrary(fixture::sampleLibrary());
     auto domain = ApplicationDomain::currentDomain();
@@ -240,7 +264,7 @@ TEST_F(Loading, LocalFilesPicturesAndFailures) {
     auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->bitmapData()->height(), 6);
-    EXPECT_EQ(loader->contentLoaderInfo()->bytes->length(), loader->contentLoaderInfo()->bytesTotal);
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes()->length(), loader->contentLoaderInfo()->bytesTotal);
     loader->unload();
     EXPECT_EQ(log->back(), "unload");
     EXPECT_FALSE(loader->content());
@@ -271,7 +295,7 @@ TEST_F(Loading, ALocalFileLargerThanAChunkArrivesWholeWithProgressForEveryChunk)
     EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
     EXPECT_EQ(loaded.back(), double(png.size()));
     // The file's bytes, whole and unchanged, and the picture they hold.
-    EXPECT_EQ(loader->contentLoaderInfo()->bytes->bytes(), png);
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes()->bytes(), png);
     auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->bitmapData()->getPixel32(299, 299), noise.argb.back());

@@ -179,7 +179,7 @@ rt::ClassPtr File::getUIClassByName(const std::string& name) const {
 
 rt::Value File::getClassObject(const std::string& name) const { return getClassByName(name)->construct(); }
 
-rt::ByteArrayPtr File::bytes() const { return _loader->contentLoaderInfo()->bytes; }
+rt::ByteArrayPtr File::bytes() const { return _loader->contentLoaderInfo()->bytes(); }
 
 std::shared_ptr<rt::Bitmap> File::bitmap() const { return std::dynamic_pointer_cast<rt::Bitmap>(_loader->content()); }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 #include "rt/io/AtomicFile.h"
@@ -381,7 +382,7 @@ public:
         u32(static_cast<uint32_t>(s.size()));
         b_.insert(b_.end(), s.begin(), s.end());
     }
-    void blob(const std::vector<uint8_t>& v) {
+    void blob(std::span<const uint8_t> v) {
         u32(static_cast<uint32_t>(v.size()));
         b_.insert(b_.end(), v.begin(), v.end());
     }
@@ -592,6 +593,16 @@ public:
         p_ += len;
         return v;
     }
+    // A blob left where it lies in `held`, the buffer this reads (a copy
+    // when nothing holds it).
+    SharedBytes sharedBlob(const SharedBytes::Buffer& held, const char* what) {
+        if (!held) return blob(what);
+        const uint32_t len = u32(what);
+        need(len, what);
+        SharedBytes v(held, static_cast<size_t>(d_ + p_ - held->data()), len);
+        p_ += len;
+        return v;
+    }
     // A count of items each at least `minBytes` long: more than fit is damage.
     uint32_t count(const char* what, size_t minBytes) {
         const uint32_t c = u32(what);
@@ -704,7 +715,10 @@ std::vector<Placement> readPlacements(In& in, std::vector<PendingRef>& refs) {
 
 bool isLibrary(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, kMagic, 4) == 0; }
 
-Library read(const uint8_t* data, size_t size) {
+namespace {
+
+// `held`, when given, is the buffer `data` lies in: images are then read in place.
+Library readLibrary(const uint8_t* data, size_t size, const SharedBytes::Buffer& held) {
     if (!isLibrary(data, size)) throw LibraryFormatError("Not a library file (no library magic)");
     if (size < 20) bad("header cut short");
     uint16_t version, flags;
@@ -726,17 +740,21 @@ Library read(const uint8_t* data, size_t size) {
     if ((flags & 1) && uint64_t(bodySize) > uint64_t(storedSize) * 1032 + 64)
         bad("body of " + std::to_string(bodySize) + " bytes cannot inflate from " + std::to_string(storedSize) + " stored bytes");
     // A stored body is read where it lies; only a deflated one needs a buffer.
-    std::vector<uint8_t> inflated;
+    // An inflated body read in place is held by the images that lie in it.
+    SharedBytes::Buffer bodyBuffer = held;
     const uint8_t* body = data + 20;
     size_t bodyLength = storedSize;
     if (flags & 1) {
+        std::vector<uint8_t> inflated;
         try {
             inflated = deflate::inflate(data + 20, storedSize, deflate::Format::Zlib, bodySize);
         } catch (const IOError& e) {
             bad(std::string("body does not inflate: ") + e.what());
         }
-        body = inflated.data();
-        bodyLength = inflated.size();
+        auto buffer = std::make_shared<const std::vector<uint8_t>>(std::move(inflated));
+        body = buffer->data();
+        bodyLength = buffer->size();
+        bodyBuffer = std::move(buffer);
     }
     if (bodyLength != bodySize) bad("body inflates to " + std::to_string(bodyLength) + " bytes, the header says " + std::to_string(bodySize));
     if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), body, static_cast<uInt>(bodyLength))) != crc) bad("checksum mismatch");
@@ -748,7 +766,7 @@ Library read(const uint8_t* data, size_t size) {
         img.format = static_cast<ImageFormat>(in.u8("image"));
         img.width = in.u32("image");
         img.height = in.u32("image");
-        img.bytes = in.blob("image data");
+        img.bytes = in.sharedBlob(bodyBuffer, "image data");
     }
     lib.sounds.resize(in.count("sound table", 5));
     for (auto& s : lib.sounds) {
@@ -795,6 +813,15 @@ Library read(const uint8_t* data, size_t size) {
     }
     validate(lib);
     return lib;
+}
+
+}  // namespace
+
+Library read(const uint8_t* data, size_t size) { return readLibrary(data, size, nullptr); }
+
+Library read(const SharedBytes::Buffer& file) {
+    if (!file) throw LibraryFormatError("Not a library file (no bytes)");
+    return readLibrary(file->data(), file->size(), file);
 }
 
 Library readFile(const std::string& path) {

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "rt/core/Errors.h"
+#include "rt/io/SharedBytes.h"
 
 namespace rt::lib {
 
@@ -212,7 +213,7 @@ struct Symbol {
 struct Image {
     ImageFormat format = ImageFormat::Png;
     uint32_t width = 0, height = 0;  // read from the file's own header
-    std::vector<uint8_t> bytes;
+    SharedBytes bytes;  // read from a held file: where they lie in it
     bool operator==(const Image&) const = default;
 };
 
@@ -269,8 +270,12 @@ bool bodyDeflated(const uint8_t* data, size_t size);
 
 // True when the bytes start with the library magic.
 bool isLibrary(const uint8_t* data, size_t size);
-// Reads and validates a library; a LibraryFormatError on any fault.
+// Reads and validates a library; a LibraryFormatError on any fault. The
+// images' bytes are copied out of `data`.
 Library read(const uint8_t* data, size_t size);
+// The same for a file held in memory: the images' bytes stay where they lie
+// and hold the file (or, for a deflated body, the inflated body).
+Library read(const SharedBytes::Buffer& file);
 Library readFile(const std::string& path);
 
 // Width and height from a PNG or JPEG header; false when neither or damaged.

@@ -36,12 +36,27 @@ std::shared_ptr<DisplayObject> LoaderInfo::content() const {
     return l ? l->content() : nullptr;
 }
 
+ByteArrayPtr LoaderInfo::bytes() const {
+    if (!bytes_ && file_) bytes_ = ByteArray::make(*file_);
+    return bytes_;
+}
+
+void LoaderInfo::setFile(SharedBytes::Buffer file) {
+    file_ = std::move(file);
+    bytes_ = nullptr;
+}
+
+void LoaderInfo::setBytes(ByteArrayPtr bytes) {
+    file_ = nullptr;
+    bytes_ = std::move(bytes);
+}
+
 bool LoaderInfo::getBuiltin(std::string_view name, Value& out) const {
     if (name == "url") out = url.empty() ? Value(nullptr) : Value(url);
     else if (name == "contentType") out = contentType.empty() ? Value(nullptr) : Value(contentType);
     else if (name == "bytesLoaded") out = Value(bytesLoaded);
     else if (name == "bytesTotal") out = Value(bytesTotal);
-    else if (name == "bytes") out = bytes ? Value(bytes) : Value(nullptr);
+    else if (name == "bytes") out = file_ || bytes_ ? Value(bytes()) : Value(nullptr);
     else if (name == "applicationDomain") out = applicationDomain ? Value(applicationDomain) : Value(nullptr);
     else if (name == "content") out = Value(content());
     else if (name == "loader") out = Value(loader());
@@ -127,7 +142,7 @@ void Loader::begin(const std::string& url, const LoaderContextPtr& context) {
     info_->url = url;
     info_->contentType.clear();
     info_->bytesLoaded = info_->bytesTotal = 0;
-    info_->bytes = nullptr;
+    info_->setFile(nullptr);
     domain_ = context && context->applicationDomain ? context->applicationDomain : ApplicationDomain::currentDomain();
     info_->applicationDomain = domain_;
 }
@@ -175,18 +190,21 @@ void Loader::fail(const std::string& type, const std::string& text) {
 void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
     const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
     info_->bytesLoaded = info_->bytesTotal = static_cast<double>(bytes.size());
-    // The file's bytes move into `bytes` and are read from there: no copy.
-    const ByteArrayPtr held = ByteArray::make(std::move(bytes));
-    info_->bytes = held;
-    const std::vector<uint8_t>& file = held->bytes();
     if (fromRemote) {
-        decodeRemote(held, where);
+        // A remote picture decodes on a worker from the loader info's ByteArray.
+        info_->setBytes(ByteArray::make(std::move(bytes)));
+        decodeRemote(info_->bytes(), where);
         return;
     }
+    // The file's bytes move into the held file and are read from there: a
+    // library's pictures stay where they lie in it, no copy.
+    auto held = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    info_->setFile(held);
+    const std::vector<uint8_t>& file = *held;
     if (lib::isLibrary(file.data(), file.size())) {
         SymbolLibraryPtr library;
         try {
-            library = SymbolLibrary::create(lib::read(file.data(), file.size()), where);
+            library = SymbolLibrary::create(lib::read(held), where);
         } catch (const lib::LibraryFormatError& e) {
             const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
             logError(text);
@@ -297,7 +315,7 @@ void Loader::unload() {
         content_ = nullptr;
     }
     library_ = nullptr;  // its classes stay defined in the domain
-    info_->bytes = nullptr;
+    info_->setFile(nullptr);
     info_->bytesLoaded = info_->bytesTotal = 0;
     if (had) info_->dispatchEvent(Event::UNLOAD);
 }

@@ -7,6 +7,7 @@
 #include "rt/core/EventDispatcher.h"
 #include "rt/io/ApplicationDomain.h"
 #include "rt/io/ByteArray.h"
+#include "rt/io/SharedBytes.h"
 
 namespace rt {
 
@@ -22,7 +23,13 @@ public:
     std::string contentType;  // "application/x-marbek-library", "image/png", "image/jpeg"
     double bytesLoaded = 0;
     double bytesTotal = 0;
-    ByteArrayPtr bytes;  // the loaded file
+    // The loaded file (null before it is loaded). Made on first read, as a
+    // copy of the held file: writing into it changes no picture of a library,
+    // and a file nobody asks for is not held twice.
+    ByteArrayPtr bytes() const;
+    // The loaded file as the loader holds it (a library's pictures read their
+    // bytes in it); null for a remote picture, held as its ByteArray only.
+    const SharedBytes::Buffer& file() const { return file_; }
     ApplicationDomainPtr applicationDomain;
     std::shared_ptr<DisplayObject> content() const;
     std::shared_ptr<Loader> loader() const { return loader_.lock(); }
@@ -33,7 +40,11 @@ protected:
 
 private:
     friend class Loader;
+    void setFile(SharedBytes::Buffer file);
+    void setBytes(ByteArrayPtr bytes);
     std::weak_ptr<Loader> loader_;
+    SharedBytes::Buffer file_;
+    mutable ByteArrayPtr bytes_;
 };
 
 using LoaderInfoPtr = std::shared_ptr<LoaderInfo>;

@@ -23,7 +23,7 @@ Picture::Result Picture::decode() const {
     Result r;
     const size_t want = size_t(width_) * size_t(height_);
     try {
-        image::Pixels px = image::decode(encoded_->data(), encoded_->size(), lib::kMaxImageSide);
+        image::Pixels px = image::decode(encoded_.data(), encoded_.size(), lib::kMaxImageSide);
         r.fault = px.damage.empty() ? std::string() : "is damaged: " + px.damage;
         if (px.width == uint32_t(width_) && px.height == uint32_t(height_)) {
             r.argb = std::move(px.argb);

@@ -1,7 +1,8 @@
 #pragma once
 // Library pictures decoded when first needed and kept under a memory budget.
 //
-// A Picture holds a file's encoded bytes and, while they are decoded, one
+// A Picture holds a file's encoded bytes (where they lie in its library's
+// file, not a copy) and, while they are decoded, one
 // copy of its pixels that every bitmap showing it reads (bitmaps hold the
 // Picture, not the pixels). The first read decodes it, or waits for a worker
 // already decoding it. Bitmaps about to be shown ask for a decode ahead
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "rt/display/BitmapData.h"
+#include "rt/io/SharedBytes.h"
 
 namespace rt {
 
@@ -38,7 +40,7 @@ class PictureCache;
 
 class Picture : public BitmapData::PixelSource {
 public:
-    using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+    using Bytes = SharedBytes;
     struct Token {};
     // Made by PictureCache::add. `name` says which picture it is in messages.
     Picture(Token, PictureCache& cache, Bytes encoded, int width, int height, std::string name);

@@ -56,12 +56,11 @@ SymbolLibrary::SymbolLibrary(Token, lib::Library library, std::string origin)
     PictureCache& cache = PictureCache::instance();
     pictures_.reserve(lib_.images.size());
     for (size_t i = 0; i < lib_.images.size(); ++i) {
-        lib::Image& img = lib_.images[i];
+        const lib::Image& img = lib_.images[i];
         std::string name = "Library " + origin_ + ": image " + std::to_string(i);
         if (shownBy[i]) name += " (symbol \"" + *shownBy[i] + "\")";
-        auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(img.bytes));
-        img.bytes.clear();
-        pictures_.push_back(cache.add(std::move(bytes), static_cast<int>(img.width), static_cast<int>(img.height), std::move(name)));
+        // The picture and the model share the bytes (in the library's file, when it was read from one).
+        pictures_.push_back(cache.add(img.bytes, static_cast<int>(img.width), static_cast<int>(img.height), std::move(name)));
     }
     for (size_t i = 0; i < lib_.symbols.size(); ++i) byName_.emplace(lib_.symbols[i].name, static_cast<int>(i));
     // A damaged sound would otherwise only fall silent when first played;

@@ -22,8 +22,8 @@
 // Pictures are decoded when first needed, through the program's PictureCache:
 // a bitmap of a picture at its own size reads the picture's one decoded copy,
 // and a bitmap placed on a display list asks for its decode ahead, on the
-// cache's workers. The pictures' encoded bytes move from the model into the
-// pictures as the library is made. Faults are reported on the runtime's
+// cache's workers. The pictures read their encoded bytes where the model
+// holds them (in the library's file, for a library read from one). Faults are reported on the runtime's
 // thread, when the picture is first read.
 #include <functional>
 #include <map>

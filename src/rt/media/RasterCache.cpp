@@ -1,6 +1,8 @@
 #include "RasterCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace rt {
 
@@ -8,6 +10,20 @@ void RasterCache::drop(Entry& e) {
     bytes_ -= e.bytes;
     e.bytes = 0;
     e.surface.reset();
+}
+
+bool RasterCache::makeRoom(int64_t need) {
+    if (bytes_ + need <= budget_) return true;
+    if (need > budget_) return false;
+    std::vector<Entry*> old;
+    for (auto& [owner, e] : entries_)
+        if (e.surface && e.lastUsed < frame_) old.push_back(&e);
+    std::sort(old.begin(), old.end(), [](const Entry* a, const Entry* b) { return a->lastUsed < b->lastUsed; });
+    for (Entry* e : old) {
+        if (bytes_ + need <= budget_) break;
+        drop(*e);
+    }
+    return bytes_ + need <= budget_;
 }
 
 bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t contentKey, const MatrixData& m,
@@ -45,7 +61,7 @@ bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t cont
     }
     if (!e.surface) {
         const int64_t need = int64_t(w) * int64_t(h) * 4;
-        if (bytes_ + need > kMaxTotalBytes) return false;
+        if (!makeRoom(need)) return false;
         SurfacePtr s = makeImageSurface(int(w), int(h));
         if (!s) return false;
         ContextPtr cr(cairo_create(s.get()));

@@ -9,6 +9,11 @@
 // Content is rasterised on the second frame it is seen unchanged (content
 // that changes every frame is simply drawn), or at once when it must be
 // composited as one piece (drawn translucent).
+//
+// All entries' pixels stay within a budget of a few screens: a new entry
+// that does not fit takes the room of entries not drawn in this frame, those
+// drawn longest ago first (an entry let go of is simply rasterised again when
+// next drawn); when even that leaves no room, the content is drawn directly.
 #include <cairo.h>
 
 #include <cstdint>
@@ -24,9 +29,10 @@ namespace rt {
 
 class RasterCache {
 public:
-    // Limits: one entry's pixels, and all entries' bytes.
+    // Limits: one entry's pixels, and by default all entries' bytes (eight
+    // screens of 640 x 1136).
     static constexpr int64_t kMaxEntryPixels = 4 * 1024 * 1024;
-    static constexpr int64_t kMaxTotalBytes = 256LL * 1024 * 1024;
+    static constexpr int64_t kDefaultBudget = 8LL * 640 * 1136 * 4;
 
     using Paint = std::function<void(cairo_t*)>;
 
@@ -41,6 +47,8 @@ public:
     void endFrame();
     void clear();
 
+    void setBudget(int64_t bytes) { budget_ = bytes; }
+    int64_t budget() const { return budget_; }
     int64_t bytes() const { return bytes_; }
     size_t entries() const { return entries_.size(); }
     uint64_t rasterised() const { return rasterised_; }
@@ -57,9 +65,13 @@ private:
         uint64_t lastUsed = 0;
     };
     void drop(Entry& e);
+    // Lets go of entries not drawn in this frame, oldest first, until `need`
+    // more bytes fit the budget; false when they still do not.
+    bool makeRoom(int64_t need);
 
     std::unordered_map<const ScriptObject*, Entry> entries_;
     int64_t bytes_ = 0;
+    int64_t budget_ = kDefaultBudget;
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0, hits_ = 0;
 };

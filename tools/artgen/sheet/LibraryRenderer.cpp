@@ -12,7 +12,7 @@ using namespace rt::lib;
 namespace {
 
 struct Reader {
-    const std::vector<uint8_t>* bytes;
+    const rt::SharedBytes* bytes;
     size_t pos = 0;
 };
 
