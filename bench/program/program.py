@@ -50,12 +50,15 @@ def tour(marbek, window, keep):
         cmd.append("--headless")
     spawned = time.time() * 1e3
     run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
+    # The metrics may lie in the storage folder: read them before it goes.
+    m = None
+    if run.returncode == 0 and os.path.exists(metrics):
+        with open(metrics) as f:
+            m = json.load(f)
     shutil.rmtree(storage, ignore_errors=True)
-    if run.returncode != 0 or not os.path.exists(metrics):
+    if m is None:
         print(f"  the {'window' if window else 'headless'} tour failed ({run.returncode}): {run.stderr[-400:]}")
         return None
-    with open(metrics) as f:
-        m = json.load(f)
     m["spawnedMs"] = spawned - m["startEpochMs"]  # negative: before the record began
     return m
 
