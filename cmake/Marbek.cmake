@@ -27,6 +27,14 @@ function(marbek_tests name dir)
   # GoogleTest's assertion macros expand to if/else: an assertion as the body
   # of a plain if is fine, and not worth a warning.
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
+  # A test file is mostly assertion macros, whose code generation at -O2 -g is
+  # most of its compile time; the code under test lives in the libraries, which
+  # keep the build's optimisation. Line tables still give readable backtraces.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-g1>")
+  # Test files of one folder compiled a few to a unit, so the gtest and
+  # standard headers are parsed once per batch instead of once per file.
+  # Names private to a test file must therefore differ within its folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # The test environment is set through a launcher (env), because a list of
   # variables handed to the ENVIRONMENT property is split apart on its way to CTest.
   set_target_properties(${name} PROPERTIES

@@ -14,7 +14,7 @@ using testutil::RecordingNative;
 
 namespace {
 
-const std::vector<std::string> kFunctions = {
+const std::vector<std::string> kBaiDuFunctions = {
     "baiduInitInterstitial", "baiduCacheInterstitial", "baiduShowInterstitial",   "baiduIsInterstitialReady",
     "baiduInitBanner",       "baiduShowBanner",        "baiduShowBannerAbsolute", "baiduHideBanner",
     "baiduShowOffers",       "baiduGetPoints",         "baiduAddPoints"};
@@ -23,7 +23,7 @@ class BaiDuTest : public testutil::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(BaiDu::EXTENSION_ID, kFunctions);
+        RecordingNative::install(BaiDu::EXTENSION_ID, kBaiDuFunctions);
     }
 };
 

@@ -11,7 +11,7 @@ using testutil::RecordingNative;
 
 namespace {
 
-const std::vector<std::string> kFunctions = {
+const std::vector<std::string> kFlurryFunctions = {
     "flurry_setAppVersion",   "flurry_getFlurryAgentVersion", "flurry_setSessionContinueSeconds",
     "flurry_setReportLocationEnabled", "flurry_startSession", "flurry_endSession",
     "flurry_logEvent",        "flurry_logError",              "flurry_startTimedEvent",
@@ -22,7 +22,7 @@ class FlurryTest : public testutil::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(Flurry::EXTENSION_ID, kFunctions);
+        RecordingNative::install(Flurry::EXTENSION_ID, kFlurryFunctions);
     }
     size_t unsupportedLines() const {
         return static_cast<size_t>(std::count(traces.begin(), traces.end(), "flurry ane not support "));

@@ -15,7 +15,7 @@ using testutil::RecordingNative;
 
 namespace {
 
-const std::vector<std::string> kFunctions = {
+const std::vector<std::string> kGAnalyticsFunctions = {
     "ffiInitGA",    "ffiTrackHit",  "ffiSetTrackerField", "ffiForceDispatch",
     "ffiSetOptOut", "ffiGetOptOut", "ffiSetDryRun",       "ffiGetDryRun",
     "ffiSetAdvertisingIdCollection"};
@@ -33,7 +33,7 @@ class GAnalyticsTest : public testutil::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(GAnalytics::EXTENSION_ID, kFunctions);
+        RecordingNative::install(GAnalytics::EXTENSION_ID, kGAnalyticsFunctions);
     }
     // The hits sent, as the objects their JSON texts hold.
     static std::vector<json> hits() {
@@ -72,7 +72,7 @@ TEST_F(GAnalyticsTest, AFailedCreateCanBeRetriedAndLeavesNoBackDoor) {
     EXPECT_EQ(errorOf([] { std::make_shared<GAnalytics>(); }),
               "Use GAnalytrics.create() instead of 'new GAnalytrics()'.");
 
-    RecordingNative::install(GAnalytics::EXTENSION_ID, kFunctions);
+    RecordingNative::install(GAnalytics::EXTENSION_ID, kGAnalyticsFunctions);
     RecordingNative::answers()["ffiInitGA"] = Answer::fail();
     EXPECT_EQ(errorOf([] { GAnalytics::create("UA-1"); }), "Error initializing GAnalytrics protocol.");
     EXPECT_EQ(errorOf([] { GATracker("UA-9", nullptr); }),

@@ -14,7 +14,7 @@ using testutil::RecordingNative;
 
 namespace {
 
-const std::vector<std::string> kFunctions = {
+const std::vector<std::string> kGDTAdsFunctions = {
     "gdtInitBanner",       "gdtShowBanner",          "gdtShowBannerAbsolute", "gdtHideBanner",
     "gdtInitInterstitial", "gdtCacheInterstitial",   "gdtIsInterstitialReady", "gdtShowInterstitial",
     "getScreenSize",       "showMoreApp"};
@@ -23,7 +23,7 @@ class GDTAdsTest : public testutil::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(GDTAds::EXTENSION_ID, kFunctions);
+        RecordingNative::install(GDTAds::EXTENSION_ID, kGDTAdsFunctions);
     }
 };
 

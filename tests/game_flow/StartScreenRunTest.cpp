@@ -59,7 +59,7 @@ bool near(uint32_t a, uint32_t b, int tolerance) {
 
 struct StartScreenRunTest : GameTest {};
 
-struct ScreenCase {
+struct RunCase {
     const char* option;
     int height;
     int frame;
@@ -67,7 +67,7 @@ struct ScreenCase {
 };
 
 TEST_F(StartScreenRunTest, TheHeadlessProgramShowsTheStartScreenOfTheScreensProportion) {
-    for (auto c : {ScreenCase{"", 1136, 2, "Main_1136"}, ScreenCase{"--screen 640x960", 960, 1, "Main_960"}}) {
+    for (auto c : {RunCase{"", 1136, 2, "Main_1136"}, RunCase{"--screen 640x960", 960, 1, "Main_960"}}) {
         SCOPED_TRACE(c.height);
         ProgramRun run = runProgram(c.option);
         ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Recorder : rt::WindowListener {
+struct WindowRecorder : rt::WindowListener {
     std::vector<std::string> log;
     static std::string xy(double x, double y) { return std::to_string(int(x)) + "," + std::to_string(int(y)); }
     void pointerDown(double x, double y) override { log.push_back("down " + xy(x, y)); }
@@ -51,7 +51,7 @@ TEST(Window, InputArrivesInStageCoordinatesAndFocusAndCloseAreReported) {
     auto w = rt::Window::open("test", 200, 300, 2.0, &error);
     ASSERT_TRUE(w) << error;
     EXPECT_EQ(2.0, w->scale());
-    Recorder r;
+    WindowRecorder r;
     w->pollEvents(r);  // whatever the driver sent on opening
     r.log.clear();
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kW = 32, kH = 24;
+constexpr int kNearW = 32, kNearH = 24;
 
 double summedFade() {
     double a = 0;
@@ -33,7 +33,7 @@ struct Frame {
 // A translucent picture and a shape inside one container, under `ct`.
 Frame draw(const rt::ColorTransformData& ct) {
     rt::installMediaHooks();
-    auto stage = rt::Stage::create(kW, kH);
+    auto stage = rt::Stage::create(kNearW, kNearH);
     stage->setColor(0x336699);
     auto group = rt::Sprite::make();
     auto pic = rt::Bitmap::make(rt::BitmapData::make(10, 10, true, 0x80FF8040));
@@ -47,7 +47,7 @@ Frame draw(const rt::ColorTransformData& ct) {
     group->setColorTransform(ct);
     stage->addChild(group);
     rt::Renderer r;
-    r.renderStage(*stage, kW, kH);
+    r.renderStage(*stage, kNearW, kNearH);
     Frame f{perftest::copyOf(r), r.stats().layers};
     rt::Stage::reset();
     return f;
