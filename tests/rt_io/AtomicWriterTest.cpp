@@ -6,7 +6,6 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,11 +21,6 @@ namespace fs = std::filesystem;
 using rt::AtomicWriter;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -87,8 +81,8 @@ TEST_F(AtomicWriterTest, TheNewestBytesOfAFileWinAndNothingOlderFollowsThem) {
     cv.notify_all();
     EXPECT_TRUE(writer.flush());
 
-    EXPECT_EQ(slurp(save), "fourth");
-    EXPECT_EQ(slurp(keys), "{}");
+    EXPECT_EQ(marbek::testing::readText(save), "fourth");
+    EXPECT_EQ(marbek::testing::readText(keys), "{}");
     EXPECT_EQ(renames, 3) << "first, fourth and the other file";
     struct stat st {};
     ASSERT_EQ(::stat(keys.c_str(), &st), 0);
@@ -121,19 +115,19 @@ TEST_F(AtomicWriterTest, ARefusedWriteKeepsThePreviousFileIsNamedOnceAndIsTriedA
     writer.write(path, bytes("newest"));
     EXPECT_FALSE(writer.flush());
     rt::Loop::instance().pump();
-    EXPECT_EQ(slurp(path), "good");
+    EXPECT_EQ(marbek::testing::readText(path), "good");
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1) << "no temporary";
     EXPECT_EQ(errors.count("No space left on device"), 1u) << "not once per attempt";
 
     full = false;
     EXPECT_TRUE(writer.flush());
     EXPECT_FALSE(writer.failing(path));
-    EXPECT_EQ(slurp(path), "newest");
+    EXPECT_EQ(marbek::testing::readText(path), "newest");
 
     // A later failure is news again.
     full = true;
     writer.write(path, bytes("later"));
     EXPECT_FALSE(writer.flush());
     EXPECT_EQ(errors.count("No space left on device"), 2u);
-    EXPECT_EQ(slurp(path), "newest");
+    EXPECT_EQ(marbek::testing::readText(path), "newest");
 }

@@ -16,11 +16,6 @@ using rt::FileStream;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void spit(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -102,14 +97,14 @@ TEST(FileStream, ModesReadWriteAppendUpdate) {
     s.open(file, FileMode::APPEND);
     s.writeUTFBytes("tail");
     s.close();
-    EXPECT_EQ(slurp(file.nativePath()).substr(8), "tail");
+    EXPECT_EQ(marbek::testing::readText(file.nativePath()).substr(8), "tail");
 
     s.open(file, FileMode::UPDATE);
     EXPECT_EQ(s.position(), 0u);
     s.writeUTFBytes("HE");  // overwrite in place, keep the rest
     s.close();
-    EXPECT_EQ(slurp(file.nativePath()).substr(0, 4), "HEad");
-    EXPECT_EQ(slurp(file.nativePath()).size(), 12u);
+    EXPECT_EQ(marbek::testing::readText(file.nativePath()).substr(0, 4), "HEad");
+    EXPECT_EQ(marbek::testing::readText(file.nativePath()).size(), 12u);
 
     s.open(file, FileMode::READ);
     EXPECT_EQ(s.bytesAvailable(), 12u);
@@ -150,7 +145,7 @@ TEST(FileStream, ObjectsRoundTripThroughAFile) {
     in.open(file, FileMode::READ);
     EXPECT_THROW(in.readObject(), rt::Error);
     in.close();
-    EXPECT_EQ(slurp(file.nativePath()).size(), 4u);
+    EXPECT_EQ(marbek::testing::readText(file.nativePath()).size(), 4u);
 }
 
 TEST(AtomicReplace, LeavesEitherTheOldOrTheNewFile) {
@@ -174,7 +169,7 @@ TEST(AtomicReplace, LeavesEitherTheOldOrTheNewFile) {
         }();
         rt::detail::setAtomicReplaceFaultHook(nullptr);
         EXPECT_EQ(failed, std::string(failAt) != "") << failAt;
-        EXPECT_EQ(slurp(path), failed ? oldText : newText) << failAt;
+        EXPECT_EQ(marbek::testing::readText(path), failed ? oldText : newText) << failAt;
         // No temporary is left behind.
         EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1) << failAt;
     }
@@ -202,7 +197,7 @@ TEST(AtomicReplace, CleanerSparesATemporaryStillBeingWritten) {
     });
     rt::replaceFileAtomically(path, std::vector<uint8_t>{'n', 'e', 'w'});
     rt::detail::setAtomicReplaceFaultHook(nullptr);
-    EXPECT_EQ(slurp(path), "new");
+    EXPECT_EQ(marbek::testing::readText(path), "new");
     EXPECT_EQ(removedDuringWrite, std::vector<std::string>{"created save4.txt.tmp-999999-4"});
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 }
@@ -214,12 +209,12 @@ TEST(AtomicReplace, FileStreamWriteKeepsTheOldFileUntilClose) {
     FileStream s;
     s.open(file, FileMode::WRITE);
     s.writeUTFBytes("new contents");
-    EXPECT_EQ(slurp(file.nativePath()), "old");
+    EXPECT_EQ(marbek::testing::readText(file.nativePath()), "old");
     rt::detail::setAtomicReplaceFaultHook([](const char* step) {
         if (std::string(step) == "written") throw rt::IOError("disk full");
     });
     EXPECT_THROW(s.close(), rt::IOError);
     rt::detail::setAtomicReplaceFaultHook(nullptr);
-    EXPECT_EQ(slurp(file.nativePath()), "old");
+    EXPECT_EQ(marbek::testing::readText(file.nativePath()), "old");
     EXPECT_FALSE(s.isOpen());
 }
