@@ -147,6 +147,9 @@ std::vector<uint8_t> cyclicSave() {
     root->set("ring", Value(ring));
     root->set(JLocalDatas::LOCAL_DATA_LOGIN, 3);
     auto bytes = amf(Value(root));
+    // Only a graph nothing outside holds any more is released.
+    ring.reset();
+    back.reset();
     rt::releaseGraph(Value(std::move(root)));
     return bytes;
 }
@@ -196,8 +199,8 @@ TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndStaysInTheSave) 
     root->set(JLocalDatas::LOCAL_DATA_BAG, Value(bag));
     root->set(JLocalDatas::LOCAL_DATA_LOGIN, Value(login));
     writeBytes(savePath(), amf(Value(root)));
-    rt::releaseGraph(Value(std::move(root)));
     bag.reset();
+    rt::releaseGraph(Value(std::move(root)));
 
     GameStart run;
     auto store = std::make_shared<WatchedStore>();
@@ -217,9 +220,11 @@ TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndStaysInTheSave) 
     const auto bytes = readBytes(savePath());
     size_t pos = 0;
     Value onDisk = rt::amf3::read(bytes.data(), bytes.size(), pos);
-    const Value kept = onDisk.get(JLocalDatas::LOCAL_DATA_BAG);
-    EXPECT_EQ(kept.get("money"), Value(7));
-    EXPECT_EQ(kept.get("me"), kept);
+    {
+        const Value kept = onDisk.get(JLocalDatas::LOCAL_DATA_BAG);
+        EXPECT_EQ(kept.get("money"), Value(7));
+        EXPECT_EQ(kept.get("me"), kept);
+    }
     rt::releaseGraph(std::move(onDisk));
 }
 
@@ -234,9 +239,9 @@ TEST_F(SaveStoreCleanup, AnOverwrittenRecordThatReachesItselfIsFreed) {
     bag->set("list", Value(list));
     auto root = Object::make({{JLocalDatas::LOCAL_DATA_BAG, Value(bag)}});
     writeBytes(savePath(), amf(Value(root)));
-    rt::releaseGraph(Value(std::move(root)));
     bag.reset();
     list.reset();
+    rt::releaseGraph(Value(std::move(root)));
 
     GameStart run;
     auto store = std::make_shared<WatchedStore>();
