@@ -24,7 +24,11 @@ struct Attempts {
 
     void watch(const std::shared_ptr<File>& f) {
         auto info = f->loader()->contentLoaderInfo();
-        info->addEventListener("open", rt::fn([this, info] { urls.push_back(info->url); }));
+        // Held weakly: a listener that holds its own dispatcher is never freed.
+        std::weak_ptr<rt::LoaderInfo> weak = info;
+        info->addEventListener("open", rt::fn([this, weak] {
+            if (auto i = weak.lock()) urls.push_back(i->url);
+        }));
         f->onError = rt::fn([this] { ++errors; });
         f->onComplete = rt::fn([this] { ++completes; });
     }

@@ -1,12 +1,27 @@
 #include "game/effect/JEffectControl.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "rt/core/Errors.h"
+#include "rt/core/Event.h"
 #include "rt/display/MovieClip.h"
+#include "rt/system/Loop.h"
 #include "tween/ExtendedTween.h"
 
 namespace marbek {
+
+namespace {
+
+// The effects now running; a test's reset of the loop forgets them.
+std::unordered_set<std::shared_ptr<JEffectControl>>& running() {
+    static std::unordered_set<std::shared_ptr<JEffectControl>> set;
+    static const bool resets = (rt::Loop::instance().addResetHandler([] { set.clear(); }), true);
+    (void)resets;
+    return set;
+}
+
+}  // namespace
 
 void JEffectControl::initEffect(const std::shared_ptr<JEffectDeploy>& t_effectDeploy) {
     auto& d = t_effectDeploy;
@@ -18,10 +33,14 @@ void JEffectControl::initEffect(const std::shared_ptr<JEffectDeploy>& t_effectDe
     model->setX(d->point ? d->point->x : 0);
     model->setY(d->point ? d->point->y : 0);
     d->ctn->addChild(model);
-    // The running effect holds its control; deleteMe lets go of the record,
-    // which breaks the loop.
     auto self = std::static_pointer_cast<JEffectControl>(shared_from_this());
-    auto end = rt::fn([self] { self->deleteMe(); });
+    running().insert(self);
+    std::weak_ptr<JEffectControl> weak = self;
+    auto end = rt::fn([weak] {
+        if (auto control = weak.lock()) control->deleteMe();
+    });
+    _end = end;
+    model->addEventListener(rt::Event::REMOVED_FROM_STAGE, end);
     if (d->showType == JEffectDeploy::SHOW_TYPE_PLAY) {
         auto clip = std::dynamic_pointer_cast<rt::MovieClip>(model);
         if (!clip) throw rt::ArgumentError("A played effect needs a clip with a timeline", 2007);
@@ -42,7 +61,10 @@ void JEffectControl::deleteMe() {
     auto d = _effectDeploy;
     if (!d) return;
     _effectDeploy = nullptr;
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<JEffectControl>(shared_from_this());
+    running().erase(self);
+    if (d->model && _end) d->model->removeEventListener(rt::Event::REMOVED_FROM_STAGE, _end);
+    _end = nullptr;
     if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(d->model)) {
         clip->stop();
         clip->addFrameScript(clip->totalFrames() - 1, nullptr);

@@ -1,9 +1,13 @@
 #pragma once
 // A one-shot effect: its clip is placed in its container, played through
 // once or faded out, then removed, and the record's onComplete is called.
-// Nobody needs to keep the control: the running effect keeps it alive (its
-// clip's last-frame script or its fade) until it ends.
+// Nobody needs to keep the control: a class-wide set of running effects keeps
+// it until it ends. Its clip's last-frame script and its fade hold it only
+// weakly, so that a clip that never reaches its end is no cycle; a clip that
+// leaves the stage before its end ends the effect there.
 #include <memory>
+
+#include "rt/core/Function.h"
 
 #include "framework/system/JAbstractClass.h"
 #include "game/effect/JEffectDeploy.h"
@@ -32,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<JEffectDeploy> _effectDeploy;
+    std::shared_ptr<rt::Function> _end;  // the effect's own end, as its clip and fade hear it
 };
 
 }  // namespace marbek
