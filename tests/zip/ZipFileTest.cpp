@@ -259,7 +259,18 @@ TEST(ZipFile, InflateIsBoundedByTheDeclaredSize) {
         EXPECT_NE(std::string(err.what()).find("CRC-32"), std::string::npos) << err.what();
     }
 
-    // Stored bytes are checked the same way, when the entry is read.
+    // The runtime's inflate limit caps what any entry may declare.
+    const size_t oldLimit = rt::ByteArray::defaultMaxInflatedSize();
+    rt::ByteArray::setDefaultMaxInflatedSize(50000);
+    auto f = parseEntry(Entry{.name = "big", .data = plain, .method = 8});
+    EXPECT_THROW(f->content(), rt::IOError);
+    rt::ByteArray::setDefaultMaxInflatedSize(oldLimit);
+    EXPECT_EQ(f->content()->bytes(), plain);
+}
+
+TEST(ZipFile, AStoredEntryWhoseBytesDisagreeWithItsCrcIsRefusedWithItsName) {
+    // Stored bytes are the content itself: damage shows only in the CRC-32,
+    // and is refused when the entry is read, as inflated bytes are.
     const Entry storedSwap{.name = "stored.swf", .data = bytesOf("hello world!"), .method = 0,
                            .compressed = bytesOf("HELLO WORLD!")};
     try {
@@ -269,14 +280,6 @@ TEST(ZipFile, InflateIsBoundedByTheDeclaredSize) {
         EXPECT_NE(std::string(err.what()).find("stored.swf"), std::string::npos) << err.what();
         EXPECT_NE(std::string(err.what()).find("CRC-32"), std::string::npos) << err.what();
     }
-
-    // The runtime's inflate limit caps what any entry may declare.
-    const size_t oldLimit = rt::ByteArray::defaultMaxInflatedSize();
-    rt::ByteArray::setDefaultMaxInflatedSize(50000);
-    auto f = parseEntry(Entry{.name = "big", .data = plain, .method = 8});
-    EXPECT_THROW(f->content(), rt::IOError);
-    rt::ByteArray::setDefaultMaxInflatedSize(oldLimit);
-    EXPECT_EQ(f->content()->bytes(), plain);
 }
 
 TEST(ZipFile, TextContent) {

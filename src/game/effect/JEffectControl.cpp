@@ -28,6 +28,9 @@ void JEffectControl::initEffect(const std::shared_ptr<JEffectDeploy>& t_effectDe
     if (!d || !d->model || !d->ctn) throw rt::ArgumentError("An effect needs its clip and its container", 2007);
     if (d->showType != JEffectDeploy::SHOW_TYPE_ALPHA && d->showType != JEffectDeploy::SHOW_TYPE_PLAY)
         throw rt::ArgumentError("Unknown effect show type " + std::to_string(d->showType), 2008);
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(d->model);
+    if (d->showType == JEffectDeploy::SHOW_TYPE_PLAY && !clip)
+        throw rt::ArgumentError("A played effect needs a clip with a timeline", 2007);
     _effectDeploy = d;
     auto model = d->model;
     model->setX(d->point ? d->point->x : 0);
@@ -42,8 +45,6 @@ void JEffectControl::initEffect(const std::shared_ptr<JEffectDeploy>& t_effectDe
     _end = end;
     model->addEventListener(rt::Event::REMOVED_FROM_STAGE, end);
     if (d->showType == JEffectDeploy::SHOW_TYPE_PLAY) {
-        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(model);
-        if (!clip) throw rt::ArgumentError("A played effect needs a clip with a timeline", 2007);
         clip->addFrameScript(clip->totalFrames() - 1, end);
         clip->play();
     } else {

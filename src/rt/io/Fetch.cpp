@@ -319,7 +319,7 @@ private:
         if (st->cancelled) return;
         CURL* e = curl_easy_init();
         if (!e) {
-            failLater(st, "cannot start a transfer");
+            answerLater(st, "cannot start a transfer");
             return;
         }
         st->easy = e;
@@ -354,7 +354,7 @@ private:
         }
         if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
             releaseTransfer(*st);
-            failLater(st, "cannot start a transfer");
+            answerLater(st, "cannot start a transfer");
             return;
         }
         st->added = true;
@@ -375,13 +375,19 @@ private:
         st.easy = nullptr;
     }
 
-    void failLater(const StatePtr& st, const std::string& why) {
-        Loop::instance().post([this, st, why] {
+    // A transfer's end is heard on the loop: complete when `why` is empty,
+    // else an I/O error naming the cause.
+    void answerLater(const StatePtr& st, std::string why) {
+        Loop::instance().post([this, st, why = std::move(why)] {
             if (st->cancelled) return;
             auto l = st->listener;
             finish(st);
-            logError("Cannot load " + st->request.url + ": " + why);
-            l->onIOError(streamError(st->request.url));
+            if (why.empty()) {
+                l->onComplete();
+            } else {
+                logError("Cannot load " + st->request.url + ": " + why);
+                l->onIOError(streamError(st->request.url));
+            }
         });
     }
 
@@ -404,17 +410,7 @@ private:
             // The transfer is over: release curl's side now (its slot goes to
             // the next waiting fetch), answer on the loop.
             releaseTransfer(*st);
-            Loop::instance().post([this, st, why] {
-                if (st->cancelled) return;
-                auto l = st->listener;
-                finish(st);
-                if (why.empty()) {
-                    l->onComplete();
-                } else {
-                    logError("Cannot load " + st->request.url + ": " + why);
-                    l->onIOError(streamError(st->request.url));
-                }
-            });
+            answerLater(st, std::move(why));
         }
     }
 

@@ -126,8 +126,6 @@ std::shared_ptr<std::vector<uint32_t>> holdPixels(std::vector<uint32_t> argb) {
 
 size_t remotePixelBytes() { return gPixelBytes.load(); }
 
-}  // namespace rt::image
-
-namespace rt::image {
 bool waitForDecodes(int maxMs) { return Worker::instance().waitIdle(maxMs); }
+
 }  // namespace rt::image
