@@ -214,13 +214,15 @@ TEST_F(CommonANETest, RateAPPOpensTheStoreReviewPage) {
     CommonANE::rateAPP("456", CommonANE::STORE_IOS);
     rt::setUrlOpener(nullptr);
     rt::setBrowserEnabled(false);
-    ASSERT_EQ(opened.size(), 2u) << trace_.text();  // the app-store scheme is not a web page here
+    ASSERT_EQ(opened.size(), 3u) << trace_.text();
     EXPECT_EQ(opened[0], "https://play.store.invalid/store/apps/details?id=123");
     EXPECT_EQ(opened[1], "http://market.store.invalid/gp/mas/dl/android?p=123");
+    // The app-store scheme opens as the store's web page on this system.
+    EXPECT_EQ(opened[2],
+              "https://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=456");
     EXPECT_EQ(trace_.count("not supported store name"), 1u);
-    // The runtime refuses the app-store scheme and names the page, not the
-    // app id in its query.
-    EXPECT_TRUE(trace_.contains("itms-apps://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews?"));
+    // The line names the page, not the app id in its query.
+    EXPECT_TRUE(trace_.contains("https://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews"));
     EXPECT_FALSE(trace_.contains("id=456"));
 }
 

@@ -119,7 +119,9 @@ void CommonANE::rateAPP(const std::string& appID, const std::string& storeName) 
         rt::trace("not supported store name");
         return;
     }
-    rt::navigateToURL(rt::URLRequest(url));
+    // A store's own scheme is a store link, not a web page: the runtime opens
+    // it with the store's web page where no store app is installed.
+    rt::openStoreLink(url);
 }
 
 std::string CommonANE::getUUID() { return UUID::createUID(); }
