@@ -419,12 +419,23 @@ private:
     rlimit saved_{};
 };
 
+// True when the process can still open two file handles (a pipe) and so
+// write a save, read a file or let a sanitizer probe its memory.
+bool handlesToSpare() {
+    int ends[2];
+    if (::pipe(ends) != 0) return false;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return true;
+}
+
 }  // namespace
 
 // Far more failing picture fetches than the process has file handles: each
-// ends in its own ioError (running out of handles is an ordinary I/O error),
-// and loaders that retry from their error listener, or are dropped there,
-// take nothing down with them.
+// ends in its own ioError, and loaders that retry from their error listener,
+// or are dropped there, take nothing down with them. The transfers never take
+// the process's last handles: between frames the rest of the process can
+// still open files.
 TEST_F(Loading, FailingFetchesBeyondTheFileHandleLimitEndInIoErrors) {
     FileHandleLimit limit(64);
     // Every transfer at once, as if there were no queue: the transfer layer
@@ -454,11 +465,14 @@ TEST_F(Loading, FailingFetchesBeyondTheFileHandleLimitEndInIoErrors) {
         loaders.push_back(loader);
         loader->load(URLRequest(url));
     }
+    int starvedFrames = 0;
     for (int frame = 0; frame < 20000 && *errors < kLoads + *retried; ++frame) {
         net::waitForNetwork(20);
         Loop::instance().pump();
+        if (!handlesToSpare()) ++starvedFrames;
     }
     net::setMostInFlight(most);
+    EXPECT_EQ(starvedFrames, 0);
     EXPECT_EQ(*errors, kLoads + *retried);
     EXPECT_EQ(net::activeFetches(), 0u);
     EXPECT_GT(net::figures().mostInFlight, 64u);

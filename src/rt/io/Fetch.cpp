@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include <sys/resource.h>
+
 #include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
 #include "rt/io/ByteArray.h"
@@ -25,6 +27,21 @@ namespace rt::net {
 namespace {
 
 constexpr size_t kLocalChunk = 64u << 10;
+
+// The most file handles one connection may hold: two sockets while two
+// addresses of a host are tried at once, and a resolver's pair.
+constexpr long kHandlesPerConnection = 4;
+
+// Connections curl may keep open at once: together they hold at most half
+// of the process's file handles, whatever the number of transfers, so that
+// the rest of the process (a save being written, a library being read, a
+// sanitizer probing memory) can always open one. 0 means no bound.
+long connectionBudget() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    const long handles = static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1u << 20));
+    return std::max(1L, handles / 2 / kHandlesPerConnection);
+}
 
 // %XX escapes only ('+' stays '+' in a path). "%00" stays as it is: a NUL
 // would cut the path short when it reaches the file system.
@@ -352,6 +369,7 @@ private:
             if (!r.contentType.empty()) st->headersOut = curl_slist_append(st->headersOut, ("Content-Type: " + r.contentType).c_str());
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, st->headersOut);
         }
+        boundConnections();
         if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
             releaseTransfer(*st);
             answerLater(st, "cannot start a transfer");
@@ -360,6 +378,17 @@ private:
         st->added = true;
         ++running_;
         figures_.mostInFlight = std::max(figures_.mostInFlight, static_cast<size_t>(running_));
+    }
+
+    // Transfers past the budget wait inside curl for a connection to close.
+    // The limit is read again at every start: it may be changed at run time.
+    void boundConnections() {
+        const long budget = connectionBudget();
+        if (budget == connectionBudget_) return;
+        connectionBudget_ = budget;
+        // Idle connections kept for reuse count too: curl closes the oldest
+        // of them before it makes a transfer wait.
+        curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, budget);
     }
 
     // Gives a transfer's curl handle back; its slot goes to the next in the queue.
@@ -418,6 +447,7 @@ private:
     Timeouts timeouts_;
     bool resetHooked_ = false;
     int running_ = 0;  // transfers handed to curl
+    long connectionBudget_ = -1;  // as last given to curl
     size_t mostInFlight_ = 6;
     std::deque<StatePtr> queue_;
     size_t queuedCount_ = 0;  // of the queue's entries, those still waiting

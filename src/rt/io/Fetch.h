@@ -13,8 +13,10 @@
 //    maxBytes, counted as it streams and after any content decoding (a small
 //    gzip answer that inflates beyond the limit is cut off too); longer, the
 //    fetch ends in onIOError. At most mostInFlight() transfers run at once;
-//    the others wait their turn, first come first served. A transfer that
-//    cannot get a file handle ends in onIOError like any other failed one.
+//    the others wait their turn, first come first served. Open connections
+//    hold at most half of the process's file handles; transfers beyond that
+//    wait for one to close. A transfer that cannot get a file handle ends in
+//    onIOError like any other failed one.
 //  - Any other scheme: a security error.
 //
 // A listener hears, in order: onOpen, then for http(s) onHttpStatus, then
