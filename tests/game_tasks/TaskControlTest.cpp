@@ -240,6 +240,35 @@ TEST_F(TaskControlTest, ATaskOfUnknownKindIsLeftOutAndTheOthersKeepTheirPlaces) 
     EXPECT_EQ(record->getIndex(2).at(0).toInt32(), 1);
 }
 
+// Task tables whose ids repeat, skip or come out of order: the list has one
+// place per id up to the record count, a repeated id is its later record, and
+// an id without a record has no task.
+TEST_F(TaskControlTest, TasksAreFoundByTheirIdWhateverTheFileOrder) {
+    struct Case {
+        const char* what;
+        std::vector<TaskRec> table;
+        std::vector<int> moneyById;  // ids 1 to the record count and one beyond; -1: no task
+    };
+    const std::vector<Case> cases = {
+        {"in order", {{1, 2, 2, 4, 100}, {2, 1, 1, 4, 120}, {3, 2, 1, 3, 150}}, {100, 120, 150, -1}},
+        {"out of order", {{3, 2, 1, 3, 150}, {1, 2, 2, 4, 100}, {2, 1, 1, 4, 120}}, {100, 120, 150, -1}},
+        {"a repeated id", {{1, 2, 2, 4, 100}, {2, 1, 1, 4, 120}, {2, 1, 1, 4, 130}}, {100, 130, -1, -1}},
+        {"a skipped id", {{1, 2, 2, 4, 100}, {3, 2, 1, 3, 150}, {4, 1, 1, 4, 170}}, {100, -1, 150, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useData(wardrobe(), c.table, {{1, 1, "", 1}});
+        auto run = start();
+        std::vector<int> money;
+        for (int id = 1; id <= run->tasks()->MAX_TASK() + 1; ++id) {
+            const auto task = run->tasks()->getTaskById(id);
+            money.push_back(task ? task->taskMoney() : -1);
+        }
+        EXPECT_EQ(money, c.moneyById);
+        EXPECT_EQ(run->tasks()->getTaskById(0), nullptr);
+    }
+}
+
 TEST_F(TaskControlTest, AFullCountOfZeroGivesAPassFiveStars) {
     useData(wardrobe(), {{1, 2, 1, 0, 100}}, {{1, 1, "", 1}});
     auto run = start();

@@ -1,6 +1,7 @@
 #include "game/achievement/JAchievementControl.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/system/JControlManager.h"
 #include "framework/system/JLocalControl.h"
@@ -19,7 +20,7 @@ std::shared_ptr<JAchievementControl> JControlManager::AchievementControl() {
 }
 
 void JAchievementControl::initAchievementControl() {
-    _achievementList.clear();
+    _achievementById.clear();
     _keptFlags.clear();
     auto saved = _crtl->LocalControl()->getData(JLocalDatas::LOCAL_DATA_ACHIEVEMENT).asArray();
     if (!saved) saved = rt::Array::make();
@@ -28,8 +29,9 @@ void JAchievementControl::initAchievementControl() {
     int i = 1;
     do {
         const bool isMoney = saved->getIndex(i - 1).toBoolean();
-        if (auto a = createAchievement(i, isMoney)) _achievementList.push_back(a);
-        else _keptFlags[i] = isMoney;
+        auto a = createAchievement(i, isMoney);
+        if (!a) _keptFlags[i] = isMoney;
+        _achievementById.push_back(std::move(a));
     } while (++i <= JAchievementDatas::ACHIEVEMENT_MAX_NUM);
     _maxId = JAchievementDatas::ACHIEVEMENT_MAX_NUM;
 }
@@ -57,9 +59,8 @@ std::shared_ptr<JAbsAchievement> JAchievementControl::createAchievement(int t_id
 }
 
 std::shared_ptr<JAbsAchievement> JAchievementControl::getAchievementById(int t_id) const {
-    for (auto it = _achievementList.rbegin(); it != _achievementList.rend(); ++it)
-        if ((*it)->id() == t_id) return *it;
-    return nullptr;
+    if (t_id < 1 || static_cast<size_t>(t_id) > _achievementById.size()) return nullptr;
+    return _achievementById[static_cast<size_t>(t_id) - 1];
 }
 
 void JAchievementControl::saveData() {

@@ -34,7 +34,9 @@ public:
 private:
     std::shared_ptr<JAbsAchievement> createAchievement(int t_id, bool t_isMoney);
 
-    std::vector<std::shared_ptr<JAbsAchievement>> _achievementList;
+    // Element k is achievement k + 1, null where that id has none: a save
+    // looks up every id, so a lookup is one step.
+    std::vector<std::shared_ptr<JAbsAchievement>> _achievementById;
     int _maxId = 0;
     // Flags of the ids that have no achievement, kept for saveData.
     std::map<int, bool> _keptFlags;

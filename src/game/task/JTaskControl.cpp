@@ -1,6 +1,7 @@
 #include "game/task/JTaskControl.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/system/JControlManager.h"
 #include "framework/system/JLocalControl.h"
@@ -15,7 +16,7 @@ namespace marbek {
 std::shared_ptr<JTaskControl> JControlManager::TaskControl() { return getObject<JTaskControl>(); }
 
 void JTaskControl::initTask() {
-    _taskList.clear();
+    _taskById.clear();
     _keptSaves.clear();
     auto saved = _crtl->LocalControl()->getData(JLocalDatas::LOCAL_DATA_TASK).asArray();
     if (!saved) saved = rt::Array::make({rt::Array::make({JTaskDatas::TASK_STATUS_ACCEPTABLE, nullptr})});
@@ -24,8 +25,9 @@ void JTaskControl::initTask() {
     int i = 1;
     do {
         const rt::Value element = saved->isHole(i - 1) ? rt::Value::null() : saved->getIndex(i - 1);
-        if (auto task = createTask(i, element)) _taskList.push_back(task);
-        else _keptSaves[i] = element;
+        auto task = createTask(i, element);
+        if (!task) _keptSaves[i] = element;
+        _taskById.push_back(std::move(task));
     } while (++i <= JTaskDatas::TASK_MAX_NUM);
     _maxTask = JTaskDatas::TASK_MAX_NUM;
 }
@@ -50,15 +52,14 @@ std::shared_ptr<JAbsTask> JTaskControl::createTask(int t_id, const rt::Value& t_
 }
 
 std::shared_ptr<JAbsTask> JTaskControl::getTaskById(int t_id) const {
-    for (auto it = _taskList.rbegin(); it != _taskList.rend(); ++it)
-        if ((*it)->id() == t_id) return *it;
-    return nullptr;
+    if (t_id < 1 || static_cast<size_t>(t_id) > _taskById.size()) return nullptr;
+    return _taskById[static_cast<size_t>(t_id) - 1];
 }
 
 int JTaskControl::getTaskCompleteNum() const {
     int n = 0;
-    for (const auto& task : _taskList)
-        if (task->isComplete()) ++n;
+    for (const auto& task : _taskById)
+        if (task && task->isComplete()) ++n;
     return n;
 }
 

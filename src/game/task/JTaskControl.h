@@ -48,7 +48,9 @@ private:
     std::shared_ptr<JAbsTask> createTask(int t_id, const rt::Value& t_obj);
     void saveData();
 
-    std::vector<std::shared_ptr<JAbsTask>> _taskList;
+    // Element k is task k + 1, null where that id has no task: a save or a
+    // load looks up every id, so a lookup is one step.
+    std::vector<std::shared_ptr<JAbsTask>> _taskById;
     int _maxTask = 0;
     // Saved elements of the ids that have no task, written back as they came.
     std::map<int, rt::Value> _keptSaves;
