@@ -30,6 +30,7 @@
 #include "rt/system/ProgressEvent.h"
 #include "rt_io/LibraryFixture.h"
 #include "support/TempDir.h"
+#include "support/TraceCapture.h"
 
 using namespace rt;
 
@@ -387,6 +388,38 @@ TEST(LibraryPictures, ADamagedJpegIsNamedWithItsSymbol) {
     EXPECT_NE(lines[0].find("3_Icon.swf"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("\"Cut_jpg\""), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
+}
+
+// A local picture cut short is named on standard error: a JPEG still shows
+// what could be read, a PNG is refused.
+TEST_F(Loading, ALocalPictureCutShortIsNamed) {
+    // Stripes, so that half of the JPEG file holds scan data.
+    image::Pixels picture = image::solid(256, 256, 0xFF336699);
+    for (size_t i = 0; i < picture.argb.size(); ++i)
+        if ((i / 256 + i % 256) % 16 < 8) picture.argb[i] = 0xFFEECC22;
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> whole;
+        const char* ending;
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"logo.jpg", image::encodeJpeg(picture), "complete", "The picture logo.jpg is damaged: JPEG"},
+        {"logo.png", image::encodePng(picture), "ioError", "logo.png: Error #2124: Loaded file is an unknown type or damaged: PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<uint8_t> cut = c.whole;
+        cut.resize(cut.size() / 2);
+        std::ofstream(app_.path() + "/" + c.file, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
+                                                                          static_cast<std::streamsize>(cut.size()));
+        marbek::testing::TraceCapture trace;
+        auto loader = Loader::make();
+        const Events got = runLoad(loader, [&] { loader->load(URLRequest(c.file)); });
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), c.ending);
+        EXPECT_EQ(trace.count(c.told), 1u) << trace.text();
+    }
 }
 
 namespace {
