@@ -258,6 +258,73 @@ TEST_F(AdMobScriptSide, SetterRangesTable) {
     }
 }
 
+// Each setter's whole conversation: the line and native call of an accepted
+// value, the line of a refused one, and the line on a platform without the
+// extension, where nothing reaches the native side.
+TEST_F(AdMobScriptSide, SetterLinesAndNativeCallsTable) {
+    struct Case {
+        std::function<void(AdMobManager&, bool good)> set;
+        const char* nativeCall;
+        const char* accepted;
+        const char* refused;  // nullptr: every value is accepted
+        const char* unsupported;
+    };
+    const char* const constants = " Please use the public constant values available in AdMobManager";
+    const std::vector<Case> cases = {
+        {[](AdMobManager& a, bool) { a.operationMode(AdMobManager::TEST_MODE); }, "setMode(false)",
+         "Native SetMode Call Performed!", nullptr,
+         "Cannot set the operatioon Mode, the extension is not supported or not initialized"},
+        {[](AdMobManager& a, bool) { a.verbose(false); }, "setVerbose(false)", "Native SetVerbose Call Performed!",
+         nullptr, "Cannot set the verbose Mode, the extension is not supported or not initialized."},
+        {[](AdMobManager& a, bool good) { a.testDeviceID(good ? std::optional<std::string>("dev") : std::nullopt); },
+         "setTestDeviceID(\"dev\")", "Native setTestDeviceID Call Performed!",
+         "Cannot set the Test Device ID, an incorrect value as been passet.",
+         "Cannot set the Test Device ID, the extension is not supported or not initialized"},
+        {[](AdMobManager& a, bool good) { a.gender(good ? 2 : 7); }, "setGender(2)", "Native SetGender Call Performed!",
+         "Cannot set the Gender, an incorrect value as been passet.",
+         "Cannot set the Gender, the extension is not supported or not initialized"},
+        {[](AdMobManager& a, bool good) { a.birthYear(good ? 1990 : 1800); }, "setBirthYear(1990)",
+         "Native SetBirthYear Call Performed!",
+         "Cannot set the Birth Year, an incorrect value as been passet. The allow value are only Form: 1910 To: 2012",
+         "Cannot set the Birth Year, the extension is not supported or not initialized"},
+        {[](AdMobManager& a, bool good) { a.birthMonth(good ? 6 : 0); }, "setBirthMonth(6)",
+         "Native SetBirthMonth Call Performed!",
+         "Cannot set the Birth Month, an incorrect value as been passet. The allow value are only Form: 1 To: 12",
+         "Cannot set the Birth Month, the extension is not supported or not initialized"},
+        {[](AdMobManager& a, bool good) { a.birthDay(good ? 1 : 40); }, "setBirthDay(1)",
+         "Native SetBirthDay Call Performed!",
+         "Cannot set the Birth Day, an incorrect value as been passet. The allow value are only Form: 1 To: 31",
+         "Cannot set the Birth Day, the extension is not supported or not initialized"},
+        {[](AdMobManager& a, bool) { a.isCDT(true); }, "setCDT(true)", "Native SetCDT Call Performed!", nullptr,
+         "Cannot set the tag For Child Directed Treatment, the extension is not supported or not initialized"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nativeCall);
+        Recorder::calls.clear();
+        lines.clear();
+        c.set(*m, true);
+        EXPECT_EQ(lines, (V{c.accepted}));
+        EXPECT_EQ(Recorder::calls, (V{c.nativeCall}));
+        if (c.refused) {
+            Recorder::calls.clear();
+            c.set(*m, false);
+            const bool listsConstants = std::string(c.refused).find("Form:") == std::string::npos;
+            EXPECT_EQ(last(), std::string(c.refused) + (listsConstants ? constants : ""));
+            EXPECT_TRUE(Recorder::calls.empty());
+        }
+    }
+    m->dispose();
+    rt::setCurrentDevice(rt::DeviceProfile::named("desktop"));
+    m = AdMobManager::manager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nativeCall);
+        Recorder::calls.clear();
+        c.set(*m, true);
+        EXPECT_EQ(last(), c.unsupported);
+        EXPECT_TRUE(Recorder::calls.empty());
+    }
+}
+
 TEST_F(AdMobScriptSide, TestModeWarnsAndStillCreates) {
     m->operationMode(AdMobManager::TEST_MODE);
     m->interstitialAdMobId(std::string("ia"));

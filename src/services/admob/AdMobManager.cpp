@@ -87,73 +87,66 @@ void AdMobManager::dispose() {
 
 // ---- setters
 
+// The log texts of one targeting setting. `subject` completes "Cannot set the ..."
+// and `label` "Native ... Call Performed!"; `rule` tails a refused value's line.
+struct AdMobManager::SettingText {
+    const char* subject;
+    const char* label;
+    const char* function;
+    const char* rule = " Please use the public constant values available in AdMobManager";
+    const char* unsupportedEnd = "";
+};
+
+// One targeting setting: kept and forwarded when the platform has the
+// extension and the value is acceptable; otherwise a log line says why not
+// and the kept value stays as it was.
+template <class T>
+void AdMobManager::applySetting(const SettingText& text, bool acceptable, T& kept, const T& value,
+                                const rt::Value& sent) {
+    const std::string head = std::string("Cannot set the ") + text.subject;
+    if (!isSupported()) return log(head + ", the extension is not supported or not initialized" + text.unsupportedEnd);
+    if (!acceptable) return log(head + INCORRECT + text.rule);
+    kept = value;
+    log(std::string("Native ") + text.label + " Call Performed!");
+    call(text.function, {sent});
+}
+
 void AdMobManager::operationMode(bool value) {
-    if (!isSupported()) return log("Cannot set the operatioon Mode, the extension is not supported or not initialized");
-    mOperationMode = value;
-    log("Native SetMode Call Performed!");
-    call(AdMobFunctions::SET_MODE, {value});
+    applySetting({"operatioon Mode", "SetMode", AdMobFunctions::SET_MODE}, true, mOperationMode, value, value);
 }
 
 void AdMobManager::verbose(bool value) {
-    if (!isSupported()) return log("Cannot set the verbose Mode, the extension is not supported or not initialized.");
-    mVerbose = value;
-    log("Native SetVerbose Call Performed!");
-    call(AdMobFunctions::SET_VERBOSE, {value});
+    applySetting({"verbose Mode", "SetVerbose", AdMobFunctions::SET_VERBOSE, "", "."}, true, mVerbose, value, value);
 }
 
 void AdMobManager::testDeviceID(const OptString& value) {
-    if (!isSupported()) return log("Cannot set the Test Device ID, the extension is not supported or not initialized");
-    if (!value || value->empty())
-        return log(std::string("Cannot set the Test Device ID") + INCORRECT +
-                   " Please use the public constant values available in AdMobManager");
-    mTestDeviceID = value;
-    log("Native setTestDeviceID Call Performed!");
-    call(AdMobFunctions::SET_TEST_DEVICE_ID, {*value});
+    applySetting({"Test Device ID", "setTestDeviceID", AdMobFunctions::SET_TEST_DEVICE_ID}, value && !value->empty(),
+                 mTestDeviceID, value, value ? rt::Value(*value) : rt::Value());
 }
 
 void AdMobManager::gender(int value) {
-    if (!isSupported()) return log("Cannot set the Gender, the extension is not supported or not initialized");
-    if (value < 0 || value > 3)
-        return log(std::string("Cannot set the Gender") + INCORRECT +
-                   " Please use the public constant values available in AdMobManager");
-    mGender = value;
-    log("Native SetGender Call Performed!");
-    call(AdMobFunctions::SET_GENDER, {value});
+    applySetting({"Gender", "SetGender", AdMobFunctions::SET_GENDER}, value >= 0 && value <= 3, mGender, value, value);
 }
 
 void AdMobManager::birthYear(int value) {
-    if (!isSupported()) return log("Cannot set the Birth Year, the extension is not supported or not initialized");
-    if (value < 1910 || value > 2012)
-        return log(std::string("Cannot set the Birth Year") + INCORRECT + " The allow value are only Form: 1910 To: 2012");
-    mBirthYear = value;
-    log("Native SetBirthYear Call Performed!");
-    call(AdMobFunctions::SET_BIRTHYEAR, {value});
+    applySetting({"Birth Year", "SetBirthYear", AdMobFunctions::SET_BIRTHYEAR,
+                  " The allow value are only Form: 1910 To: 2012"},
+                 value >= 1910 && value <= 2012, mBirthYear, value, value);
 }
 
 void AdMobManager::birthMonth(int value) {
-    if (!isSupported()) return log("Cannot set the Birth Month, the extension is not supported or not initialized");
-    if (value < 1 || value > 12)
-        return log(std::string("Cannot set the Birth Month") + INCORRECT + " The allow value are only Form: 1 To: 12");
-    mBirthMonth = value;
-    log("Native SetBirthMonth Call Performed!");
-    call(AdMobFunctions::SET_BIRTHMONTH, {value});
+    applySetting({"Birth Month", "SetBirthMonth", AdMobFunctions::SET_BIRTHMONTH,
+                  " The allow value are only Form: 1 To: 12"},
+                 value >= 1 && value <= 12, mBirthMonth, value, value);
 }
 
 void AdMobManager::birthDay(int value) {
-    if (!isSupported()) return log("Cannot set the Birth Day, the extension is not supported or not initialized");
-    if (value < 1 || value > 31)
-        return log(std::string("Cannot set the Birth Day") + INCORRECT + " The allow value are only Form: 1 To: 31");
-    mBirthDay = value;
-    log("Native SetBirthDay Call Performed!");
-    call(AdMobFunctions::SET_BIRTHDAY, {value});
+    applySetting({"Birth Day", "SetBirthDay", AdMobFunctions::SET_BIRTHDAY, " The allow value are only Form: 1 To: 31"},
+                 value >= 1 && value <= 31, mBirthDay, value, value);
 }
 
 void AdMobManager::isCDT(bool value) {
-    if (!isSupported())
-        return log("Cannot set the tag For Child Directed Treatment, the extension is not supported or not initialized");
-    mIsCDT = value;
-    log("Native SetCDT Call Performed!");
-    call(AdMobFunctions::SET_CDT, {value});
+    applySetting({"tag For Child Directed Treatment", "SetCDT", AdMobFunctions::SET_CDT}, true, mIsCDT, value, value);
 }
 
 // ---- banners

@@ -111,6 +111,9 @@ public:
 
 private:
     void onStatus(rt::StatusEvent& event);
+    struct SettingText;
+    template <class T>
+    void applySetting(const SettingText& text, bool acceptable, T& kept, const T& value, const rt::Value& sent);
     void validateTestMode();
     static int randomRange(int minNum, int maxNum);
     void log(const std::string& message) const;
