@@ -1,5 +1,7 @@
 #include "bridges/analytics/GATracker.h"
 
+#include <initializer_list>
+
 #include "bridges/analytics/GAFields.h"
 #include "bridges/analytics/GAHitType.h"
 #include "bridges/analytics/GAnalytics.h"
@@ -14,32 +16,35 @@ using Hit = std::shared_ptr<rt::Object>;
 
 bool isNaNValue(const rt::Value& v) { return v.isDouble() && std::isnan(v.doubleValue()); }
 
-void setHitParamOnObject(const Hit& hit, const rt::Value& key, const rt::Value& value) {
-    if (key.isNullish()) return;
-    rt::Value stored = value;
-    if (stored.isUndefined() || isNaNValue(stored)) stored = nullptr;
-    hit->set(key.toString(), stored);
+// One named field of a hit, already in its sent form.
+struct HitField {
+    const char* key;
+    rt::Value value;
+};
+
+HitField text(const char* key, const rt::Value& value) {
+    return {key, value.isUndefined() || isNaNValue(value) ? rt::Value(nullptr) : value};
 }
 
-void setLongParamOnObject(const Hit& hit, const char* key, double value) {
-    setHitParamOnObject(hit, key, std::isnan(value) ? rt::Value(nullptr) : rt::Value(rt::numberToString(std::floor(value))));
+HitField whole(const char* key, double value) {
+    return {key, std::isnan(value) ? rt::Value(nullptr) : rt::Value(rt::numberToString(std::floor(value)))};
 }
 
-void setDoubleParamOnObject(const Hit& hit, const char* key, double value) {
-    setHitParamOnObject(hit, key, std::isnan(value) ? rt::Value(nullptr) : rt::Value(rt::numberToString(value)));
+HitField decimal(const char* key, double value) {
+    return {key, std::isnan(value) ? rt::Value(nullptr) : rt::Value(rt::numberToString(value))};
 }
 
-void setBooleanParamOnObject(const Hit& hit, const char* key, bool value) {
-    setHitParamOnObject(hit, key, value ? "1" : "0");
-}
+HitField flag(const char* key, bool value) { return {key, rt::Value(value ? "1" : "0")}; }
 
-// A shallow copy of the caller's extra parameters, which are never changed.
-Hit copyObject(const rt::Value& extraParams) {
-    Hit copy = rt::Object::make();
+// A shallow copy of the caller's extra parameters, which are never changed,
+// with the operation's own fields written over it in their order.
+Hit makeHit(const rt::Value& extraParams, std::initializer_list<HitField> fields) {
+    Hit hit = rt::Object::make();
     if (auto source = extraParams.object()) {
-        for (const std::string& key : source->keys()) copy->set(key, source->get(key));
+        for (const std::string& key : source->keys()) hit->set(key, source->get(key));
     }
-    return copy;
+    for (const HitField& field : fields) hit->set(field.key, field.value);
+    return hit;
 }
 
 }  // namespace
@@ -63,72 +68,58 @@ void GATracker::setAdvertisingIdCollectionEnabled(bool enabled) {
 }
 
 void GATracker::trackScreenView(const rt::Value& screenName, const rt::Value& extraParams) {
-    Hit hit = copyObject(extraParams);
-    setHitParamOnObject(hit, GAFields::SCREEN_NAME, screenName);
-    sendHit(GAHitType::APP_VIEW, hit);
+    sendHit(GAHitType::APP_VIEW, makeHit(extraParams, {text(GAFields::SCREEN_NAME, screenName)}));
 }
 
 void GATracker::trackEvent(const rt::Value& category, const rt::Value& action, const rt::Value& label, double value,
                            const rt::Value& extraParams) {
-    Hit hit = copyObject(extraParams);
-    setHitParamOnObject(hit, GAFields::EVENT_CATEGORY, category);
-    setHitParamOnObject(hit, GAFields::EVENT_ACTION, action);
-    setHitParamOnObject(hit, GAFields::EVENT_LABEL, label);
-    setLongParamOnObject(hit, GAFields::EVENT_VALUE, value);
-    sendHit(GAHitType::EVENT, hit);
+    sendHit(GAHitType::EVENT, makeHit(extraParams, {text(GAFields::EVENT_CATEGORY, category),
+                                                    text(GAFields::EVENT_ACTION, action),
+                                                    text(GAFields::EVENT_LABEL, label),
+                                                    whole(GAFields::EVENT_VALUE, value)}));
 }
 
 void GATracker::trackTransaction(const rt::Value& transactionId, const rt::Value& affiliation, double revenue,
                                  double tax, double shipping, const rt::Value& currencyCode,
                                  const rt::Value& extraParams) {
-    Hit hit = copyObject(extraParams);
-    setHitParamOnObject(hit, GAFields::TRANSACTION_ID, transactionId);
-    setHitParamOnObject(hit, GAFields::TRANSACTION_AFFILIATION, affiliation);
-    setDoubleParamOnObject(hit, GAFields::TRANSACTION_REVENUE, revenue);
-    setDoubleParamOnObject(hit, GAFields::TRANSACTION_TAX, tax);
-    setDoubleParamOnObject(hit, GAFields::TRANSACTION_SHIPPING, shipping);
-    setHitParamOnObject(hit, GAFields::CURRENCY_CODE, currencyCode);
-    sendHit(GAHitType::TRANSACTION, hit);
+    sendHit(GAHitType::TRANSACTION, makeHit(extraParams, {text(GAFields::TRANSACTION_ID, transactionId),
+                                                          text(GAFields::TRANSACTION_AFFILIATION, affiliation),
+                                                          decimal(GAFields::TRANSACTION_REVENUE, revenue),
+                                                          decimal(GAFields::TRANSACTION_TAX, tax),
+                                                          decimal(GAFields::TRANSACTION_SHIPPING, shipping),
+                                                          text(GAFields::CURRENCY_CODE, currencyCode)}));
 }
 
 void GATracker::trackItem(const rt::Value& transactionId, const rt::Value& name, const rt::Value& sku, double price,
                           const rt::Value& category, double quantity, const rt::Value& currencyCode,
                           const rt::Value& extraParams) {
-    Hit hit = copyObject(extraParams);
-    setHitParamOnObject(hit, GAFields::TRANSACTION_ID, transactionId);
-    setHitParamOnObject(hit, GAFields::ITEM_NAME, name);
-    setHitParamOnObject(hit, GAFields::ITEM_CATEGORY, category);
-    setDoubleParamOnObject(hit, GAFields::ITEM_PRICE, price);
-    setLongParamOnObject(hit, GAFields::ITEM_QUANTITY, quantity);
-    setHitParamOnObject(hit, GAFields::CURRENCY_CODE, currencyCode);
-    setHitParamOnObject(hit, GAFields::ITEM_SKU, sku);
-    sendHit(GAHitType::ITEM, hit);
+    sendHit(GAHitType::ITEM, makeHit(extraParams, {text(GAFields::TRANSACTION_ID, transactionId),
+                                                   text(GAFields::ITEM_NAME, name),
+                                                   text(GAFields::ITEM_CATEGORY, category),
+                                                   decimal(GAFields::ITEM_PRICE, price),
+                                                   whole(GAFields::ITEM_QUANTITY, quantity),
+                                                   text(GAFields::CURRENCY_CODE, currencyCode),
+                                                   text(GAFields::ITEM_SKU, sku)}));
 }
 
 void GATracker::trackException(const rt::Value& exceptionDescription, bool isFatal, const rt::Value& extraParams) {
-    Hit hit = copyObject(extraParams);
-    setHitParamOnObject(hit, GAFields::EX_DESCRIPTION, exceptionDescription);
-    setBooleanParamOnObject(hit, GAFields::EX_FATAL, isFatal);
-    sendHit(GAHitType::EXCEPTION, hit);
+    sendHit(GAHitType::EXCEPTION, makeHit(extraParams, {text(GAFields::EX_DESCRIPTION, exceptionDescription),
+                                                        flag(GAFields::EX_FATAL, isFatal)}));
 }
 
 void GATracker::trackTiming(const rt::Value& category, double intervalMilliseconds, const rt::Value& name,
                             const rt::Value& label, const rt::Value& extraParams) {
-    Hit hit = copyObject(extraParams);
-    setHitParamOnObject(hit, GAFields::TIMING_CATEGORY, category);
-    setLongParamOnObject(hit, GAFields::TIMING_VALUE, intervalMilliseconds);
-    setHitParamOnObject(hit, GAFields::TIMING_VAR, name);
-    setHitParamOnObject(hit, GAFields::TIMING_LABEL, label);
-    sendHit(GAHitType::TIMING, hit);
+    sendHit(GAHitType::TIMING, makeHit(extraParams, {text(GAFields::TIMING_CATEGORY, category),
+                                                     whole(GAFields::TIMING_VALUE, intervalMilliseconds),
+                                                     text(GAFields::TIMING_VAR, name),
+                                                     text(GAFields::TIMING_LABEL, label)}));
 }
 
 void GATracker::trackSocial(const rt::Value& network, const rt::Value& action, const rt::Value& target,
                             const rt::Value& extraParams) {
-    Hit hit = copyObject(extraParams);
-    setHitParamOnObject(hit, GAFields::SOCIAL_NETWORK, network);
-    setHitParamOnObject(hit, GAFields::SOCIAL_ACTION, action);
-    setHitParamOnObject(hit, GAFields::SOCIAL_TARGET, target);
-    sendHit(GAHitType::SOCIAL, hit);
+    sendHit(GAHitType::SOCIAL, makeHit(extraParams, {text(GAFields::SOCIAL_NETWORK, network),
+                                                     text(GAFields::SOCIAL_ACTION, action),
+                                                     text(GAFields::SOCIAL_TARGET, target)}));
 }
 
 std::string GATracker::createHitParamsJson(const std::string& hitType, const rt::Value& params) {
