@@ -107,3 +107,39 @@ TEST(Filters, DefaultsClampsAndCopies) {
     cm->matrix[4] = 0;
     EXPECT_EQ(clone->matrix[4], 50);
 }
+
+// Glow and drop shadow by name: every property writes through its clamp and
+// reads back, a clone keeps them all, and the glow has none of the shadow's
+// own properties.
+TEST(Filters, GlowAndShadowPropertiesByName) {
+    struct Case {
+        const char* property;
+        Value written;
+        double expected;
+        bool shadowOnly;
+    };
+    const Case cases[] = {
+        {"color", 0x12FF00FF, 0xFF00FF, false}, {"alpha", 3, 1, false},         {"alpha", 0.25, 0.25, false},
+        {"blurX", 1000, 255, false},           {"blurY", -2, 0, false},         {"strength", 300, 255, false},
+        {"strength", 1.5, 1.5, false},         {"quality", 99, 15, false},      {"inner", true, 1, false},
+        {"knockout", true, 1, false},          {"distance", -3.5, -3.5, true},  {"angle", 90, 90, true},
+        {"hideObject", true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        auto shadow = std::make_shared<DropShadowFilter>();
+        auto glow = std::make_shared<GlowFilter>();
+        shadow->set(c.property, c.written);
+        EXPECT_EQ(shadow->get(c.property).toNumber(), c.expected);
+        EXPECT_EQ(shadow->clone()->get(c.property).toNumber(), c.expected);
+        EXPECT_TRUE(shadow->has(c.property));
+        EXPECT_EQ(glow->has(c.property), !c.shadowOnly);
+        if (c.shadowOnly) continue;
+        glow->set(c.property, c.written);
+        EXPECT_EQ(glow->get(c.property).toNumber(), c.expected);
+        EXPECT_EQ(glow->clone()->get(c.property).toNumber(), c.expected);
+    }
+    // A clone is a filter of the same kind, not the shared part alone.
+    EXPECT_EQ(std::make_shared<GlowFilter>()->clone()->className(), "GlowFilter");
+    EXPECT_EQ(std::make_shared<DropShadowFilter>()->clone()->className(), "DropShadowFilter");
+}

@@ -1,9 +1,11 @@
 #pragma once
-#include "BitmapFilter.h"
+#include "ColoredBlurFilter.h"
 
 namespace rt {
 
-class DropShadowFilter : public BitmapFilter {
+// The blurred copy is moved `distance` pixels along `angle` degrees, and the
+// object itself may be left out.
+class DropShadowFilter : public ColoredBlurFilter {
 public:
     DropShadowFilter(double distance = 4, double angle = 45, uint32_t color = 0, double alpha = 1, double blurX = 4,
                      double blurY = 4, double strength = 1, int quality = 1, bool inner = false, bool knockout = false,
@@ -14,10 +16,7 @@ public:
     BitmapFilterPtr clone() const override;
 
     double distance, angle;
-    uint32_t color;
-    double alpha, blurX, blurY, strength;
-    int quality;
-    bool inner, knockout, hideObject;
+    bool hideObject;
 
 protected:
     bool getBuiltin(std::string_view name, Value& out) const override;

@@ -1,9 +1,10 @@
 #pragma once
-#include "BitmapFilter.h"
+#include "ColoredBlurFilter.h"
 
 namespace rt {
 
-class GlowFilter : public BitmapFilter {
+// The blurred copy stands right behind (or inside) the object.
+class GlowFilter : public ColoredBlurFilter {
 public:
     GlowFilter(uint32_t color = 0xFF0000, double alpha = 1, double blurX = 6, double blurY = 6, double strength = 2,
                int quality = 1, bool inner = false, bool knockout = false);
@@ -11,16 +12,6 @@ public:
 
     std::string className() const override { return "GlowFilter"; }
     BitmapFilterPtr clone() const override;
-
-    uint32_t color;
-    double alpha, blurX, blurY, strength;
-    int quality;
-    bool inner, knockout;
-
-protected:
-    bool getBuiltin(std::string_view name, Value& out) const override;
-    bool setBuiltin(std::string_view name, const Value& v) override;
-    bool hasBuiltin(std::string_view name) const override;
 };
 
 }  // namespace rt
