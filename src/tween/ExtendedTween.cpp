@@ -56,13 +56,9 @@ std::shared_ptr<ExtendedTween> ExtendedTween::to(const rt::Value& target, double
     return t;
 }
 
-std::shared_ptr<ExtendedTween> ExtendedTween::from(const rt::Value& target, double duration, const rt::Value& varsArg) {
+std::shared_ptr<ExtendedTween> ExtendedTween::from(const rt::Value& target, double duration, const rt::Value& vars) {
     initClass();
-    rt::Value vars = varsArg;
-    if (vars.get("isGSVars").toBoolean()) vars = vars.get("vars");
-    vars.set("runBackwards", true);
-    if (!vars.has("immediateRender")) vars.set("immediateRender", true);
-    return to(target, duration, vars);
+    return to(target, duration, fromVars(vars));
 }
 
 std::shared_ptr<ExtendedTween> ExtendedTween::fromTo(const rt::Value& target, double duration,
@@ -78,13 +74,7 @@ std::shared_ptr<ExtendedTween> ExtendedTween::fromTo(const rt::Value& target, do
 
 std::shared_ptr<ExtendedTween> ExtendedTween::delayedCall(double delay, const rt::Value& onComplete,
                                                           const rt::Value& onCompleteParams, bool useFrames) {
-    return to(onComplete, 0,
-              rt::Object::make({{"delay", delay},
-                                {"onComplete", onComplete},
-                                {"onCompleteParams", onCompleteParams},
-                                {"immediateRender", false},
-                                {"useFrames", useFrames},
-                                {"overwrite", 0}}));
+    return to(onComplete, 0, delayedCallVars(delay, onComplete, onCompleteParams, useFrames));
 }
 
 void ExtendedTween::killTweensOf(const rt::Value& target, bool complete, const rt::Value& vars) {
@@ -93,8 +83,7 @@ void ExtendedTween::killTweensOf(const rt::Value& target, bool complete, const r
 }
 
 void ExtendedTween::killDelayedCallsTo(const rt::Value& target, bool complete, const rt::Value& vars) {
-    initClass();
-    Tween::killTweensOf(target, complete, vars);
+    killTweensOf(target, complete, vars);
 }
 
 // ---------------------------------------------------------------- construction

@@ -39,8 +39,7 @@ std::vector<ExtendedTweenPtr> ExtendedTween::allTo(const std::vector<rt::Value>&
                                                    const rt::Value& onCompleteAll,
                                                    const rt::Value& onCompleteAllParams) {
     initClass();
-    rt::Value vars = varsArg;
-    if (vars.isObject() && vars.get("isGSVars").toBoolean()) vars = vars.get("vars");
+    const rt::Value vars = plainVars(varsArg);
     if (!vars.isObject()) throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
     double delay = vars.has("delay") ? vars.get("delay").toNumber() : 0;
     const rt::Value onComplete = vars.get("onComplete");
@@ -69,24 +68,19 @@ std::vector<ExtendedTweenPtr> ExtendedTween::allFrom(const std::vector<rt::Value
                                                      const rt::Value& varsArg, double stagger,
                                                      const rt::Value& onCompleteAll,
                                                      const rt::Value& onCompleteAllParams) {
-    rt::Value vars = varsArg;
-    if (vars.isObject() && vars.get("isGSVars").toBoolean()) vars = vars.get("vars");
-    if (!vars.isObject()) throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
-    vars.set("runBackwards", true);
-    if (!vars.has("immediateRender")) vars.set("immediateRender", true);
-    return allTo(targets, duration, vars, stagger, onCompleteAll, onCompleteAllParams);
+    if (!plainVars(varsArg).isObject())
+        throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
+    return allTo(targets, duration, fromVars(varsArg), stagger, onCompleteAll, onCompleteAllParams);
 }
 
 std::vector<ExtendedTweenPtr> ExtendedTween::allFromTo(const std::vector<rt::Value>& targets, double duration,
                                                        const rt::Value& fromArg, const rt::Value& toArg,
                                                        double stagger, const rt::Value& onCompleteAll,
                                                        const rt::Value& onCompleteAllParams) {
-    rt::Value toVars = toArg, fromVars = fromArg;
-    if (toVars.isObject() && toVars.get("isGSVars").toBoolean()) toVars = toVars.get("vars");
-    if (fromVars.isObject() && fromVars.get("isGSVars").toBoolean()) fromVars = fromVars.get("vars");
+    const rt::Value toVars = plainVars(toArg), startAt = plainVars(fromArg);
     if (!toVars.isObject()) throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
-    toVars.set("startAt", fromVars);
-    if (fromVars.isObject() && fromVars.get("immediateRender").toBoolean()) toVars.set("immediateRender", true);
+    toVars.set("startAt", startAt);
+    if (startAt.isObject() && startAt.get("immediateRender").toBoolean()) toVars.set("immediateRender", true);
     return allTo(targets, duration, toVars, stagger, onCompleteAll, onCompleteAllParams);
 }
 

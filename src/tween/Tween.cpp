@@ -129,23 +129,35 @@ std::shared_ptr<Tween> Tween::to(const rt::Value& target, double duration, const
     return t;
 }
 
-std::shared_ptr<Tween> Tween::from(const rt::Value& target, double duration, const rt::Value& varsArg) {
-    rt::Value vars = varsArg;
-    if (vars.get("isGSVars").toBoolean()) vars = vars.get("vars");
-    vars.set("runBackwards", true);
-    if (!vars.has("immediateRender")) vars.set("immediateRender", true);
-    return to(target, duration, vars);
+std::shared_ptr<Tween> Tween::from(const rt::Value& target, double duration, const rt::Value& vars) {
+    return to(target, duration, fromVars(vars));
 }
 
 std::shared_ptr<Tween> Tween::delayedCall(double delay, const rt::Value& onComplete, const rt::Value& onCompleteParams,
                                           bool useFrames) {
-    return to(onComplete, 0,
-              rt::Object::make({{"delay", delay},
-                                {"onComplete", onComplete},
-                                {"onCompleteParams", onCompleteParams},
-                                {"immediateRender", false},
-                                {"useFrames", useFrames},
-                                {"overwrite", 0}}));
+    return to(onComplete, 0, delayedCallVars(delay, onComplete, onCompleteParams, useFrames));
+}
+
+rt::Value Tween::delayedCallVars(double delay, const rt::Value& onComplete, const rt::Value& onCompleteParams,
+                                 bool useFrames) {
+    return rt::Object::make({{"delay", delay},
+                             {"onComplete", onComplete},
+                             {"onCompleteParams", onCompleteParams},
+                             {"immediateRender", false},
+                             {"useFrames", useFrames},
+                             {"overwrite", 0}});
+}
+
+rt::Value Tween::plainVars(const rt::Value& vars) {
+    return vars.isObject() && vars.get("isGSVars").toBoolean() ? vars.get("vars") : vars;
+}
+
+rt::Value Tween::fromVars(const rt::Value& varsArg) {
+    // A missing vars object fails on the first mark, as any property write to null does.
+    const rt::Value vars = plainVars(varsArg);
+    vars.set("runBackwards", true);
+    if (!vars.has("immediateRender")) vars.set("immediateRender", true);
+    return vars;
 }
 
 void Tween::killTweensOf(const rt::Value& target, bool complete, const rt::Value& vars) {

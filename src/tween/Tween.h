@@ -143,6 +143,14 @@ public:
     std::shared_ptr<Tween> selfTween() { return std::static_pointer_cast<Tween>(shared_from_this()); }
 
 protected:
+    // The options of a tween that does nothing but call onComplete after `delay`.
+    static rt::Value delayedCallVars(double delay, const rt::Value& onComplete, const rt::Value& onCompleteParams,
+                                     bool useFrames);
+    // The options of a vars builder are its "vars"; other options are taken as given.
+    static rt::Value plainVars(const rt::Value& vars);
+    // The options marked to run from their values to the target's current ones.
+    static rt::Value fromVars(const rt::Value& vars);
+
     void constructTween(const rt::Value& target, double duration, const rt::Value& vars);
     virtual void init();
     virtual double easeProxy(double t, double b, double c, double d);

@@ -362,3 +362,50 @@ TEST_F(ExtendedTweenTest, UpdateToAtTheEndKeepsAReversedTweenRunning) {
         EXPECT_EQ(tw->gc, c.gcThen) << c.name;
     }
 }
+
+// Both classes' from-tweens and delayed calls: options given plainly or
+// through a vars builder run from their values back to the target's own,
+// rendered at once unless told otherwise; a delayed call is never overwritten
+// by a later tween of the same callback.
+TEST_F(ExtendedTweenTest, FromTweensAndDelayedCallsOfBothClasses) {
+    using Factory = std::function<void(const rt::Value&, double, const rt::Value&)>;
+    struct Case {
+        const char* what;
+        Factory from;
+        bool builder;
+        bool holdRender;
+    };
+    const Factory plainFrom = [](const rt::Value& t, double d, const rt::Value& v) { Tween::from(t, d, v); };
+    const Factory extendedFrom = [](const rt::Value& t, double d, const rt::Value& v) { ExtendedTween::from(t, d, v); };
+    const Case cases[] = {
+        {"plain", plainFrom, false, false},
+        {"plain, built", plainFrom, true, false},
+        {"plain, held", plainFrom, false, true},
+        {"extended", extendedFrom, false, false},
+        {"extended, built", extendedFrom, true, false},
+        {"extended, held", extendedFrom, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto target = obj({{"x", 100}});
+        auto options = frameVars({{"x", 0}, {"delay", 1}});
+        if (c.holdRender) options->set("immediateRender", false);
+        const rt::Value given = c.builder ? rt::Value(obj({{"isGSVars", true}, {"vars", rt::Value(options)}}))
+                                          : rt::Value(options);
+        c.from(rt::Value(target), 2, given);
+        EXPECT_TRUE(options->get("runBackwards").toBoolean());
+        EXPECT_EQ(num(target, "x"), c.holdRender ? 100 : 0);
+        frames(2);
+        EXPECT_EQ(num(target, "x"), 50);
+        frames(1);
+        EXPECT_EQ(num(target, "x"), 100);
+    }
+
+    std::vector<std::string> calls;
+    auto call = rt::fn([&](const std::string& who) { calls.push_back(who); });
+    Tween::delayedCall(2, call, rt::Value(rt::Array::make({"plain"})), true);
+    ExtendedTween::delayedCall(2, call, rt::Value(rt::Array::make({"extended"})), true);
+    EXPECT_TRUE(calls.empty()) << "a delayed call is not rendered at once";
+    frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain", "extended"}));
+}
