@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../common/RatioReporter.h"
+#include "ZipBytes.h"
 #include "zip/ZipFile.h"
 
 namespace {
@@ -34,46 +35,13 @@ const std::vector<uint8_t>& plain() {
     return data;
 }
 
-std::vector<uint8_t> deflateWith(int windowBits) {
-    const auto& in = plain();
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> out(deflateBound(&zs, in.size()));
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = static_cast<uInt>(in.size());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
-// A local record (after its signature) holding the 20 MB deflated.
+// A local record (after its signature) holding the 20 MB deflated, made by
+// the tests' own zip writer.
 const std::vector<uint8_t>& localRecord() {
     static const std::vector<uint8_t> rec = [] {
-        const auto raw = deflateWith(-15);
-        std::vector<uint8_t> r;
-        auto u16 = [&](uint32_t v) {
-            r.push_back(uint8_t(v));
-            r.push_back(uint8_t(v >> 8));
-        };
-        auto u32 = [&](uint32_t v) {
-            u16(v & 0xFFFF);
-            u16(v >> 16);
-        };
-        u16(20);
-        u16(0);
-        u16(8);
-        u16(0);
-        u16(0x21);
-        u32(crc32(0, plain().data(), plain().size()));
-        u32(static_cast<uint32_t>(raw.size()));
-        u32(static_cast<uint32_t>(kSize));
-        u16(5);
-        u16(0);
-        for (char c : std::string("big.x")) r.push_back(uint8_t(c));
-        r.insert(r.end(), raw.begin(), raw.end());
+        ziptest::Entry entry{.name = "big.x", .data = plain(), .dosTime = 0, .dosDate = 0x21};
+        ziptest::Bytes r = ziptest::localRecord(entry);
+        r.erase(r.begin(), r.begin() + 4);
         return r;
     }();
     return rec;
@@ -96,7 +64,7 @@ void BM_ZipFileInflate(benchmark::State& state) {
 // of the known size, with zlib's crc32 over the result (the reader checks
 // each entry's CRC-32 as well).
 void BM_ZlibInflateCrc(benchmark::State& state) {
-    const auto raw = deflateWith(-15);
+    const auto raw = ziptest::deflateRaw(plain());
     const uint32_t expected = crc32(0, plain().data(), plain().size());
     for (auto _ : state) {
         std::vector<uint8_t> out(kSize);
