@@ -68,13 +68,9 @@ private:
     }
 
     void number(int32_t i) {
-        if (i >= kIntMin && i <= kIntMax) {
-            byte(Integer);
-            u29(static_cast<uint32_t>(i) & kU29Max);
-        } else {
-            byte(Double);
-            doubleBits(i);
-        }
+        if (i < kIntMin || i > kIntMax) return number(double(i));
+        byte(Integer);
+        u29(static_cast<uint32_t>(i) & kU29Max);
     }
 
     void number(double d) {
@@ -86,6 +82,13 @@ private:
         doubleBits(d);
     }
 
+    // An inline run of bytes after its length (strings, ByteArrays).
+    void counted(const void* data, size_t n) {
+        u29(static_cast<uint32_t>(n << 1) | 1);
+        const auto* p = static_cast<const uint8_t*>(data);
+        out_.insert(out_.end(), p, p + n);
+    }
+
     // A string without its marker (values, names, class names).
     void string(const std::string& s) {
         if (s.empty()) return byte(0x01);
@@ -93,19 +96,20 @@ private:
         if (it != strings_.end()) return u29(it->second << 1);
         if (s.size() > (kU29Max >> 1)) throw RangeError("AMF 3: a string of " + std::to_string(s.size()) + " bytes is too long");
         strings_.emplace(s, static_cast<uint32_t>(strings_.size()));
-        u29(static_cast<uint32_t>(s.size() << 1) | 1);
-        out_.insert(out_.end(), s.begin(), s.end());
+        counted(s.data(), s.size());
     }
 
-    // True (and the reference written) when the object was written before.
-    bool reference(const ScriptObject* o) {
+    // Writes the marker, then either a reference to the object written
+    // before (false) or nothing yet: true, the caller writes it inline.
+    bool opensInline(Marker marker, const ScriptObject* o) {
+        byte(marker);
         auto it = objects_.find(o);
         if (it != objects_.end()) {
             u29(it->second << 1);
-            return true;
+            return false;
         }
         objects_.emplace(o, static_cast<uint32_t>(objects_.size()));
-        return false;
+        return true;
     }
 
     void object(const ObjectPtr& o) {
@@ -113,23 +117,16 @@ private:
         if (++depth_ > kMaxDepth) throw RangeError("AMF 3: objects are nested more than " + std::to_string(kMaxDepth) + " deep");
         double ms;
         if (auto bytes = dynamic_cast<const rt::ByteArray*>(o.get())) {
-            byte(ByteArrayMarker);
-            if (!reference(o.get())) {
-                u29((bytes->length() << 1) | 1);
-                out_.insert(out_.end(), bytes->bytes().begin(), bytes->bytes().end());
-            }
+            if (opensInline(ByteArrayMarker, o.get())) counted(bytes->bytes().data(), bytes->length());
         } else if (dateToMs(*o, ms)) {
-            byte(Date);
-            if (!reference(o.get())) {
+            if (opensInline(Date, o.get())) {
                 byte(0x01);
                 doubleBits(ms);
             }
         } else if (auto arr = dynamic_cast<const rt::Array*>(o.get())) {
-            byte(ArrayMarker);
-            if (!reference(o.get())) array(*arr);
-        } else {
-            byte(ObjectMarker);
-            if (!reference(o.get())) anonymous(*o);
+            if (opensInline(ArrayMarker, o.get())) array(*arr);
+        } else if (opensInline(ObjectMarker, o.get())) {
+            anonymous(*o);
         }
         --depth_;
     }
@@ -144,8 +141,7 @@ private:
             string(std::to_string(i));
             value(arr.getIndex(i));
         }
-        if (auto dyn = arr.dynamicProperties())
-            for (auto& [name, v] : dyn->entries()) member(name, v);
+        dynamicMembers(arr);
         byte(0x01);
         for (size_t i = 0; i < dense; ++i) value(arr.getIndex(i));
     }
@@ -161,12 +157,16 @@ private:
         }
         if (typeid(o) == typeid(rt::Object)) {
             // A plain object's properties are exactly its dynamic table.
-            if (auto dyn = o.dynamicProperties())
-                for (auto& [name, v] : dyn->entries()) member(name, v);
+            dynamicMembers(o);
         } else {
             for (const std::string& name : o.keys()) member(name, o.get(name));
         }
         byte(0x01);
+    }
+
+    void dynamicMembers(const ScriptObject& o) {
+        if (auto dyn = o.dynamicProperties())
+            for (auto& [name, v] : dyn->entries()) member(name, v);
     }
 
     void member(const std::string& name, const Value& v) {
@@ -246,6 +246,45 @@ private:
         return (v << 8) | byte();
     }
 
+    // The next n bytes, passed over.
+    const char* take(size_t n) {
+        need(n);
+        const char* at = reinterpret_cast<const char*>(d_ + p_);
+        p_ += n;
+        return at;
+    }
+
+    // A count of items of at least `width` bytes each: more than the bytes
+    // left can hold is damage, caught before anything is allocated for it.
+    // The message reads "<what> of <n> <items> in <left> bytes" ("what" may be empty).
+    uint32_t count(uint32_t n, size_t width, const std::string& what, const char* items, size_t at) {
+        if (n > left() / width)
+            fail((what.empty() ? "" : what + " of ") + std::to_string(n) + " " + items + " in " +
+                     std::to_string(left()) + " bytes",
+                 at);
+        return n;
+    }
+
+    // Reads member names up to the empty one that ends the list, calling
+    // f(name, where the name began) for each.
+    template <class F>
+    void dynamicMembers(F f) {
+        while (true) {
+            const size_t at = p_;
+            std::string name = string();
+            if (name.empty()) return;
+            f(name, at);
+        }
+    }
+
+    // A new object takes the next reference index before its members are
+    // read, so that they may refer to it.
+    template <class T>
+    T kept(T v) {
+        objects_.push_back(Value(v));
+        return v;
+    }
+
     double doubleBits() {
         need(8);
         uint64_t bits = 0;
@@ -270,10 +309,8 @@ private:
                 fail("string reference " + std::to_string(i) + " (only " + std::to_string(strings_.size()) + " known)", at);
             return strings_[i];
         }
-        uint32_t len = h >> 1;
-        need(len);
-        std::string s(reinterpret_cast<const char*>(d_ + p_), len);
-        p_ += len;
+        const uint32_t len = h >> 1;
+        std::string s(take(len), len);
         if (len) strings_.push_back(s);
         return s;
     }
@@ -294,12 +331,8 @@ private:
         uint32_t h;
         Value ref;
         if (objectRef(h, ref)) return ref;
-        uint32_t len = h >> 1;
-        need(len);
-        Value v(std::string(reinterpret_cast<const char*>(d_ + p_), len));
-        p_ += len;
-        objects_.push_back(v);
-        return v;
+        const uint32_t len = h >> 1;
+        return kept(Value(std::string(take(len), len)));
     }
 
     Value date() {
@@ -310,21 +343,16 @@ private:
         double ms = doubleBits();
         Value v = dateFromMs(ms);
         if (v.isUndefined()) fail("a Date cannot be made here", at);
-        objects_.push_back(v);
-        return v;
+        return kept(v);
     }
 
     Value byteArray() {
         uint32_t h;
         Value ref;
         if (objectRef(h, ref)) return ref;
-        uint32_t len = h >> 1;
-        need(len);
-        auto ba = rt::ByteArray::make(std::vector<uint8_t>(d_ + p_, d_ + p_ + len));
-        p_ += len;
-        Value v(ba);
-        objects_.push_back(v);
-        return v;
+        const uint32_t len = h >> 1;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(take(len));
+        return kept(Value(rt::ByteArray::make(std::vector<uint8_t>(bytes, bytes + len))));
     }
 
     void spendSlots(size_t k, size_t at) {
@@ -341,21 +369,15 @@ private:
         uint32_t h;
         Value ref;
         if (objectRef(h, ref)) return ref;
-        uint32_t dense = h >> 1;
-        // Every element takes at least one byte, so a count beyond the bytes left is damage.
-        if (dense > left()) fail("array of " + std::to_string(dense) + " elements in " + std::to_string(left()) + " bytes", p_);
-        auto arr = rt::Array::make();
-        objects_.push_back(Value(arr));
-        while (true) {
-            const size_t at = p_;
-            std::string name = string();
-            if (name.empty()) break;
+        const uint32_t dense = count(h >> 1, 1, "array", "elements", p_);
+        auto arr = kept(rt::Array::make());
+        dynamicMembers([&](const std::string& name, size_t at) {
             Value v = value();
             uint32_t index;
             if (isIndexName(name, &index) && index >= dense) setIndexChecked(*arr, index, std::move(v), at);
             else if (name == "length") fail("an array member named \"length\"", at);  // not a property an array can carry
             else arr->set(name, std::move(v));
-        }
+        });
         if (arr->length() < dense) spendSlots(dense - arr->length(), p_);
         for (uint32_t i = 0; i < dense; ++i) arr->setIndex(i, value());
         return Value(arr);
@@ -384,27 +406,19 @@ private:
             }
             Traits t;
             t.dynamic = (h & 0x08) != 0;
-            uint32_t count = h >> 4;
-            if (count > left()) fail(std::to_string(count) + " sealed members in " + std::to_string(left()) + " bytes", at);
+            const uint32_t members = count(h >> 4, 1, "", "sealed members", at);
             string();  // the class name: every object is read as a plain object
-            t.sealed.reserve(count);
-            for (uint32_t i = 0; i < count; ++i) t.sealed.push_back(string());
+            t.sealed.reserve(members);
+            for (uint32_t i = 0; i < members; ++i) t.sealed.push_back(string());
             traits_.push_back(std::move(t));
             traits = &traits_.back();
         }
         // The traits table may grow while members are read: copy what we need.
         const bool dynamic = traits->dynamic;
         const std::vector<std::string> sealed = traits->sealed;
-        auto obj = rt::Object::make();
-        objects_.push_back(Value(obj));
+        auto obj = kept(rt::Object::make());
         for (const std::string& name : sealed) obj->set(name, value());
-        if (dynamic) {
-            while (true) {
-                std::string name = string();
-                if (name.empty()) break;
-                obj->set(name, value());
-            }
-        }
+        if (dynamic) dynamicMembers([&](const std::string& name, size_t) { obj->set(name, value()); });
         return Value(obj);
     }
 
@@ -412,13 +426,10 @@ private:
         uint32_t h;
         Value ref;
         if (objectRef(h, ref)) return ref;
-        uint32_t count = h >> 1;
         byte();  // fixed-length flag
-        const size_t width = marker == VectorDouble ? 8 : 4;
-        if (count > left() / width) fail("vector of " + std::to_string(count) + " items in " + std::to_string(left()) + " bytes", p_);
-        auto arr = rt::Array::make();
-        objects_.push_back(Value(arr));
-        for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t items = count(h >> 1, marker == VectorDouble ? 8 : 4, "vector", "items", p_);
+        auto arr = kept(rt::Array::make());
+        for (uint32_t i = 0; i < items; ++i) {
             if (marker == VectorDouble) {
                 arr->push(Value(doubleBits()));
             } else {
@@ -434,13 +445,11 @@ private:
         uint32_t h;
         Value ref;
         if (objectRef(h, ref)) return ref;
-        uint32_t count = h >> 1;
         byte();  // fixed-length flag
         string();  // element type name
-        if (count > left()) fail("vector of " + std::to_string(count) + " items in " + std::to_string(left()) + " bytes", p_);
-        auto arr = rt::Array::make();
-        objects_.push_back(Value(arr));
-        for (uint32_t i = 0; i < count; ++i) arr->push(value());
+        const uint32_t items = count(h >> 1, 1, "vector", "items", p_);
+        auto arr = kept(rt::Array::make());
+        for (uint32_t i = 0; i < items; ++i) arr->push(value());
         return Value(arr);
     }
 
@@ -448,12 +457,10 @@ private:
         uint32_t h;
         Value ref;
         if (objectRef(h, ref)) return ref;
-        uint32_t count = h >> 1;
         byte();  // weak-keys flag
-        if (count > left() / 2) fail("dictionary of " + std::to_string(count) + " pairs in " + std::to_string(left()) + " bytes", p_);
-        auto obj = rt::Object::make();
-        objects_.push_back(Value(obj));
-        for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t pairs = count(h >> 1, 2, "dictionary", "pairs", p_);
+        auto obj = kept(rt::Object::make());
+        for (uint32_t i = 0; i < pairs; ++i) {
             Value key = value();
             // An object key is named by its class only: its text could be
             // endless (a cyclic array) and means nothing as a name anyway.
