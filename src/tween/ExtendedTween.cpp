@@ -206,20 +206,11 @@ void ExtendedTween::renderFull(double time, bool suppressEvents, bool force) {
         cachedTime = cachedDuration;
         ratio = 1;
         isComplete = !cachedReversed;
-        if (cachedDuration == 0) {
-            if ((time == 0 || _rawPrevTime < 0) && _rawPrevTime != time) force = true;
-            _rawPrevTime = time;
-        }
+        if (cachedDuration == 0 && instantReachedForward(time)) force = true;
     } else if (time <= 0) {
         if (time < 0) {
             active = false;
-            if (cachedDuration == 0) {
-                if (_rawPrevTime >= 0) {
-                    force = true;
-                    isComplete = true;
-                }
-                _rawPrevTime = time;
-            }
+            if (cachedDuration == 0 && instantLeftBackward(time)) force = isComplete = true;
         } else if (time == 0 && !initted) {
             force = true;
         }

@@ -152,6 +152,20 @@ protected:
     static rt::Value fromVars(const rt::Value& vars);
 
     void constructTween(const rt::Value& target, double duration, const rt::Value& vars);
+    // A tween without length lies at one instant. Rendered at or past it, it
+    // must render (forced) when the time reaches it from before or lands on
+    // it first; rendered before it, when the time leaves it backwards, which
+    // also completes it. Both note the time for the next render.
+    bool instantReachedForward(double time) {
+        const bool reached = (time == 0 || _rawPrevTime < 0) && _rawPrevTime != time;
+        _rawPrevTime = time;
+        return reached;
+    }
+    bool instantLeftBackward(double time) {
+        const bool left = _rawPrevTime >= 0;
+        _rawPrevTime = time;
+        return left;
+    }
     virtual void init();
     virtual double easeProxy(double t, double b, double c, double d);
     // The eased ratio at local time t.

@@ -409,3 +409,46 @@ TEST_F(ExtendedTweenTest, FromTweensAndDelayedCallsOfBothClasses) {
     frames(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"plain", "extended"}));
 }
+
+// A tween without length lies at one instant: rendered across it forwards it
+// jumps to its end, rendered back across it to its start, each crossing once
+// (its completion is announced only the first time), and renders that stay on
+// one side of it change nothing.
+TEST_F(ExtendedTweenTest, ZeroLengthTweensRenderOnceEachWayAcrossTheirInstant) {
+    using Make = std::function<TweenPtr(const rt::Value&, const rt::Value&)>;
+    const std::pair<const char*, Make> classes[] = {
+        {"plain", [](const rt::Value& t, const rt::Value& v) -> TweenPtr { return Tween::to(t, 0, v); }},
+        {"extended", [](const rt::Value& t, const rt::Value& v) -> TweenPtr { return ExtendedTween::to(t, 0, v); }},
+    };
+    struct Step {
+        double time;
+        double x;
+        std::vector<std::string> calls;
+    };
+    const Step steps[] = {
+        {-1, 0, {}},
+        {0, 5, {"update", "complete"}},
+        {0, 5, {}},
+        {3, 5, {}},
+        {-1, 0, {"update"}},
+        {-2, 0, {}},
+        {0, 5, {"update"}},
+    };
+    for (const auto& [name, make] : classes) {
+        SCOPED_TRACE(name);
+        auto target = obj({{"x", 0}});
+        CallLog log;
+        auto tw = make(rt::Value(target), rt::Value(obj({{"x", 5},
+                                                         {"delay", 10},
+                                                         {"immediateRender", false},
+                                                         {"onUpdate", log.recorder("update")},
+                                                         {"onComplete", log.recorder("complete")}})));
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.time);
+            log.calls.clear();
+            tw->renderTime(s.time);
+            EXPECT_EQ(num(target, "x"), s.x);
+            EXPECT_EQ(log.calls, s.calls);
+        }
+    }
+}
