@@ -164,6 +164,12 @@ TEST_F(AdMobScriptSide, BannerRecordsAndNativeArguments) {
     EXPECT_EQ(abs->adPosition(), 0);
     EXPECT_EQ(abs->adPositionCoord(), (std::vector<double>{10, 20.5}));
     EXPECT_EQ(m->bannersQuantity(), 3);
+    // A taken id is refused by either form, and the record keeps its place.
+    Recorder::calls.clear();
+    m->createBannerAbsolute(AdMobSize::BANNER, 1, 2, std::string("b1"));
+    EXPECT_EQ(last(), "Cannot create the banner, the a banner with the same id already exist");
+    EXPECT_TRUE(Recorder::calls.empty());
+    EXPECT_EQ(m->banner("b1")->adPosition(), 8);
 }
 
 TEST_F(AdMobScriptSide, BannerOperationsCheckTheirId) {

@@ -164,6 +164,15 @@ void AdMobManager::validateTestMode() {
     log("Test Mode correctly running on device: " + *mTestDeviceID);
 }
 
+// The id a new banner takes: the one asked for, or a free generated one when
+// none is asked for. A taken id is refused with a log line (nullopt).
+AdMobManager::OptString AdMobManager::newBannerId(const OptString& bannerId) const {
+    if (!bannerId || bannerId->empty()) return getBannerId();
+    if (!mBannersDic.count(*bannerId)) return bannerId;
+    log("Cannot create the banner, the a banner with the same id already exist");
+    return std::nullopt;
+}
+
 void AdMobManager::createBanner(int adSize, int adPosition, const OptString& bannerId, const OptString& adMobIdIn,
                                 bool autoShow) {
     if (!isSupported()) return log("Cannot create the banner, the extension is not supported");
@@ -171,19 +180,13 @@ void AdMobManager::createBanner(int adSize, int adPosition, const OptString& ban
     if (!adMobId)
         return log("Cannot create the banner, the AdMobId is not set. Please pass an Id during banner creation or set "
                    "the common Id");
-    std::string id;
-    if (bannerId && !bannerId->empty()) {
-        if (mBannersDic.count(*bannerId))
-            return log("Cannot create the banner, the a banner with the same id already exist");
-        id = *bannerId;
-    } else {
-        id = getBannerId();
-    }
+    const OptString id = newBannerId(bannerId);
+    if (!id) return;
     validateTestMode();
     mBannersDic.insert_or_assign(
-        id, AdMobBanner(adSize, AdMobBanner::POS_RELATIVE, {double(adPosition)}, id, *adMobId, autoShow));
+        *id, AdMobBanner(adSize, AdMobBanner::POS_RELATIVE, {double(adPosition)}, *id, *adMobId, autoShow));
     log("Native CreateBanner Call Performed!");
-    call(AdMobFunctions::BANNER_CREATE, {id, *adMobId, adSize, AdMobBanner::POS_RELATIVE, adPosition});
+    call(AdMobFunctions::BANNER_CREATE, {*id, *adMobId, adSize, AdMobBanner::POS_RELATIVE, adPosition});
 }
 
 void AdMobManager::createBannerAbsolute(int adSize, double posX, double posY, const OptString& bannerId,
@@ -193,19 +196,13 @@ void AdMobManager::createBannerAbsolute(int adSize, double posX, double posY, co
     if (!adMobId || adMobId->empty())
         return log("Cannot create the banner, the AdMobId is not set. Please pass an Id during banner creation or set "
                    "the common Id");
-    std::string id;
-    if (bannerId && !bannerId->empty()) {
-        if (mBannersDic.count(*bannerId))
-            return log("Cannot create the banner, the a banner with the same id already exist");
-        id = *bannerId;
-    } else {
-        id = getBannerId();
-    }
+    const OptString id = newBannerId(bannerId);
+    if (!id) return;
     validateTestMode();
-    mBannersDic.insert_or_assign(id,
-                                 AdMobBanner(adSize, AdMobBanner::POS_ABSOLUTE, {posX, posY}, id, *adMobId, autoShow));
+    mBannersDic.insert_or_assign(*id,
+                                 AdMobBanner(adSize, AdMobBanner::POS_ABSOLUTE, {posX, posY}, *id, *adMobId, autoShow));
     log("Native CreateBanner Call Performed!");
-    call(AdMobFunctions::BANNER_CREATE_ABSOLUTE, {id, *adMobId, adSize, AdMobBanner::POS_ABSOLUTE, posX, posY});
+    call(AdMobFunctions::BANNER_CREATE_ABSOLUTE, {*id, *adMobId, adSize, AdMobBanner::POS_ABSOLUTE, posX, posY});
 }
 
 void AdMobManager::bannerOperation(BannerVerb verb, const OptString& bannerId) {

@@ -115,6 +115,7 @@ private:
     template <class T>
     void applySetting(const SettingText& text, bool acceptable, T& kept, const T& value, const rt::Value& sent);
     void validateTestMode();
+    OptString newBannerId(const OptString& bannerId) const;
     static int randomRange(int minNum, int maxNum);
     void log(const std::string& message) const;
     rt::Value call(const char* name, const rt::Args& args = {});
