@@ -158,6 +158,15 @@ std::shared_ptr<JAbsAdControl> JAdControl::adapter(const std::string& centre) co
     return it == _adDic.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<JAbsAdControl> JAdControl::servingAdapter(const std::string& centre, const char* request) const {
+    auto ad = adapter(centre);
+    if (!ad) {
+        if (request) rt::trace(std::string(request) + " for \"" + centre + "\" finds no ad network");
+        return nullptr;
+    }
+    return ad->disablement() ? _adCenterMinor : ad;
+}
+
 void JAdControl::requestFromGame() { _complementFailures = 0; }
 
 void JAdControl::showAd_Interstitial(const std::string& t_type_in, bool t_indecency) {
@@ -181,16 +190,7 @@ void JAdControl::showAd_Interstitial(const std::string& t_type_in, bool t_indece
             }
         }
     }
-    auto ad = adapter(t_type);
-    if (!ad) {
-        rt::trace("Ad request for \"" + t_type + "\" finds no ad network");
-        return;
-    }
-    if (ad->disablement()) {
-        if (_adCenterMinor) _adCenterMinor->showInterstitial();
-    } else {
-        ad->showInterstitial();
-    }
+    if (auto ad = servingAdapter(t_type, "Ad request")) ad->showInterstitial();
 }
 
 void JAdControl::normalAd(const std::string& t_type) {
@@ -227,24 +227,13 @@ void JAdControl::cacheInterstitial(const std::string& t_type) {
 }
 
 void JAdControl::cacheAdapter(const std::string& t_type) {
-    auto ad = adapter(t_type);
-    if (!ad) {
-        rt::trace("Ad load request for \"" + t_type + "\" finds no ad network");
-        return;
-    }
-    if (ad->disablement()) {
-        if (_adCenterMinor) _adCenterMinor->cacheInterstitial();
-    } else {
-        ad->cacheInterstitial();
-    }
+    if (auto ad = servingAdapter(t_type, "Ad load request")) ad->cacheInterstitial();
 }
 
 bool JAdControl::isInterstitialLoaded(const std::string& t_type) {
     if (!_adActive) return false;
-    auto ad = adapter(t_type);
-    if (!ad) return false;
-    if (ad->disablement()) return _adCenterMinor ? _adCenterMinor->isInterstitialLoaded() : false;
-    return ad->isInterstitialLoaded();
+    auto ad = servingAdapter(t_type);
+    return ad && ad->isInterstitialLoaded();
 }
 
 void JAdControl::showAd_Banner(const std::string& t_type) {

@@ -72,6 +72,10 @@ public:
 
     // The adapter of a centre name, or null.
     std::shared_ptr<JAbsAdControl> adapter(const std::string& centre) const;
+    // The adapter that serves a centre's interstitials: its own network's, or
+    // the complement's once its own network has given up; null when neither
+    // can (an unknown centre is traced, naming the request, when one is given).
+    std::shared_ptr<JAbsAdControl> servingAdapter(const std::string& centre, const char* request = nullptr) const;
     // Queued requests (tests and diagnostics).
     size_t queuedRequests() const { return _fun.size(); }
 
