@@ -212,7 +212,7 @@ public:
         case VectorInt:
         case VectorUint:
         case VectorDouble: return vector(m);
-        case VectorObject: return nested([&] { return vectorObject(); });
+        case VectorObject: return nested([&] { return vector(m); });
         case Dictionary: return nested([&] { return dictionary(); });
         default: fail("unknown type marker " + std::to_string(m), p_ - 1);
         }
@@ -422,35 +422,26 @@ private:
         return Value(obj);
     }
 
+    // Vectors of ints, uints, doubles or any values, all read as Arrays.
     Value vector(uint8_t marker) {
         uint32_t h;
         Value ref;
         if (objectRef(h, ref)) return ref;
         byte();  // fixed-length flag
-        const uint32_t items = count(h >> 1, marker == VectorDouble ? 8 : 4, "vector", "items", p_);
+        if (marker == VectorObject) string();  // element type name
+        const size_t width = marker == VectorDouble ? 8 : marker == VectorObject ? 1 : 4;
+        const uint32_t items = count(h >> 1, width, "vector", "items", p_);
         auto arr = kept(rt::Array::make());
-        for (uint32_t i = 0; i < items; ++i) {
-            if (marker == VectorDouble) {
-                arr->push(Value(doubleBits()));
-            } else {
-                uint32_t u = 0;
-                for (int k = 0; k < 4; ++k) u = (u << 8) | d_[p_++];
-                arr->push(marker == VectorInt ? Value(static_cast<int32_t>(u)) : Value(u));
-            }
-        }
+        for (uint32_t i = 0; i < items; ++i) arr->push(vectorItem(marker));
         return Value(arr);
     }
 
-    Value vectorObject() {
-        uint32_t h;
-        Value ref;
-        if (objectRef(h, ref)) return ref;
-        byte();  // fixed-length flag
-        string();  // element type name
-        const uint32_t items = count(h >> 1, 1, "vector", "items", p_);
-        auto arr = kept(rt::Array::make());
-        for (uint32_t i = 0; i < items; ++i) arr->push(value());
-        return Value(arr);
+    Value vectorItem(uint8_t marker) {
+        if (marker == VectorObject) return value();
+        if (marker == VectorDouble) return Value(doubleBits());
+        uint32_t u = 0;
+        for (int k = 0; k < 4; ++k) u = (u << 8) | d_[p_++];
+        return marker == VectorInt ? Value(static_cast<int32_t>(u)) : Value(u);
     }
 
     Value dictionary() {
