@@ -18,6 +18,13 @@ void JAbsAdControl::reportLoaded(bool announce) {
         ctrl->AdControl()->networkLoaded(std::static_pointer_cast<JAbsAdControl>(shared_from_this()));
 }
 
+void JAbsAdControl::reportLoadedShowingTheFirst() {
+    reportLoaded();
+    if (_firstShown) return;
+    _firstShown = true;
+    showInterstitial();
+}
+
 void JAbsAdControl::reportFailed() {
     dispatcherJEvent(JEvent::AD_INTERSTITIAL_FAILEDLOAD);
     _disablement = true;

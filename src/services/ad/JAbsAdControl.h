@@ -27,12 +27,16 @@ protected:
     // the ad controller learns which network answered. A failure disables
     // the adapter; a close asks for the next interstitial at once.
     void reportLoaded(bool announce = true);
+    // For the networks whose first interstitial of a run is shown at once,
+    // whoever asked for it: reports the load, and shows that first one.
+    void reportLoadedShowingTheFirst();
     void reportFailed();
     void reportOpened();
     void reportClosed();
 
     bool _disablement = false;
     bool _indecencyMode = false;
+    bool _firstShown = false;
 };
 
 }  // namespace marbek

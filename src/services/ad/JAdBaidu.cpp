@@ -104,11 +104,7 @@ void JAdBaidu::onInterstitialPresent(BaiDuAdEvent& t_evt) {
 
 void JAdBaidu::onInterstitialReceive(BaiDuAdEvent&) {
     myTrace("插屏广告缓存完毕");
-    reportLoaded();
-    if (!_bool) {
-        _bool = true;
-        showInterstitial();
-    }
+    reportLoadedShowingTheFirst();
 }
 
 }  // namespace marbek

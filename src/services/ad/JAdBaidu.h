@@ -36,7 +36,6 @@ private:
     void onInterstitialReceive(BaiDuAdEvent& t_evt);
     void subscribe(bool on);
 
-    bool _bool = false;
     std::shared_ptr<BaiDu> _manager;
 };
 

@@ -57,11 +57,7 @@ void JAdGdt::showBanner() {
 
 void JAdGdt::event_interstitialLoaded(GDTEvent&) {
     myTrace("插屏广告缓存完毕");
-    reportLoaded();
-    if (!_bool) {
-        _bool = true;
-        showInterstitial();
-    }
+    reportLoadedShowingTheFirst();
 }
 
 void JAdGdt::event_interstitialFailedLoad(GDTEvent& evt) {

@@ -27,7 +27,6 @@ private:
     void event_interstitialOpened(GDTEvent& evt);
     void event_interstitialClosed(GDTEvent& evt);
 
-    bool _bool = false;
     std::shared_ptr<GDTAds> gdtad;
 };
 
