@@ -221,3 +221,26 @@ TEST_F(GAnalyticsTest, AdvertisingIdSwitchNeedsTheAccessClassOnIOS) {
 }
 
 }  // namespace
+
+// A tracker kept after its bridge is gone sends nothing and says so, naming
+// what it did not send.
+TEST_F(GAnalyticsTest, ATrackerOutlivingItsBridgeSendsNothingAndSaysWhat) {
+    std::shared_ptr<GATracker> tracker;
+    {
+        auto ga = GAnalytics::create("UA-1");
+        tracker = ga->getTracker("7");
+    }
+    rt::Loop::instance().resetForTests();  // lets go of the bridge
+    RecordingNative::reset();
+    std::vector<std::string> traced;
+    auto old = rt::setTraceSink([&](const std::string& line) { traced.push_back(line); });
+    tracker->trackEvent("c", "a");
+    tracker->setTrackerField(marbek::GAFields::APP_VERSION, "1.2");
+    tracker->setAdvertisingIdCollectionEnabled(true);
+    rt::setTraceSink(old);
+    EXPECT_TRUE(RecordingNative::functionNames().empty());
+    EXPECT_EQ(traced, (std::vector<std::string>{
+                          "GATracker: hit not sent: the analytics bridge is gone",
+                          "GATracker: setTrackerField not sent: the analytics bridge is gone",
+                          "GATracker: setAdvertisingIdCollection not sent: the analytics bridge is gone"}));
+}

@@ -58,13 +58,11 @@ GATracker::GATracker(std::string trackerID, const std::shared_ptr<GAnalytics>& g
       ganalytics(ganalytics) {}
 
 void GATracker::setTrackerField(const rt::Value& fieldName, const rt::Value& fieldValue) {
-    if (auto bridge = ganalytics.lock()) bridge->setTrackerField(fieldName, fieldValue, trackingID);
-    else rt::trace("GATracker: setTrackerField not sent: the analytics bridge is gone");
+    if (auto bridge = bridgeFor("setTrackerField")) bridge->setTrackerField(fieldName, fieldValue, trackingID);
 }
 
 void GATracker::setAdvertisingIdCollectionEnabled(bool enabled) {
-    if (auto bridge = ganalytics.lock()) bridge->setAdvertisingIdCollection(trackingID, enabled);
-    else rt::trace("GATracker: setAdvertisingIdCollection not sent: the analytics bridge is gone");
+    if (auto bridge = bridgeFor("setAdvertisingIdCollection")) bridge->setAdvertisingIdCollection(trackingID, enabled);
 }
 
 void GATracker::trackScreenView(const rt::Value& screenName, const rt::Value& extraParams) {
@@ -129,8 +127,13 @@ std::string GATracker::createHitParamsJson(const std::string& hitType, const rt:
 
 void GATracker::sendHit(const std::string& hitType, const rt::Value& params) {
     const std::string json = createHitParamsJson(hitType, params);
-    if (auto bridge = ganalytics.lock()) bridge->trackHit(trackingID, json);
-    else rt::trace("GATracker: hit not sent: the analytics bridge is gone");
+    if (auto bridge = bridgeFor("hit")) bridge->trackHit(trackingID, json);
+}
+
+std::shared_ptr<GAnalytics> GATracker::bridgeFor(const char* what) const {
+    auto bridge = ganalytics.lock();
+    if (!bridge) rt::trace(std::string("GATracker: ") + what + " not sent: the analytics bridge is gone");
+    return bridge;
 }
 
 }  // namespace marbek

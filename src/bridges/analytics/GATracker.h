@@ -47,6 +47,8 @@ public:
 
 private:
     void sendHit(const std::string& hitType, const rt::Value& params);
+    // The bridge, or null (with a trace line naming what was not sent) once it is gone.
+    std::shared_ptr<GAnalytics> bridgeFor(const char* what) const;
 
     std::weak_ptr<GAnalytics> ganalytics;
 };

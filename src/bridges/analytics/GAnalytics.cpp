@@ -67,12 +67,7 @@ void GAnalytics::initialize(const std::string& defaultID) {
     try {
         extContext->call("ffiInitGA", {rt::Value(defaultID)});
         defaultTrackerID_ = defaultID;
-        std::shared_ptr<GATracker> tracker;
-        {
-            FlagUp making(_isTrackerCreating);
-            tracker = std::make_shared<GATracker>(defaultID, std::static_pointer_cast<GAnalytics>(shared_from_this()));
-        }
-        _defaultTracker = tracker;
+        _defaultTracker = makeTracker(defaultID);
         _customTrackers.clear();
         _customTrackers[defaultTrackerID_] = _defaultTracker;
     } catch (...) {
@@ -82,13 +77,12 @@ void GAnalytics::initialize(const std::string& defaultID) {
 
 std::shared_ptr<GATracker> GAnalytics::getTracker(const std::string& trackerId) {
     if (auto it = _customTrackers.find(trackerId); it != _customTrackers.end() && it->second) return it->second;
-    std::shared_ptr<GATracker> tracker;
-    {
-        FlagUp making(_isTrackerCreating);
-        tracker = std::make_shared<GATracker>(trackerId, std::static_pointer_cast<GAnalytics>(shared_from_this()));
-    }
-    _customTrackers[trackerId] = tracker;
-    return tracker;
+    return _customTrackers[trackerId] = makeTracker(trackerId);
+}
+
+std::shared_ptr<GATracker> GAnalytics::makeTracker(const std::string& trackerID) {
+    FlagUp making(_isTrackerCreating);
+    return std::make_shared<GATracker>(trackerID, std::static_pointer_cast<GAnalytics>(shared_from_this()));
 }
 
 void GAnalytics::forceDispatchHits() { extContext->call("ffiForceDispatch"); }

@@ -60,6 +60,8 @@ public:
 private:
     void initContext();
     void initialize(const std::string& defaultID);
+    // A tracker of this bridge; trackers cannot be made any other way.
+    std::shared_ptr<GATracker> makeTracker(const std::string& trackerID);
 
     static inline bool _isCreating = false;
     static inline bool _isTrackerCreating = false;
