@@ -187,6 +187,50 @@ TEST_F(AdMobScriptSide, BannerOperationsCheckTheirId) {
     EXPECT_EQ(Recorder::calls, (V{"showBanner(\"b1\")", "removeBanner(\"b1\")"}));
 }
 
+// Each banner verb, on every banner at once: one native call a banner with
+// its log line, the banners kept unless removed; without the extension, one
+// refusal naming the verb.
+TEST_F(AdMobScriptSide, EveryBannerVerbTable) {
+    struct Case {
+        std::function<void(AdMobManager&)> all;
+        const char* function;
+        const char* line;
+        int left;
+        const char* unsupported;
+    };
+    const std::vector<Case> cases = {
+        {[](AdMobManager& a) { a.showAllBanner(); }, "showBanner", "Native ShowBanner Call Performed!", 2,
+         "Cannot show the banners, the extension is not supported"},
+        {[](AdMobManager& a) { a.hideAllBanner(); }, "hideBanner", "Native HideBanner Call Performed!", 2,
+         "Cannot hide the banners, the extension is not supported"},
+        {[](AdMobManager& a) { a.removeAllBanner(); }, "removeBanner", "Native RemoveBanner Call Performed!", 0,
+         "Cannot remove the banners, the extension is not supported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        m->dispose();
+        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
+        m = AdMobManager::manager();
+        m->bannersAdMobId(std::string("c"));
+        for (const char* id : {"a", "b"}) m->createBanner(0, 1, std::string(id));
+        Recorder::calls.clear();
+        lines.clear();
+        c.all(*m);
+        const std::string f = c.function;
+        EXPECT_EQ(Recorder::calls, (V{f + "(\"a\")", f + "(\"b\")"}));
+        EXPECT_EQ(lines, (V{c.line, c.line}));
+        EXPECT_EQ(m->bannersQuantity(), c.left);
+
+        m->dispose();
+        rt::setCurrentDevice(rt::DeviceProfile::named("desktop"));
+        m = AdMobManager::manager();
+        Recorder::calls.clear();
+        c.all(*m);
+        EXPECT_EQ(last(), c.unsupported);
+        EXPECT_TRUE(Recorder::calls.empty());
+    }
+}
+
 TEST_F(AdMobScriptSide, RemoveAllVisitsEveryRecordOnce) {
     m->bannersAdMobId(std::string("c"));
     for (const char* id : {"a", "b", "c"}) m->createBanner(0, 1, std::string(id));

@@ -205,47 +205,44 @@ void AdMobManager::createBannerAbsolute(int adSize, double posX, double posY, co
     call(AdMobFunctions::BANNER_CREATE_ABSOLUTE, {*id, *adMobId, adSize, AdMobBanner::POS_ABSOLUTE, posX, posY});
 }
 
+namespace {
+struct BannerVerbText {
+    const char* word;      // "Cannot <word> the banner, ..."
+    const char* label;     // "Native <label> Call Performed!"
+    const char* function;  // the native call
+};
+// In the order of BannerVerb.
+constexpr BannerVerbText kBannerVerbs[] = {
+    {"show", "ShowBanner", AdMobFunctions::BANNER_SHOW},
+    {"hide", "HideBanner", AdMobFunctions::BANNER_HIDE},
+    {"remove", "RemoveBanner", AdMobFunctions::BANNER_REMOVE},
+};
+}  // namespace
+
 void AdMobManager::bannerOperation(BannerVerb verb, const OptString& bannerId) {
-    const char* v = verb == BannerVerb::Show ? "show" : verb == BannerVerb::Hide ? "hide" : "remove";
-    const std::string head = std::string("Cannot ") + v + " the banner, ";
+    const BannerVerbText& text = kBannerVerbs[static_cast<int>(verb)];
+    const std::string head = std::string("Cannot ") + text.word + " the banner, ";
     if (!isSupported()) return log(head + "the extension is not supported");
     if (!bannerId) return log(head + "the given banner id is invalid");
     if (!mBannersDic.count(*bannerId)) return log(head + "there is no banner created for the given id");
     if (verb == BannerVerb::Remove) mBannersDic.erase(*bannerId);
-    switch (verb) {
-        case BannerVerb::Show:
-            log("Native ShowBanner Call Performed!");
-            call(AdMobFunctions::BANNER_SHOW, {*bannerId});
-            break;
-        case BannerVerb::Hide:
-            log("Native HideBanner Call Performed!");
-            call(AdMobFunctions::BANNER_HIDE, {*bannerId});
-            break;
-        case BannerVerb::Remove:
-            log("Native RemoveBanner Call Performed!");
-            call(AdMobFunctions::BANNER_REMOVE, {*bannerId});
-            break;
-    }
+    log(std::string("Native ") + text.label + " Call Performed!");
+    call(text.function, {*bannerId});
+}
+
+void AdMobManager::everyBanner(BannerVerb verb) {
+    if (!isSupported())
+        return log(std::string("Cannot ") + kBannerVerbs[static_cast<int>(verb)].word +
+                   " the banners, the extension is not supported");
+    for (const auto& id : bannersNames()) bannerOperation(verb, id);  // walks a copy of the ids
 }
 
 void AdMobManager::showBanner(const OptString& bannerId) { bannerOperation(BannerVerb::Show, bannerId); }
 void AdMobManager::hideBanner(const OptString& bannerId) { bannerOperation(BannerVerb::Hide, bannerId); }
 void AdMobManager::removeBanner(const OptString& bannerId) { bannerOperation(BannerVerb::Remove, bannerId); }
-
-void AdMobManager::showAllBanner() {
-    if (!isSupported()) return log("Cannot show the banners, the extension is not supported");
-    for (const auto& id : bannersNames()) showBanner(id);
-}
-
-void AdMobManager::hideAllBanner() {
-    if (!isSupported()) return log("Cannot hide the banners, the extension is not supported");
-    for (const auto& id : bannersNames()) hideBanner(id);
-}
-
-void AdMobManager::removeAllBanner() {
-    if (!isSupported()) return log("Cannot remove the banners, the extension is not supported");
-    for (const auto& id : bannersNames()) removeBanner(id);  // walks a copy of the ids
-}
+void AdMobManager::showAllBanner() { everyBanner(BannerVerb::Show); }
+void AdMobManager::hideAllBanner() { everyBanner(BannerVerb::Hide); }
+void AdMobManager::removeAllBanner() { everyBanner(BannerVerb::Remove); }
 
 // ---- the interstitial
 

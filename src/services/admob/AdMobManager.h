@@ -121,6 +121,7 @@ private:
     rt::Value call(const char* name, const rt::Args& args = {});
     enum class BannerVerb { Show, Hide, Remove };
     void bannerOperation(BannerVerb verb, const OptString& bannerId);
+    void everyBanner(BannerVerb verb);
 
     static inline std::shared_ptr<AdMobManager> mManager;
 
