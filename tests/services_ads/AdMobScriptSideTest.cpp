@@ -277,6 +277,16 @@ TEST_F(AdMobScriptSide, InterstitialFlagsAndCalls) {
     EXPECT_FALSE(m->isInterstitialCreated());
     m->removeInterstitial();
     EXPECT_EQ(last(), "Cannot destroy the Interstitial, The Interstitial has not been created yet");
+    // An empty id counts as none given: the common id serves, and an empty common id is none at all.
+    Recorder::calls.clear();
+    m->interstitialAdMobId(std::string(""));
+    m->cacheInterstitial(std::string(""));
+    EXPECT_EQ(last(),
+              "Cannot cache the Interstitial, the AdMobId is not set. Please pass an Id during Interstitial creation or "
+              "set the common Id");
+    m->interstitialAdMobId(std::string("common"));
+    m->createInterstitial(std::string(""));
+    EXPECT_EQ(Recorder::calls, (V{"createInterstitial(\"common\")"}));
 }
 
 TEST_F(AdMobScriptSide, SetterRangesTable) {

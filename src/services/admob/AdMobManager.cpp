@@ -164,6 +164,14 @@ void AdMobManager::validateTestMode() {
     log("Test Mode correctly running on device: " + *mTestDeviceID);
 }
 
+// The ad unit id given, else the common one; nullopt when neither is set
+// (an empty id counts as not set).
+AdMobManager::OptString AdMobManager::idOrCommon(const OptString& given, const OptString& common) {
+    if (given && !given->empty()) return given;
+    if (common && !common->empty()) return common;
+    return std::nullopt;
+}
+
 // The id a new banner takes: the one asked for, or a free generated one when
 // none is asked for. A taken id is refused with a log line (nullopt).
 AdMobManager::OptString AdMobManager::newBannerId(const OptString& bannerId) const {
@@ -192,8 +200,8 @@ void AdMobManager::createBanner(int adSize, int adPosition, const OptString& ban
 void AdMobManager::createBannerAbsolute(int adSize, double posX, double posY, const OptString& bannerId,
                                         const OptString& adMobIdIn, bool autoShow) {
     if (!isSupported()) return log("Cannot create the banner, the extension is not supported");
-    OptString adMobId = (adMobIdIn && !adMobIdIn->empty()) ? adMobIdIn : mBannersAdMobId;
-    if (!adMobId || adMobId->empty())
+    const OptString adMobId = idOrCommon(adMobIdIn, mBannersAdMobId);
+    if (!adMobId)
         return log("Cannot create the banner, the AdMobId is not set. Please pass an Id during banner creation or set "
                    "the common Id");
     const OptString id = newBannerId(bannerId);
@@ -250,8 +258,8 @@ void AdMobManager::createInterstitial(const OptString& adMobIdIn, bool autoShow)
     if (!isSupported()) return log("Cannot create the Interstitial, the extension is not supported");
     if (mIsInterstitialCreated)
         return log("Cannot create the Interstitial, An Interstitial has already been created");
-    OptString adMobId = (adMobIdIn && !adMobIdIn->empty()) ? adMobIdIn : mInterstitialAdMobId;
-    if (!adMobId || adMobId->empty())
+    const OptString adMobId = idOrCommon(adMobIdIn, mInterstitialAdMobId);
+    if (!adMobId)
         return log("Cannot create the Interstitial, the AdMobId is not set. Please pass an Id during Interstitial "
                    "creation or set the common Id");
     validateTestMode();
@@ -263,8 +271,8 @@ void AdMobManager::createInterstitial(const OptString& adMobIdIn, bool autoShow)
 
 void AdMobManager::cacheInterstitial(const OptString& adMobIdIn) {
     if (!isSupported()) return log("Cannot cache the Interstitial, the extension is not supported");
-    OptString adMobId = (adMobIdIn && !adMobIdIn->empty()) ? adMobIdIn : mInterstitialAdMobId;
-    if (!adMobId || adMobId->empty())
+    const OptString adMobId = idOrCommon(adMobIdIn, mInterstitialAdMobId);
+    if (!adMobId)
         return log("Cannot cache the Interstitial, the AdMobId is not set. Please pass an Id during Interstitial "
                    "creation or set the common Id");
     if (!mIsInterstitialCreated) {

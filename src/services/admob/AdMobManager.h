@@ -116,6 +116,7 @@ private:
     void applySetting(const SettingText& text, bool acceptable, T& kept, const T& value, const rt::Value& sent);
     void validateTestMode();
     OptString newBannerId(const OptString& bannerId) const;
+    static OptString idOrCommon(const OptString& given, const OptString& common);
     static int randomRange(int minNum, int maxNum);
     void log(const std::string& message) const;
     rt::Value call(const char* name, const rt::Args& args = {});
