@@ -8,9 +8,8 @@
 using marbek::BaiDu;
 using marbek::BaiDuAdEvent;
 using marbek::BaiDuSize;
+using marbek::testing::NativeAnswer;
 using nlohmann::json;
-using testutil::Answer;
-using testutil::RecordingNative;
 
 namespace {
 
@@ -19,11 +18,11 @@ const std::vector<std::string> kBaiDuFunctions = {
     "baiduInitBanner",       "baiduShowBanner",        "baiduShowBannerAbsolute", "baiduHideBanner",
     "baiduShowOffers",       "baiduGetPoints",         "baiduAddPoints"};
 
-class BaiDuTest : public testutil::BridgeFixture {
+class BaiDuTest : public marbek::testing::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(BaiDu::EXTENSION_ID, kBaiDuFunctions);
+        native.emplace(BaiDu::EXTENSION_ID, kBaiDuFunctions);
     }
 };
 
@@ -45,7 +44,7 @@ TEST_F(BaiDuTest, BannerIsInitialisedOncePerSizeAndOnlyWithKeys) {
         {"baiduShowBannerAbsolute", json::array({10.5, 20})},
         {"baiduHideBanner", json::array()},
     };
-    const auto& calls = RecordingNative::calls();
+    const auto& calls = native->calls();
     ASSERT_EQ(calls.size(), expected.size());
     for (size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].function, expected[i].first) << i;
@@ -58,33 +57,33 @@ TEST_F(BaiDuTest, InterstitialIsInitialisedOnceWithTheKeysOfThatMoment) {
     b->cacheInterstitial();
     b->setKeys("app2", "key2");
     b->cacheInterstitial(3);
-    EXPECT_EQ(RecordingNative::argumentsOf("baiduInitInterstitial"),
+    EXPECT_EQ(native->argumentsOf("baiduInitInterstitial"),
               (std::vector<json>{json::array({nullptr, nullptr})}));
-    EXPECT_EQ(RecordingNative::argumentsOf("baiduCacheInterstitial"),
+    EXPECT_EQ(native->argumentsOf("baiduCacheInterstitial"),
               (std::vector<json>{json::array({0}), json::array({3})}));
     // The later keys reach the banner.
     b->showBanner(BaiDu::BANNER, 8);
-    EXPECT_EQ(RecordingNative::argumentsOf("baiduInitBanner"),
+    EXPECT_EQ(native->argumentsOf("baiduInitBanner"),
               (std::vector<json>{json::array({320, 50, "app2", "key2"})}));
 }
 
 TEST_F(BaiDuTest, NativeAnswersAreReadStrictly) {
     auto b = BaiDu::getInstance();
     struct Case {
-        Answer answer;
+        NativeAnswer answer;
         bool ready;
         int32_t points;
         bool added;
     };
-    for (const Case& c : {Case{Answer::of(true), true, 0, true}, Case{Answer{}, false, 0, false},
-                          Case{Answer::of(42.0), true, 42, false}, Case{Answer::of(2.5), true, 0, false},
-                          Case{Answer::of(3e10), true, 0, false}, Case{Answer::of("1"), true, 0, false}}) {
-        RecordingNative::answers()["baiduIsInterstitialReady"] = c.answer;
-        RecordingNative::answers()["baiduGetPoints"] = c.answer;
-        RecordingNative::answers()["baiduAddPoints"] = c.answer;
-        EXPECT_EQ(b->isInterstitialReady(), c.ready) << c.answer.kind << " " << c.answer.n;
-        EXPECT_EQ(b->getPoints(), c.points) << c.answer.kind << " " << c.answer.n;
-        EXPECT_EQ(b->addPoints(5), c.added) << c.answer.kind << " " << c.answer.n;
+    for (const Case& c : {Case{NativeAnswer::of(true), true, 0, true}, Case{NativeAnswer(), false, 0, false},
+                          Case{NativeAnswer::of(42.0), true, 42, false}, Case{NativeAnswer::of(2.5), true, 0, false},
+                          Case{NativeAnswer::of(3e10), true, 0, false}, Case{NativeAnswer::of("1"), true, 0, false}}) {
+        native->answer("baiduIsInterstitialReady", c.answer);
+        native->answer("baiduGetPoints", c.answer);
+        native->answer("baiduAddPoints", c.answer);
+        EXPECT_EQ(b->isInterstitialReady(), c.ready) << c.answer.what();
+        EXPECT_EQ(b->getPoints(), c.points) << c.answer.what();
+        EXPECT_EQ(b->addPoints(5), c.added) << c.answer.what();
     }
 }
 
@@ -97,11 +96,11 @@ TEST_F(BaiDuTest, StatusCodesBecomeEvents) {
     });
     for (const char* type : {"onInterstitialReceive", "onInterstitialFailedReceive", "onBannerReceive", "onSomethingNew"})
         b->addEventListener(type, listener);
-    RecordingNative::sendStatus("onInterstitialReceive", "ok");
-    RecordingNative::sendStatus("onBannerReceive", "320.000000_50.000000");
-    RecordingNative::sendStatus("onBannerReceive", "468");
-    RecordingNative::sendStatus("onBannerReceive", "x_y");
-    RecordingNative::sendStatus("onSomethingNew", "lvl");
+    native->status("onInterstitialReceive", "ok");
+    native->status("onBannerReceive", "320.000000_50.000000");
+    native->status("onBannerReceive", "468");
+    native->status("onBannerReceive", "x_y");
+    native->status("onSomethingNew", "lvl");
     EXPECT_TRUE(heard.empty());  // never inside the call that queued them
     deliver();
     ASSERT_EQ(heard.size(), 5u);

@@ -1,17 +1,18 @@
 #pragma once
-// A fresh loop, device and trace capture per test, with a recording native
-// side under the bridge's extension id.
+// A fresh loop, device and trace capture per test, and a place for the
+// recording native side a test puts under the bridge's extension id.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "RecordingNative.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
+#include "support/RecordingNative.h"
 
-namespace testutil {
+namespace marbek::testing {
 
 class BridgeFixture : public ::testing::Test {
 protected:
@@ -23,7 +24,7 @@ protected:
     void TearDown() override {
         rt::setTraceSink(nullptr);
         rt::shutdownNativeExtensions();
-        RecordingNative::reset();
+        native.reset();
         rt::Loop::instance().resetForTests();
     }
     // Delivers the queued status events.
@@ -33,6 +34,7 @@ protected:
     void useDevice(const char* name) { rt::setCurrentDevice(rt::DeviceProfile::named(name)); }
 
     std::vector<std::string> traces;
+    std::optional<RecordingNative> native;
 };
 
-}  // namespace testutil
+}  // namespace marbek::testing

@@ -5,9 +5,8 @@
 #include "bridges/flurry/Flurry.h"
 
 using marbek::Flurry;
+using marbek::testing::NativeAnswer;
 using nlohmann::json;
-using testutil::Answer;
-using testutil::RecordingNative;
 
 namespace {
 
@@ -18,11 +17,11 @@ const std::vector<std::string> kFlurryFunctions = {
     "flurry_endTimedEvent",   "flurry_setUserId",             "flurry_setUserAge",
     "flurry_setUserGender",   "flurry_setLocation",           "flurry_setEventLoggingEnabled"};
 
-class FlurryTest : public testutil::BridgeFixture {
+class FlurryTest : public marbek::testing::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(Flurry::EXTENSION_ID, kFlurryFunctions);
+        native.emplace(Flurry::EXTENSION_ID, kFlurryFunctions);
     }
     size_t unsupportedLines() const {
         return static_cast<size_t>(std::count(traces.begin(), traces.end(), "flurry ane not support "));
@@ -64,7 +63,7 @@ TEST_F(FlurryTest, EachOperationSendsItsCall) {
         {"flurry_setEventLoggingEnabled", json::array({false})},
         {"flurry_endSession", json::array()},
     };
-    const auto& calls = RecordingNative::calls();
+    const auto& calls = native->calls();
     ASSERT_EQ(calls.size(), expected.size());
     for (size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].function, expected[i].first) << i;
@@ -85,16 +84,16 @@ TEST_F(FlurryTest, SessionSettingsOnlyOutsideASession) {
     EXPECT_FALSE(f->reportLocationEnabled());
     f->endSession();
     f->setAppVersion("1.1");
-    EXPECT_EQ(RecordingNative::argumentsOf("flurry_setSessionContinueSeconds"), (std::vector<json>{json::array({30})}));
-    EXPECT_TRUE(RecordingNative::argumentsOf("flurry_setReportLocationEnabled").empty());
-    EXPECT_EQ(RecordingNative::argumentsOf("flurry_setAppVersion"), (std::vector<json>{json::array({"1.1"})}));
+    EXPECT_EQ(native->argumentsOf("flurry_setSessionContinueSeconds"), (std::vector<json>{json::array({30})}));
+    EXPECT_TRUE(native->argumentsOf("flurry_setReportLocationEnabled").empty());
+    EXPECT_EQ(native->argumentsOf("flurry_setAppVersion"), (std::vector<json>{json::array({"1.1"})}));
 }
 
 TEST_F(FlurryTest, AgentVersionIsTheNativeTextOrNull) {
     auto f = Flurry::getInstance();
-    RecordingNative::answers()["flurry_getFlurryAgentVersion"] = Answer::of("6.2");
+    native->answer("flurry_getFlurryAgentVersion", NativeAnswer::of("6.2"));
     EXPECT_TRUE(f->flurryAgentVersion().strictEquals("6.2"));
-    RecordingNative::answers()["flurry_getFlurryAgentVersion"] = Answer::of(6.0);
+    native->answer("flurry_getFlurryAgentVersion", NativeAnswer::of(6.0));
     EXPECT_TRUE(f->flurryAgentVersion().isNull());
 }
 
@@ -104,7 +103,7 @@ TEST_F(FlurryTest, UnsupportedDesktopSendsNothingAndSaysSoEachCall) {
     EXPECT_TRUE(f->flurryAgentVersion().strictEquals("0"));
     f->startSession("K");
     f->logEvent("StartGame");
-    EXPECT_TRUE(RecordingNative::calls().empty());
+    EXPECT_TRUE(native->calls().empty());
     EXPECT_EQ(unsupportedLines(), 3u);
     EXPECT_FALSE(f->sessionStarted());
 }
@@ -118,7 +117,7 @@ TEST_F(FlurryTest, AfterDisposeCallsAreNotMadeAndDoNotFail) {
     EXPECT_TRUE(f->flurryAgentVersion().strictEquals("0"));
     f->startSession("K");
     EXPECT_FALSE(f->sessionStarted());
-    EXPECT_TRUE(RecordingNative::calls().empty());
+    EXPECT_TRUE(native->calls().empty());
     ASSERT_EQ(traces.size(), 3u);
     EXPECT_EQ(traces[0], "Flurry: flurry_logEvent not called: no extension context");
 }

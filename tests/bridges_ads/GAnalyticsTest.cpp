@@ -9,9 +9,8 @@
 
 using marbek::GAnalytics;
 using marbek::GATracker;
+using marbek::testing::NativeAnswer;
 using nlohmann::json;
-using testutil::Answer;
-using testutil::RecordingNative;
 
 namespace {
 
@@ -29,16 +28,16 @@ std::string errorOf(const std::function<void()>& f) {
     return "<no error>";
 }
 
-class GAnalyticsTest : public testutil::BridgeFixture {
+class GAnalyticsTest : public marbek::testing::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(GAnalytics::EXTENSION_ID, kGAnalyticsFunctions);
+        native.emplace(GAnalytics::EXTENSION_ID, kGAnalyticsFunctions);
     }
     // The hits sent, as the objects their JSON texts hold.
-    static std::vector<json> hits() {
+    std::vector<json> hits() const {
         std::vector<json> out;
-        for (const auto& args : RecordingNative::argumentsOf("ffiTrackHit")) out.push_back(json::parse(args[1].get<std::string>()));
+        for (const auto& args : native->argumentsOf("ffiTrackHit")) out.push_back(json::parse(args[1].get<std::string>()));
         return out;
     }
 };
@@ -46,7 +45,7 @@ protected:
 TEST_F(GAnalyticsTest, CreateInitialisesTheLibraryAndKeepsOneInstance) {
     auto ga = GAnalytics::create("UA-1");
     EXPECT_EQ(GAnalytics::analytics(), ga);
-    EXPECT_EQ(RecordingNative::argumentsOf("ffiInitGA"), (std::vector<json>{json::array({"UA-1"})}));
+    EXPECT_EQ(native->argumentsOf("ffiInitGA"), (std::vector<json>{json::array({"UA-1"})}));
     // A second create, with any id, is refused and leaves the first in place.
     EXPECT_EQ(errorOf([] { GAnalytics::create("UA-2"); }),
               "GAnalytrics already initiated; use GAnalytrics.analytics to get instance.");
@@ -72,13 +71,13 @@ TEST_F(GAnalyticsTest, AFailedCreateCanBeRetriedAndLeavesNoBackDoor) {
     EXPECT_EQ(errorOf([] { std::make_shared<GAnalytics>(); }),
               "Use GAnalytrics.create() instead of 'new GAnalytrics()'.");
 
-    RecordingNative::install(GAnalytics::EXTENSION_ID, kGAnalyticsFunctions);
-    RecordingNative::answers()["ffiInitGA"] = Answer::fail();
+    native.emplace(GAnalytics::EXTENSION_ID, kGAnalyticsFunctions);
+    native->answer("ffiInitGA", NativeAnswer::fail());
     EXPECT_EQ(errorOf([] { GAnalytics::create("UA-1"); }), "Error initializing GAnalytrics protocol.");
     EXPECT_EQ(errorOf([] { GATracker("UA-9", nullptr); }),
               "Use GAnalytrics.getTracker() instead of 'new GATracker()'.");
 
-    RecordingNative::answers().clear();
+    native->clearAnswers();
     auto ga = GAnalytics::create("UA-1");
     ASSERT_TRUE(ga);
     EXPECT_EQ(GAnalytics::analytics(), ga);
@@ -92,7 +91,7 @@ TEST_F(GAnalyticsTest, OneTrackerPerTrackingId) {
     EXPECT_NE(ga->getTracker("43"), a);
     EXPECT_EQ(a->trackingID, "42");
     // Making a tracker asks the native side nothing.
-    EXPECT_EQ(RecordingNative::functionNames(), (std::vector<std::string>{"ffiInitGA"}));
+    EXPECT_EQ(native->functionNames(), (std::vector<std::string>{"ffiInitGA"}));
 }
 
 TEST_F(GAnalyticsTest, EachTrackOperationSendsItsHit) {
@@ -131,9 +130,9 @@ TEST_F(GAnalyticsTest, EachTrackOperationSendsItsHit) {
          {{"&sn", "chat"}, {"&sa", "share"}, {"&st", null}, {"&t", "social"}}},
     };
     for (const auto& c : cases) {
-        RecordingNative::reset();
+        native->clearCalls();
         c.track();
-        const auto sent = RecordingNative::argumentsOf("ffiTrackHit");
+        const auto sent = native->argumentsOf("ffiTrackHit");
         ASSERT_EQ(sent.size(), 1u) << c.what;
         EXPECT_EQ(sent[0][0], "7") << c.what;
         EXPECT_EQ(json::parse(sent[0][1].get<std::string>()), c.hit) << c.what;
@@ -162,26 +161,26 @@ TEST_F(GAnalyticsTest, FieldsSwitchesAndTheirAnswers) {
     ga->forceDispatchHits();
     ga->setOptOut(true);
     ga->setDryRun(false);
-    EXPECT_EQ(RecordingNative::argumentsOf("ffiSetTrackerField"),
+    EXPECT_EQ(native->argumentsOf("ffiSetTrackerField"),
               (std::vector<json>{json::array({"&av", "1.2", "7"}), json::array({"&uid", nullptr, "7"})}));
-    EXPECT_EQ(RecordingNative::argumentsOf("ffiForceDispatch").size(), 1u);
-    EXPECT_EQ(RecordingNative::argumentsOf("ffiSetOptOut"), (std::vector<json>{json::array({true})}));
-    EXPECT_EQ(RecordingNative::argumentsOf("ffiSetDryRun"), (std::vector<json>{json::array({false})}));
+    EXPECT_EQ(native->argumentsOf("ffiForceDispatch").size(), 1u);
+    EXPECT_EQ(native->argumentsOf("ffiSetOptOut"), (std::vector<json>{json::array({true})}));
+    EXPECT_EQ(native->argumentsOf("ffiSetDryRun"), (std::vector<json>{json::array({false})}));
 
     // Only a Boolean answer counts.
     struct Case {
-        Answer answer;
+        NativeAnswer answer;
         bool expected;
     };
-    for (const Case& c : {Case{Answer::of(true), true}, Case{Answer::of(false), false}, Case{Answer::of(1.0), false},
-                          Case{Answer::of("true"), false}, Case{Answer{}, false}}) {
-        RecordingNative::answers()["ffiGetOptOut"] = c.answer;
-        RecordingNative::answers()["ffiGetDryRun"] = c.answer;
-        EXPECT_EQ(ga->getOptOut(), c.expected) << c.answer.kind;
-        EXPECT_EQ(ga->getDryRun(), c.expected) << c.answer.kind;
+    for (const Case& c : {Case{NativeAnswer::of(true), true}, Case{NativeAnswer::of(false), false}, Case{NativeAnswer::of(1.0), false},
+                          Case{NativeAnswer::of("true"), false}, Case{NativeAnswer(), false}}) {
+        native->answer("ffiGetOptOut", c.answer);
+        native->answer("ffiGetDryRun", c.answer);
+        EXPECT_EQ(ga->getOptOut(), c.expected) << c.answer.what();
+        EXPECT_EQ(ga->getDryRun(), c.expected) << c.answer.what();
     }
     // A failing native call reaches the caller.
-    RecordingNative::answers()["ffiTrackHit"] = Answer::fail();
+    native->answer("ffiTrackHit", NativeAnswer::fail());
     EXPECT_THROW(t->trackScreenView("x"), rt::Error);
 }
 
@@ -190,19 +189,19 @@ TEST_F(GAnalyticsTest, InstallReferrerIsATextOrNull) {
     // Not registered by the native side: null, no error.
     EXPECT_TRUE(ga->getInstallReferrer().isNull());
 
-    RecordingNative::install(GAnalytics::EXTENSION_ID, {"ffiInitGA", "ffiGetReferrer"});
+    native.emplace(GAnalytics::EXTENSION_ID, std::vector<std::string>{"ffiInitGA", "ffiGetReferrer"});
     rt::Loop::instance().resetForTests();
     rt::setTraceSink([this](const std::string& line) { traces.push_back(line); });
     ga = GAnalytics::create("UA-1");
     struct Case {
-        Answer answer;
+        NativeAnswer answer;
         rt::Value expected;
     };
-    for (const Case& c : {Case{Answer::of("utm_source=x"), rt::Value("utm_source=x")},
-                          Case{Answer::of(""), rt::Value(nullptr)}, Case{Answer::of(5.0), rt::Value(nullptr)},
-                          Case{Answer::fail(), rt::Value(nullptr)}}) {
-        RecordingNative::answers()["ffiGetReferrer"] = c.answer;
-        EXPECT_TRUE(ga->getInstallReferrer().strictEquals(c.expected)) << c.answer.kind;
+    for (const Case& c : {Case{NativeAnswer::of("utm_source=x"), rt::Value("utm_source=x")},
+                          Case{NativeAnswer::of(""), rt::Value(nullptr)}, Case{NativeAnswer::of(5.0), rt::Value(nullptr)},
+                          Case{NativeAnswer::fail(), rt::Value(nullptr)}}) {
+        native->answer("ffiGetReferrer", c.answer);
+        EXPECT_TRUE(ga->getInstallReferrer().strictEquals(c.expected)) << c.answer.what();
     }
 }
 
@@ -211,12 +210,12 @@ TEST_F(GAnalyticsTest, AdvertisingIdSwitchNeedsTheAccessClassOnIOS) {
     for (bool enabled : {true, false})
         EXPECT_EQ(errorOf([&] { t->setAdvertisingIdCollectionEnabled(enabled); }),
                   "You must add GAIDFAAccess.ane to project to use idfa collection on iOS.");
-    EXPECT_TRUE(RecordingNative::argumentsOf("ffiSetAdvertisingIdCollection").empty());
+    EXPECT_TRUE(native->argumentsOf("ffiSetAdvertisingIdCollection").empty());
 
     useDevice("android");
-    RecordingNative::answers()["ffiSetAdvertisingIdCollection"] = Answer::fail();
+    native->answer("ffiSetAdvertisingIdCollection", NativeAnswer::fail());
     t->setAdvertisingIdCollectionEnabled(true);  // its failure is swallowed
-    EXPECT_EQ(RecordingNative::argumentsOf("ffiSetAdvertisingIdCollection"),
+    EXPECT_EQ(native->argumentsOf("ffiSetAdvertisingIdCollection"),
               (std::vector<json>{json::array({"7", true})}));
 }
 
@@ -231,14 +230,14 @@ TEST_F(GAnalyticsTest, ATrackerOutlivingItsBridgeSendsNothingAndSaysWhat) {
         tracker = ga->getTracker("7");
     }
     rt::Loop::instance().resetForTests();  // lets go of the bridge
-    RecordingNative::reset();
+    native->clearCalls();
     std::vector<std::string> traced;
     auto old = rt::setTraceSink([&](const std::string& line) { traced.push_back(line); });
     tracker->trackEvent("c", "a");
     tracker->setTrackerField(marbek::GAFields::APP_VERSION, "1.2");
     tracker->setAdvertisingIdCollectionEnabled(true);
     rt::setTraceSink(old);
-    EXPECT_TRUE(RecordingNative::functionNames().empty());
+    EXPECT_TRUE(native->functionNames().empty());
     EXPECT_EQ(traced, (std::vector<std::string>{
                           "GATracker: hit not sent: the analytics bridge is gone",
                           "GATracker: setTrackerField not sent: the analytics bridge is gone",

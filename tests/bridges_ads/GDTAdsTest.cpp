@@ -8,9 +8,8 @@
 using marbek::GDTAds;
 using marbek::GDTEvent;
 using marbek::GDTSize;
+using marbek::testing::NativeAnswer;
 using nlohmann::json;
-using testutil::Answer;
-using testutil::RecordingNative;
 
 namespace {
 
@@ -19,11 +18,11 @@ const std::vector<std::string> kGDTAdsFunctions = {
     "gdtInitInterstitial", "gdtCacheInterstitial",   "gdtIsInterstitialReady", "gdtShowInterstitial",
     "getScreenSize",       "showMoreApp"};
 
-class GDTAdsTest : public testutil::BridgeFixture {
+class GDTAdsTest : public marbek::testing::BridgeFixture {
 protected:
     void SetUp() override {
         BridgeFixture::SetUp();
-        RecordingNative::install(GDTAds::EXTENSION_ID, kGDTAdsFunctions);
+        native.emplace(GDTAds::EXTENSION_ID, kGDTAdsFunctions);
     }
 };
 
@@ -35,17 +34,17 @@ TEST_F(GDTAdsTest, KeysAndTheOneTimeInterstitialSetUp) {
     EXPECT_TRUE(g->interstitialKey().strictEquals("inter"));
 
     EXPECT_FALSE(g->isInterstitialReady());  // before any cache: no call
-    EXPECT_TRUE(RecordingNative::calls().empty());
+    EXPECT_TRUE(native->calls().empty());
     g->cacheInterstitial();
     g->cacheInterstitial();
-    RecordingNative::answers()["gdtIsInterstitialReady"] = Answer::of(1.0);
+    native->answer("gdtIsInterstitialReady", NativeAnswer::of(1.0));
     EXPECT_TRUE(g->isInterstitialReady());
-    EXPECT_EQ(RecordingNative::functionNames(),
+    EXPECT_EQ(native->functionNames(),
               (std::vector<std::string>{"gdtInitInterstitial", "gdtCacheInterstitial", "gdtCacheInterstitial",
                                         "gdtIsInterstitialReady"}));
-    EXPECT_EQ(RecordingNative::argumentsOf("gdtInitInterstitial"),
+    EXPECT_EQ(native->argumentsOf("gdtInitInterstitial"),
               (std::vector<json>{json::array({"app", "inter"})}));
-    EXPECT_EQ(RecordingNative::argumentsOf("gdtCacheInterstitial"),
+    EXPECT_EQ(native->argumentsOf("gdtCacheInterstitial"),
               (std::vector<json>{json::array({""}), json::array({""})}));
 }
 
@@ -66,7 +65,7 @@ TEST_F(GDTAdsTest, BannersCarryTheirEmptyTextAndSetUpOncePerSize) {
         {"gdtShowBannerAbsolute", json::array({1, 2, ""})},
         {"gdtHideBanner", json::array()},
     };
-    const auto& calls = RecordingNative::calls();
+    const auto& calls = native->calls();
     ASSERT_EQ(calls.size(), expected.size());
     for (size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].function, expected[i].first) << i;
@@ -76,7 +75,7 @@ TEST_F(GDTAdsTest, BannersCarryTheirEmptyTextAndSetUpOncePerSize) {
 
 TEST_F(GDTAdsTest, ScreenSizeIsFetchedOnceAndHandedOutAsCopies) {
     auto g = GDTAds::getInstance();
-    RecordingNative::answers()["getScreenSize"] = Answer::of("640_1136");
+    native->answer("getScreenSize", NativeAnswer::of("640_1136"));
     auto first = g->getScreenSize();
     auto second = g->getScreenSize();
     ASSERT_TRUE(first && second);
@@ -85,20 +84,20 @@ TEST_F(GDTAdsTest, ScreenSizeIsFetchedOnceAndHandedOutAsCopies) {
     EXPECT_EQ(g->getScreenSize()->width, 640);
     EXPECT_EQ(second->height, 1136);
     EXPECT_EQ(second->x, 0);
-    EXPECT_EQ(RecordingNative::argumentsOf("getScreenSize").size(), 1u);
+    EXPECT_EQ(native->argumentsOf("getScreenSize").size(), 1u);
 }
 
 TEST_F(GDTAdsTest, ScreenSizeAnswersThatAreNoText) {
     auto g = GDTAds::getInstance();
-    RecordingNative::answers()["getScreenSize"] = Answer::of(640.0);
+    native->answer("getScreenSize", NativeAnswer::of(640.0));
     EXPECT_EQ(g->getScreenSize(), nullptr);
     // Nothing was kept: the next call asks again.
-    RecordingNative::answers()["getScreenSize"] = Answer::of("720_abc");
+    native->answer("getScreenSize", NativeAnswer::of("720_abc"));
     auto r = g->getScreenSize();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->width, 720);
     EXPECT_TRUE(std::isnan(r->height));
-    EXPECT_EQ(RecordingNative::argumentsOf("getScreenSize").size(), 2u);
+    EXPECT_EQ(native->argumentsOf("getScreenSize").size(), 2u);
 }
 
 TEST_F(GDTAdsTest, UnsupportedDevicesSendNothing) {
@@ -112,17 +111,17 @@ TEST_F(GDTAdsTest, UnsupportedDevicesSendNothing) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->width, 0);
     EXPECT_FALSE(g->isInterstitialReady());
-    EXPECT_TRUE(RecordingNative::calls().empty());
+    EXPECT_TRUE(native->calls().empty());
 }
 
 TEST_F(GDTAdsTest, MoreAppsOnlyOnAndroid) {
     auto g = GDTAds::getInstance();
     g->setKeys("app", "banner");
     g->showMoreApp("pos");
-    EXPECT_TRUE(RecordingNative::calls().empty());
+    EXPECT_TRUE(native->calls().empty());
     useDevice("android");
     g->showMoreApp("pos");
-    EXPECT_EQ(RecordingNative::argumentsOf("showMoreApp"), (std::vector<json>{json::array({"app", "pos"})}));
+    EXPECT_EQ(native->argumentsOf("showMoreApp"), (std::vector<json>{json::array({"app", "pos"})}));
 }
 
 TEST_F(GDTAdsTest, DisposeGivesAFreshBridgeAndSilencesTheOldOne) {
@@ -133,14 +132,14 @@ TEST_F(GDTAdsTest, DisposeGivesAFreshBridgeAndSilencesTheOldOne) {
     auto fresh = GDTAds::getInstance();
     EXPECT_NE(fresh, old);
     EXPECT_TRUE(fresh->interstitialKey().isNull());
-    RecordingNative::calls().clear();
+    native->clearCalls();
     old->showBanner(GDTAds::BANNER, 8);
     EXPECT_FALSE(old->isInterstitialReady());
-    EXPECT_TRUE(RecordingNative::calls().empty());
+    EXPECT_TRUE(native->calls().empty());
     // The fresh bridge sets its interstitial up again.
     fresh->setKeys("app", "banner");
     fresh->cacheInterstitial();
-    EXPECT_EQ(RecordingNative::argumentsOf("gdtInitInterstitial").size(), 1u);
+    EXPECT_EQ(native->argumentsOf("gdtInitInterstitial").size(), 1u);
 }
 
 TEST_F(GDTAdsTest, StatusEventsAreLoggedThenDispatched) {
@@ -154,8 +153,8 @@ TEST_F(GDTAdsTest, StatusEventsAreLoggedThenDispatched) {
     });
     g->addEventListener(GDTEvent::onInterstitialFailedReceive, listener);
     g->addEventListener(GDTEvent::onBannerReceive, listener);
-    RecordingNative::sendStatus("onInterstitialFailedReceive", "no fill");
-    RecordingNative::sendStatus("onBannerReceive", "728_90");
+    native->status("onInterstitialFailedReceive", "no fill");
+    native->status("onBannerReceive", "728_90");
     deliver();
     ASSERT_GE(traces.size(), 3u);
     EXPECT_EQ(traces[0], "gdt ane log:status  code:onInterstitialFailedReceive   level:no fill");
@@ -169,7 +168,7 @@ TEST_F(GDTAdsTest, StatusEventsAreLoggedThenDispatched) {
     // With tracing off, the events still arrive but nothing is written.
     g->enableTrace = false;
     traces.clear();
-    RecordingNative::sendStatus("onInterstitialFailedReceive", "again");
+    native->status("onInterstitialFailedReceive", "again");
     deliver();
     EXPECT_TRUE(traces.empty());
     EXPECT_EQ(order.size(), 3u);

@@ -6,9 +6,13 @@
 
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
+#include "support/RecordingNative.h"
 #include "support/TraceCapture.h"
 
 namespace bridgetest {
+
+using marbek::testing::NativeAnswer;
+using marbek::testing::RecordingNative;
 
 class BridgeTest : public ::testing::Test {
 protected:

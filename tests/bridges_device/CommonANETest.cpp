@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "RecordingNative.h"
+#include "support/RecordingNative.h"
 #include "bridges/common/CommonANE.h"
 #include "rt/core/Function.h"
 #include "rt/io/NavigateToURL.h"
@@ -43,7 +43,7 @@ TEST_F(CommonANETest, AlertSendsItsArgumentsAndTheButtonTwoOnlyWhenGiven) {
     bridge->alert("t", "m", "Yes", recorder("f"), "");
     bridge->alert("标题", "消息", "确定", recorder("g"), "取消");
     bridge->alert("t", "m", "OK", nullptr, nullptr);
-    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+    EXPECT_EQ(native_->lines(), (std::vector<std::string>{
                                     R"(airshowNativeAlert(0, "t", "m", "OK"))",
                                     R"(airshowNativeAlert(1, "t", "m", "Yes", ""))",
                                     R"(airshowNativeAlert(2, "标题", "消息", "确定", "取消"))",
@@ -84,7 +84,7 @@ TEST_F(CommonANETest, NoticeWithoutCallbackCannotFireAnOpenConfirmation) {
     bridge->alert("reset?", "m", "Yes", recorder("reset"), "No");
     native_->clearCalls();
     bridge->alert("bonus", "m", "OK");
-    ASSERT_EQ(native_->calls(), std::vector<std::string>{R"(airshowNativeAlert(0, "bonus", "m", "OK"))"});
+    ASSERT_EQ(native_->lines(), std::vector<std::string>{R"(airshowNativeAlert(0, "bonus", "m", "OK"))"});
     native_->status("ALERT_CLICK", "0_0");
     pump();
     EXPECT_TRUE(got_.empty());
@@ -136,7 +136,7 @@ TEST_F(CommonANETest, CounterWrapsAfterTheLastNumberWhichKeepsItsCallback) {
     bridge->alert("t", "m", "Yes", recorder("last"), "No");
     EXPECT_EQ(bridge->alertIndexForTests(), 0);
     bridge->alert("t", "m", "Yes", recorder("next"), "No");
-    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+    EXPECT_EQ(native_->lines(), (std::vector<std::string>{
                                     R"(airshowNativeAlert(2147483646, "t", "m", "Yes", "No"))",
                                     R"(airshowNativeAlert(1, "t", "m", "Yes", "No"))",
                                 }));
@@ -147,25 +147,24 @@ TEST_F(CommonANETest, CounterWrapsAfterTheLastNumberWhichKeepsItsCallback) {
 
 TEST_F(CommonANETest, CanOpenURLReadsTheAnswerAsATruthValue) {
     struct Case {
-        std::function<void(RecordingNative&)> answer;
+        NativeAnswer answer;
         bool want;
         const char* what;
     };
     const Case cases[] = {
-        {[](RecordingNative& n) { n.answerBool("aircanOpenURL", true); }, true, "true"},
-        {[](RecordingNative& n) { n.answerBool("aircanOpenURL", false); }, false, "false"},
-        {[](RecordingNative& n) { n.answerInt("aircanOpenURL", 0); }, false, "0"},
-        {[](RecordingNative& n) { n.answerInt("aircanOpenURL", 2); }, true, "2"},
-        {[](RecordingNative& n) { n.answerText("aircanOpenURL", ""); }, false, "empty text"},
-        {[](RecordingNative&) {}, false, "no answer"},
+        {NativeAnswer::of(true), true, "true"},
+        {NativeAnswer::of(false), false, "false"},
+        {NativeAnswer::of(0), false, "0"},
+        {NativeAnswer::of(2), true, "2"},
+        {NativeAnswer::of(""), false, "empty text"},
+        {NativeAnswer(), false, "no answer"},
     };
     auto bridge = CommonANE::getInstance();
     for (const Case& c : cases) {
-        native_->answer("aircanOpenURL", nullptr);
-        c.answer(*native_);
+        native_->answer("aircanOpenURL", c.answer);
         EXPECT_EQ(bridge->canOpenURL("http://x"), c.want) << c.what;
     }
-    EXPECT_EQ(native_->calls().back(), R"(aircanOpenURL("http://x"))");
+    EXPECT_EQ(native_->lines().back(), R"(aircanOpenURL("http://x"))");
 }
 
 TEST_F(CommonANETest, PlatformGuards) {
@@ -177,11 +176,11 @@ TEST_F(CommonANETest, PlatformGuards) {
     bridge->showAppDetail("123");
     EXPECT_TRUE(trace_.contains("showAppDetail just support ios"));
     bridge->alert("t", "m");
-    EXPECT_EQ(native_->calls(), std::vector<std::string>{R"(airshowNativeAlert(0, "t", "m", "OK"))"});
+    EXPECT_EQ(native_->lines(), std::vector<std::string>{R"(airshowNativeAlert(0, "t", "m", "OK"))"});
 
     useDevice("ios");
     bridge->showAppDetail("123");
-    EXPECT_EQ(native_->calls().back(), R"(airopenAppDetail("123"))");
+    EXPECT_EQ(native_->lines().back(), R"(airopenAppDetail("123"))");
 
     // Desktop: nothing is numbered, registered or sent.
     useDevice("desktop");
@@ -190,7 +189,7 @@ TEST_F(CommonANETest, PlatformGuards) {
     bridge->alert("t", "m", "Yes", recorder("f"), "No");
     EXPECT_FALSE(bridge->canOpenURL("http://x"));
     bridge->showAppDetail("1");
-    EXPECT_TRUE(native_->calls().empty());
+    EXPECT_TRUE(native_->lines().empty());
     EXPECT_EQ(bridge->alertIndexForTests(), 0);
     EXPECT_EQ(bridge->openAlertsForTests(), 0u);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "RecordingNative.h"
+#include "support/RecordingNative.h"
 #include "bridges/common/CommonANE.h"
 #include "bridges/common/Keychain.h"
 #include "bridges/common/KeychainErrors.h"
@@ -45,7 +45,7 @@ TEST_F(KeychainTest, AccessGroupGoesOutOnlyWhenGiven) {
     keychain->update("k", "v", "g");
     keychain->addOrUpdate("k", "v");
     keychain->remove("k", "g");
-    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+    EXPECT_EQ(native_->lines(), (std::vector<std::string>{
                                     R"(fetchStringFromKeychain("k"))",
                                     R"(fetchStringFromKeychain("k"))",
                                     R"(fetchStringFromKeychain("k", "g"))",
@@ -59,34 +59,33 @@ TEST_F(KeychainTest, AccessGroupGoesOutOnlyWhenGiven) {
 TEST_F(KeychainTest, AnswersAreConvertedAndOnlyWholeNumbersAreResultCodes) {
     auto keychain = CommonANE::getInstance()->keyChain();
     struct Case {
-        std::function<void(RecordingNative&)> answer;
+        NativeAnswer answer;
         int32_t want;
         const char* what;
     };
     const Case cases[] = {
-        {[](RecordingNative& n) { n.answerInt("insertStringInKeychain", -25299); }, KeychainErrors::duplicateItem,
+        {NativeAnswer::of(-25299), KeychainErrors::duplicateItem,
          "a code"},
-        {[](RecordingNative& n) { n.answerInt("insertStringInKeychain", 0); }, KeychainErrors::success, "success"},
-        {[](RecordingNative& n) { n.answerNumber("insertStringInKeychain", -25300.0); }, KeychainErrors::itemNotFound,
+        {NativeAnswer::of(0), KeychainErrors::success, "success"},
+        {NativeAnswer::of(-25300.0), KeychainErrors::itemNotFound,
          "a whole Number"},
-        {[](RecordingNative& n) { n.answerNumber("insertStringInKeychain", 1.5); }, KeychainErrors::decode,
+        {NativeAnswer::of(1.5), KeychainErrors::decode,
          "a fraction"},
-        {[](RecordingNative& n) { n.answerNumber("insertStringInKeychain", 4294967296.0); }, KeychainErrors::decode,
+        {NativeAnswer::of(4294967296.0), KeychainErrors::decode,
          "out of the int range"},
-        {[](RecordingNative& n) { n.answerText("insertStringInKeychain", "0"); }, KeychainErrors::decode, "a text"},
-        {[](RecordingNative& n) { n.answerBool("insertStringInKeychain", true); }, KeychainErrors::decode,
+        {NativeAnswer::of("0"), KeychainErrors::decode, "a text"},
+        {NativeAnswer::of(true), KeychainErrors::decode,
          "a Boolean"},
-        {[](RecordingNative&) {}, KeychainErrors::decode, "no answer"},
+        {NativeAnswer(), KeychainErrors::decode, "no answer"},
     };
     for (const Case& c : cases) {
-        native_->answer("insertStringInKeychain", nullptr);
-        c.answer(*native_);
+        native_->answer("insertStringInKeychain", c.answer);
         EXPECT_EQ(keychain->add("k", "v"), c.want) << c.what;
     }
 
-    native_->answerText("fetchStringFromKeychain", "secret");
+    native_->answer("fetchStringFromKeychain", NativeAnswer::of("secret"));
     EXPECT_EQ(keychain->get("k").toString(), "secret");
-    native_->answerInt("fetchStringFromKeychain", 5);
+    native_->answer("fetchStringFromKeychain", NativeAnswer::of(5));
     EXPECT_TRUE(keychain->get("k").isNull());
 }
 
@@ -100,7 +99,7 @@ TEST_F(KeychainTest, KeyChainIsHandedOutOnIOSOnly) {
     a->get("x");
     b->get("y");
     EXPECT_EQ(native_->contextsMade(), 1);
-    EXPECT_EQ(native_->calls().size(), 2u);
+    EXPECT_EQ(native_->lines().size(), 2u);
 
     rt::Loop::instance().resetForTests();
     useDevice("android");

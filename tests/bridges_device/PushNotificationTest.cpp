@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "RecordingNative.h"
+#include "support/RecordingNative.h"
 #include "bridges/notification/PushNotification.h"
 #include "bridges/notification/PushNotificationEvent.h"
 #include "rt/core/Function.h"
@@ -57,7 +57,7 @@ TEST_F(PushNotificationTest, CallsCarryTheirArgumentsAsTheNativeSideExpects) {
     bridge->registerForPushNotification("project");
     bridge->setBadgeNumberValue(3);
     bridge->setIsAppInForeground(false);
-    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+    EXPECT_EQ(native_->lines(), (std::vector<std::string>{
                                     R"(sendLocalNotification("回来玩吧", 1700000000, "", 0))",
                                     R"(sendLocalNotification("m", 1700000000, "t", 1, 7))",
                                     "cancelLocalNotification()",
@@ -75,7 +75,7 @@ TEST_F(PushNotificationTest, FireTimesThatDoNotFitTheWireAreRefusedNotWrapped) {
     bridge->sendLocalNotification("last second", 2147483647LL, "");
     bridge->sendLocalNotification("after 2038", 2147483648LL, "");
     bridge->sendLocalNotification("far past", -2147483649LL, "");
-    EXPECT_EQ(native_->calls(), std::vector<std::string>{R"(sendLocalNotification("last second", 2147483647, "", 0))"});
+    EXPECT_EQ(native_->lines(), std::vector<std::string>{R"(sendLocalNotification("last second", 2147483647, "", 0))"});
     EXPECT_EQ(trace_.count("does not fit"), 2u) << trace_.text();
 }
 
@@ -144,7 +144,7 @@ TEST_F(PushNotificationTest, StarterListenerHearsTheStartingNotification) {
     std::vector<std::string> heard;
     bridge->addListenerForStarterNotifications(
         rt::fn([&heard](const rt::Value& e) { heard.push_back(e.get("type").toString()); }));
-    EXPECT_EQ(native_->calls(), std::vector<std::string>{"fetchStarterNotification()"});
+    EXPECT_EQ(native_->lines(), std::vector<std::string>{"fetchStarterNotification()"});
     native_->status("APP_STARTING_FROM_NOTIFICATION", "{}");
     pump();
     EXPECT_EQ(heard, std::vector<std::string>{"startingFromNotificationEvent"});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "RecordingNative.h"
+#include "support/RecordingNative.h"
 #include "bridges/social/SocialServiceType.h"
 #include "bridges/social/SocialUI.h"
 #include "rt/core/Function.h"
@@ -59,7 +59,7 @@ TEST_F(SocialUITest, ServiceTypeIsCheckedOnlyWhereSharingIsSupported) {
     }
     auto share = SocialUI::make(marbek::SocialServiceType::FACEBOOK);
     EXPECT_EQ(native_->contextTypes().back(), "SocialUI");
-    EXPECT_EQ(native_->calls().back(), R"(buildComposeView("Facebook"))");
+    EXPECT_EQ(native_->lines().back(), R"(buildComposeView("Facebook"))");
 
     rt::Loop::instance().resetForTests();
     useDevice("android");
@@ -67,35 +67,35 @@ TEST_F(SocialUITest, ServiceTypeIsCheckedOnlyWhereSharingIsSupported) {
     auto other = SocialUI::make("nonsense");
     EXPECT_FALSE(other->addURL("http://x"));
     other->launch();
-    EXPECT_TRUE(native_->calls().empty());
+    EXPECT_TRUE(native_->lines().empty());
 }
 
 TEST_F(SocialUITest, FlagsFollowSuccessfulAddsAndClears) {
     auto share = SocialUI::make(marbek::SocialServiceType::TWITTER);
     auto bitmap = std::make_shared<rt::BitmapData>(4, 3);
-    native_->answerBool("addImage", false);
-    native_->answerBool("addURL", true);
-    native_->answerBool("clear", true);
+    native_->answer("addImage", NativeAnswer::of(false));
+    native_->answer("addURL", NativeAnswer::of(true));
+    native_->answer("clear", NativeAnswer::of(true));
     EXPECT_FALSE(share->addImage(bitmap));
     EXPECT_TRUE(share->addURL("http://x"));
     EXPECT_TRUE(share->clear());
-    native_->answerBool("addImage", true);
+    native_->answer("addImage", NativeAnswer::of(true));
     EXPECT_TRUE(share->addImage(bitmap));
     EXPECT_TRUE(share->addURL("http://y"));
-    native_->answerBool("clear", false);
+    native_->answer("clear", NativeAnswer::of(false));
     EXPECT_FALSE(share->clear());
-    native_->answerBool("clear", true);
+    native_->answer("clear", NativeAnswer::of(true));
     EXPECT_TRUE(share->clear());
     EXPECT_TRUE(share->clear());
-    native_->answerInt("setMessage", 1);  // not the Boolean true
+    native_->answer("setMessage", NativeAnswer::of(1));  // not the Boolean true
     EXPECT_FALSE(share->setMessage("hi"));
     share->launch();
-    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+    EXPECT_EQ(native_->lines(), (std::vector<std::string>{
                                     R"(buildComposeView("Twitter"))",
-                                    "addImage(bitmap 4x3)",
+                                    R"(addImage({"bitmap":[4,3]}))",
                                     R"(addURL("http://x"))",
                                     "clear(false, true)",
-                                    "addImage(bitmap 4x3)",
+                                    R"(addImage({"bitmap":[4,3]}))",
                                     R"(addURL("http://y"))",
                                     "clear(true, true)",
                                     "clear(true, true)",

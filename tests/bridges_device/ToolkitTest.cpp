@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "RecordingNative.h"
+#include "support/RecordingNative.h"
 #include "bridges/toolkit/ANEToolkit.h"
 #include "bridges/toolkit/PowerCont.h"
 #include "bridges/toolkit/RestartCont.h"
@@ -80,11 +80,11 @@ TEST_F(ToolkitTest, DefaultsAndArgumentsReachTheNativeSide) {
     power->acquire(PowerType::PARTIAL_WAKE_LOCK);
     power->flagKeepScreenOn();
     EXPECT_EQ(native_->contextTypes(), (std::vector<std::string>{"VIBRATOR", "STORAGE", "RESTART", "POWER"}));
-    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+    EXPECT_EQ(native_->lines(), (std::vector<std::string>{
                                     "VIBRATE(50)",
-                                    "VIBRATE_REPEAT([100, 200], 1)",
+                                    "VIBRATE_REPEAT([100,200], 1)",
                                     R"(GET_DIR("cache", 0))",
-                                    R"(WRITE_FILE("/f", bytes 1, false))",
+                                    R"(WRITE_FILE("/f", {"bytes":1}, false))",
                                     "RESTART(0)",
                                     "REBOOT(1000)",
                                     R"(REBOOT(""))",
@@ -113,32 +113,32 @@ TEST_F(ToolkitTest, GuardsThrowBeforeAnyCall) {
                                                       [&] { storage->getAvailableFilesDir(""); }})
         EXPECT_EQ(thrown<rt::TypeError>(op), "必须提供文件的完整路径！");
     EXPECT_EQ(thrown<rt::TypeError>([] { ToolBase::make<PowerCont>(nullptr); }), "必须提供ExtensionContext实例！");
-    EXPECT_TRUE(native_->calls().empty());
+    EXPECT_TRUE(native_->lines().empty());
 }
 
 TEST_F(ToolkitTest, AnswersAreConvertedAsDeclared) {
     auto power = tool<PowerCont>("POWER");
     auto storage = tool<StorageCont>("STORAGE");
-    const std::pair<std::function<void(RecordingNative&)>, bool> screen[] = {
-        {[](RecordingNative& n) { n.answerInt("IS_SCREEN_ON", 2); }, true},
-        {[](RecordingNative& n) { n.answerText("IS_SCREEN_ON", "on"); }, true},
-        {[](RecordingNative& n) { n.answerBool("IS_SCREEN_ON", true); }, true},
-        {[](RecordingNative& n) { n.answerInt("IS_SCREEN_ON", 0); }, false},
-        {[](RecordingNative& n) { n.answerText("IS_SCREEN_ON", ""); }, false},
+    const std::pair<NativeAnswer, bool> screen[] = {
+        {NativeAnswer::of(2), true},
+        {NativeAnswer::of("on"), true},
+        {NativeAnswer::of(true), true},
+        {NativeAnswer::of(0), false},
+        {NativeAnswer::of(""), false},
     };
     for (const auto& [answer, want] : screen) {
-        answer(*native_);
+        native_->answer("IS_SCREEN_ON", answer);
         EXPECT_EQ(power->isScreenOn(), want);
     }
-    native_->answerText("GET_EXTERNAL_STATE", StorageState::MEDIA_MOUNTED);
+    native_->answer("GET_EXTERNAL_STATE", NativeAnswer::of(StorageState::MEDIA_MOUNTED));
     EXPECT_EQ(storage->getExternalState().toString(), "mounted");
-    native_->answerInt("GET_EXTERNAL_STATE", 1);
+    native_->answer("GET_EXTERNAL_STATE", NativeAnswer::of(1));
     EXPECT_TRUE(storage->getExternalState().isNull());
-    native_->answerInt("DEL_FILE", 1);
+    native_->answer("DEL_FILE", NativeAnswer::of(1));
     EXPECT_FALSE(storage->delFile("/f"));
-    native_->answerBool("DEL_FILE", true);
+    native_->answer("DEL_FILE", NativeAnswer::of(true));
     EXPECT_TRUE(storage->delFile("/f"));
-    native_->answerText("READ_FILE", "not bytes");
+    native_->answer("READ_FILE", NativeAnswer::of("not bytes"));
     EXPECT_EQ(storage->readFile("/f"), nullptr);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "RecordingNative.h"
+#include "support/RecordingNative.h"
 #include "bridges/wechat/WeChat.h"
 #include "bridges/wechat/WeChatEvent.h"
 #include "bridges/wechat/WechatScene.h"
@@ -53,7 +53,7 @@ TEST_F(WeChatTest, EachOperationIsOneNamedCallWithItsArgumentsInOrder) {
     wx->sendEmoticonMessage("http://e", "smile", 2);
     wx->sendAuthRequest("state1");
     wx->sendPayRequest("app", "partner", "prepay", "nonce", "pkg", "sign", 4000000000u);
-    EXPECT_EQ(native_->calls(), (std::vector<std::string>{
+    EXPECT_EQ(native_->lines(), (std::vector<std::string>{
                                     R"(wechatRegisterApp("wx123"))",
                                     "wechatIsWXAppInstalled()",
                                     "wechatIsWXAppSupportApi()",
@@ -77,13 +77,13 @@ TEST_F(WeChatTest, EachOperationIsOneNamedCallWithItsArgumentsInOrder) {
 TEST_F(WeChatTest, AnswersAreConvertedToTheDeclaredTypes) {
     auto wx = WeChat::getInstance();
     EXPECT_FALSE(wx->isWXAppInstalled());  // no answer
-    native_->answerBool("wechatIsWXAppInstalled", true);
+    native_->answer("wechatIsWXAppInstalled", NativeAnswer::of(true));
     EXPECT_TRUE(wx->isWXAppInstalled());
-    native_->answerInt("wechatOpenWXApp", 0);
+    native_->answer("wechatOpenWXApp", NativeAnswer::of(0));
     EXPECT_FALSE(wx->openWXApp());
-    native_->answerText("wechatGetApiVersion", "1.8");
+    native_->answer("wechatGetApiVersion", NativeAnswer::of("1.8"));
     EXPECT_EQ(wx->getApiVersion().toString(), "1.8");
-    native_->answerInt("wechatGetWXAppInstallUrl", 5);
+    native_->answer("wechatGetWXAppInstallUrl", NativeAnswer::of(5));
     EXPECT_TRUE(wx->getWXAppInstallUrl().isNull());
 }
 
@@ -117,13 +117,13 @@ TEST_F(WeChatTest, InvokeWithAMessagingURLReachesHandleOpenURLOnIOSOnly) {
     app->invoke({"http://other"});
     app->invoke({});
     pump(3);
-    EXPECT_EQ(native_->calls(), std::vector<std::string>{R"(wechatHandleOpenURL("wx123://back?code=1"))"});
+    EXPECT_EQ(native_->lines(), std::vector<std::string>{R"(wechatHandleOpenURL("wx123://back?code=1"))"});
 
     useDevice("android");
     native_->clearCalls();
     app->invoke({"wx123://back"});
     pump();
-    EXPECT_TRUE(native_->calls().empty());
+    EXPECT_TRUE(native_->lines().empty());
 }
 
 TEST_F(WeChatTest, DisposedOrMissingContextAnswersFalseWithoutFailing) {
@@ -137,7 +137,7 @@ TEST_F(WeChatTest, DisposedOrMissingContextAnswersFalseWithoutFailing) {
     EXPECT_FALSE(old->registerApp("wx"));
     EXPECT_FALSE(old->sendTextMessage("hi", 0));
     EXPECT_TRUE(old->getApiVersion().isNull());
-    EXPECT_TRUE(native_->calls().empty());
+    EXPECT_TRUE(native_->lines().empty());
     EXPECT_EQ(trace_.count("no extension context"), 2u) << trace_.text();  // registerApp stops at supportDevice
 
     native_.reset();
@@ -151,7 +151,7 @@ TEST_F(WeChatTest, DisposedOrMissingContextAnswersFalseWithoutFailing) {
     useDevice("desktop");
     native_ = std::make_unique<RecordingNative>(WeChat::EXTENSION_ID, kWeChatFunctions);
     EXPECT_FALSE(WeChat::getInstance()->registerApp("wx"));
-    EXPECT_TRUE(native_->calls().empty());
+    EXPECT_TRUE(native_->lines().empty());
 }
 
 }  // namespace

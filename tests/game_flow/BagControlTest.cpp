@@ -16,17 +16,16 @@
 #include "framework/data/JLocalDatas.h"
 #include "game/item/JBagControl.h"
 #include "rt/core/Trace.h"
+#include "support/ClothingXml.h"
 
 using namespace marbek;
 using namespace marbek::testing;
 
 namespace {
 
-std::string item(int id, int type, int money, int frame) {
-    return "<clothing><id>" + std::to_string(id) + "</id><name>n" + std::to_string(id) + "</name><type>" +
-           std::to_string(type) + "</type><conflict/><clothesId>" + std::to_string(id % 100) +
-           "</clothesId><money>" + std::to_string(money) + "</money><describe>d</describe><frame>" +
-           std::to_string(frame) + "</frame><icon>icon_" + std::to_string(id) + "</icon><buy>1</buy></clothing>";
+ClothingRecord item(int id, int type, int money, int frame) {
+    return {.id = id, .type = type, .series = id % 100, .frame = frame, .money = money,
+            .name = "n" + std::to_string(id), .icon = "icon_" + std::to_string(id), .bought = true};
 }
 
 struct BagTest : GameTest {
@@ -41,11 +40,9 @@ struct BagTest : GameTest {
         previousSink = rt::setTraceSink([this](const std::string& l) { errors.push_back(l); });
         // Types 1, 2 and 4: type 3 has no item.
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"),
-                                  "<clothings>" + item(1001, 1, 100, 2) + item(1002, 1, 50, 3) + item(2001, 2, 30, 2) +
-                                      item(4001, 4, 10, 2) + item(1003, 1, 1, 4) + "</clothings>");
-        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"),
-                                  "<initclothings><initclothing><type>1</type><clothesId>1001</clothesId></initclothing>"
-                                  "<initclothing><type>2</type><clothesId>2001</clothesId></initclothing></initclothings>");
+                                  clothingXml({item(1001, 1, 100, 2), item(1002, 1, 50, 3), item(2001, 2, 30, 2),
+                                               item(4001, 4, 10, 2), item(1003, 1, 1, 4)}));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"), initClothingXml({{1, 1001}, {2, 2001}}));
         settings(false);
         startSystem();
     }

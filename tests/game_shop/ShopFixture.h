@@ -40,6 +40,7 @@
 #include "rt/media/MediaHooks.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
+#include "support/ClothingXml.h"
 #include "support/GameStage.h"
 #include "support/TempDir.h"
 
@@ -52,12 +53,11 @@ inline std::string shopAssetDir() {
 
 inline int priceOf(int id) { return 100 + id % 100; }
 
-// One <clothing> record as the data file writes it.
-inline std::string clothingRecord(int id, int type, const std::string& icon) {
+// One clothing record of the shop's table: its own series, its price.
+inline ClothingRecord clothingRecord(int id, int type, const std::string& icon) {
     const std::string n = std::to_string(id);
-    return "<clothing><id>" + n + "</id><name>item " + n + "</name><type>" + std::to_string(type) +
-           "</type><conflict/><clothesId>" + n + "</clothesId><money>" + std::to_string(priceOf(id)) +
-           "</money><describe>描述 " + n + "</describe><frame>2</frame><icon>" + icon + "</icon><buy>0</buy></clothing>";
+    return {.id = id, .type = type, .series = id, .money = priceOf(id), .name = "item " + n, .describe = "描述 " + n,
+            .icon = icon};
 }
 
 inline std::string iconFor(int group, int index) {
@@ -79,9 +79,7 @@ struct ShopTest : ::testing::Test, GameStage {
         rt::File::setApplicationDirectory(shopAssetDir());
         rt::File::setStorageDirectory(storage.path());
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), clothingTable());
-        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"),
-                                  "<initclothings><initclothing><type>1</type><clothesId>101</clothesId>"
-                                  "</initclothing></initclothings>");
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"), initClothingXml({{1, 101}}));
         startManagers();
         for (const char* lib : {"0_UI.swf", "1_UI.swf", "3_Icon.swf", "4_Sound.swf"})
             ASSERT_TRUE(loadLibrary(lib)) << lib << " did not load from " << shopAssetDir();
@@ -116,13 +114,13 @@ struct ShopTest : ::testing::Test, GameStage {
     }
 
     static std::string clothingTable() {
-        std::string xml = "<clothings>";
-        for (int i = 1; i <= 13; ++i) xml += clothingRecord(100 + i, 1, iconFor(1, i));
-        for (int i = 1; i <= 12; ++i) xml += clothingRecord(200 + i, 2, iconFor(2, i));
-        for (int i = 1; i <= 29; ++i) xml += clothingRecord(400 + i, 4, iconFor(2, 12 + i));
-        xml += clothingRecord(430, 4, "icon_missing");
-        xml += clothingRecord(501, 5, iconFor(3, 1));
-        return xml + "</clothings>";
+        std::vector<ClothingRecord> records;
+        for (int i = 1; i <= 13; ++i) records.push_back(clothingRecord(100 + i, 1, iconFor(1, i)));
+        for (int i = 1; i <= 12; ++i) records.push_back(clothingRecord(200 + i, 2, iconFor(2, i)));
+        for (int i = 1; i <= 29; ++i) records.push_back(clothingRecord(400 + i, 4, iconFor(2, 12 + i)));
+        records.push_back(clothingRecord(430, 4, "icon_missing"));
+        records.push_back(clothingRecord(501, 5, iconFor(3, 1)));
+        return clothingXml(records);
     }
 
     void startManagers() { GameStage::start(device); }

@@ -41,16 +41,12 @@
 #include "rt/io/File.h"
 #include "rt/media/MediaHooks.h"
 #include "rt/system/Loop.h"
+#include "support/ClothingXml.h"
 #include "support/LoadedArt.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 
 namespace marbek::gametest {
-
-// One clothing record: id, type (the model slot), series (clothesId).
-struct Cloth {
-    int id, type, series, frame = 2;
-};
 
 // One task record.
 struct TaskRec {
@@ -63,16 +59,6 @@ struct AchRec {
     std::string clothesId;
     int taskNum = 0, clothingNum = 0, money = 0;
 };
-
-inline std::string clothingXml(const std::vector<Cloth>& items) {
-    std::string x = "<clothings>";
-    for (const Cloth& c : items)
-        x += "<clothing><id>" + std::to_string(c.id) + "</id><name>c" + std::to_string(c.id) + "</name><type>" +
-             std::to_string(c.type) + "</type><conflict/><clothesId>" + std::to_string(c.series) +
-             "</clothesId><money>10</money><describe>d</describe><frame>" + std::to_string(c.frame) +
-             "</frame><icon>icon_1_0001</icon><buy>0</buy></clothing>";
-    return x + "</clothings>";
-}
 
 inline std::string taskXml(const std::vector<TaskRec>& tasks) {
     std::string x = "<tasks>";
@@ -103,7 +89,7 @@ inline std::string achievementXml(const std::vector<AchRec>& list) {
 // The wardrobe every test starts from: item ids are slot * 100 + n. Series 2
 // has an item in each of the slots 1 to 5, series 1 in slots 1 to 4; the
 // model starts in 101 and 201 (series 1).
-inline std::vector<Cloth> wardrobe() {
+inline std::vector<testing::ClothingRecord> wardrobe() {
     return {{101, 1, 1},    {102, 1, 2, 3}, {103, 1, 2, 4}, {104, 1, 1, 5}, {201, 2, 1},
             {202, 2, 2, 3}, {203, 2, 1, 4}, {301, 3, 2},    {302, 3, 1, 3}, {401, 4, 2},
             {402, 4, 1, 3}, {501, 5, 2}};
@@ -195,16 +181,14 @@ protected:
     }
 
     // Replaces the data files (the tables are parsed again on first use).
-    static void useData(const std::vector<Cloth>& clothes, const std::vector<TaskRec>& tasks,
+    static void useData(const std::vector<testing::ClothingRecord>& clothes, const std::vector<TaskRec>& tasks,
                         const std::vector<AchRec>& achievements) {
         forgetTables();
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("GAMECONFIG"),
                                   "<gameconfig><config><gameid>1</gameid><initmoney>500</initmoney>"
                                   "<initclothes>101,201</initclothes><fullEdition>0</fullEdition></config></gameconfig>");
-        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"),
-                                  "<initclothings><initclothing><type>1</type><clothesId>101</clothesId></initclothing>"
-                                  "<initclothing><type>2</type><clothesId>201</clothesId></initclothing></initclothings>");
-        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), clothingXml(clothes));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"), testing::initClothingXml({{1, 101}, {2, 201}}));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), testing::clothingXml(clothes));
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("TASK"), taskXml(tasks));
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("ACHIEVEMENT"), achievementXml(achievements));
         JGameConfig::initData();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,80 +20,28 @@
 #include "services/admob/AdMobPosition.h"
 #include "services/admob/AdMobSize.h"
 #include "services/admob/JShowWarning.h"
+#include "support/RecordingNative.h"
 
 namespace marbek {
 namespace {
 
+using testing::NativeAnswer;
+using testing::RecordingNative;
+
 const char* const kExtension = "com.quarn.marbek.ANELib";
 
-// The recording native side: every call becomes "name(arg,arg)"; strings in
-// quotes, numbers as written, Booleans as true/false.
-struct Recorder {
-    static inline std::vector<std::string> calls;
-    static inline bool loaded = false;
-    static inline FREContext context = nullptr;
-
-    static FREObject record(FREContext, void* data, uint32_t argc, FREObject argv[]) {
-        std::string line = static_cast<const char*>(data);
-        line += "(";
-        for (uint32_t i = 0; i < argc; ++i) {
-            if (i) line += ",";
-            FREObjectType type;
-            FREGetObjectType(argv[i], &type);
-            if (type == FRE_TYPE_STRING) {
-                uint32_t n;
-                const uint8_t* s;
-                FREGetObjectAsUTF8(argv[i], &n, &s);
-                line += "\"" + std::string(reinterpret_cast<const char*>(s), n) + "\"";
-            } else if (type == FRE_TYPE_NUMBER) {
-                double d;
-                FREGetObjectAsDouble(argv[i], &d);
-                line += rt::numberToString(d);
-            } else if (type == FRE_TYPE_BOOLEAN) {
-                uint32_t b;
-                FREGetObjectAsBool(argv[i], &b);
-                line += b ? "true" : "false";
-            } else {
-                line += "null";
-            }
-        }
-        calls.push_back(line + ")");
-        if (std::string(static_cast<const char*>(data)) == "isInterstitialLoaded") {
-            FREObject result;
-            FRENewObjectFromBool(loaded, &result);
-            return result;
-        }
-        return nullptr;
-    }
-    static void contextInit(void*, const uint8_t*, FREContext ctx, uint32_t* count, const FRENamedFunction** functions) {
-        static const char* names[] = {"createBanner", "createBannerAbsolute", "showBanner", "hideBanner", "removeBanner",
-                                      "createInterstitial", "removeInterstitial", "showInterstitial", "cacheInterstitial",
-                                      "isInterstitialLoaded", "setMode", "setTestDeviceID", "setVerbose", "setGender",
-                                      "setBirthYear", "setBirthMonth", "setBirthDay", "setCDT", "showWaing"};
-        static FRENamedFunction table[19];
-        for (int i = 0; i < 19; ++i)
-            table[i] = {reinterpret_cast<const uint8_t*>(names[i]), const_cast<char*>(names[i]), &record};
-        *count = 19;
-        *functions = table;
-        context = ctx;
-    }
-    static void contextFinal(FREContext) { context = nullptr; }
-    static void extInit(void** data, FREContextInitializer* ci, FREContextFinalizer* cf) {
-        *data = nullptr;
-        *ci = &contextInit;
-        *cf = &contextFinal;
-    }
-    static void extFinal(void*) {}
-};
+const std::vector<std::string> kFunctions = {
+    "createBanner",       "createBannerAbsolute", "showBanner",      "hideBanner",   "removeBanner",
+    "createInterstitial", "removeInterstitial",   "showInterstitial", "cacheInterstitial",
+    "isInterstitialLoaded", "setMode",          "setTestDeviceID", "setVerbose",   "setGender",
+    "setBirthYear",       "setBirthMonth",        "setBirthDay",     "setCDT",       "showWaing"};
 
 class AdMobScriptSide : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Loop::instance().resetForTests();
-        rt::unregisterNativeExtension(kExtension);
-        rt::registerNativeExtension(kExtension, &Recorder::extInit, &Recorder::extFinal);
-        Recorder::calls.clear();
-        Recorder::loaded = false;
+        native.emplace(kExtension, kFunctions);
+        native->answer("isInterstitialLoaded", NativeAnswer::of(false));
         rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
         AdMobManager::mtestFunction = rt::fn([this](const rt::Value&, const rt::Value& list) {
             lines.push_back(list.asArray()->getIndex(0).toString());
@@ -100,24 +49,24 @@ protected:
         AdMobManager::mEventCall = rt::fn([this](const std::string& code) { hooks.push_back(code); });
         m = AdMobManager::manager();
         m->operationMode(AdMobManager::PROD_MODE);
-        Recorder::calls.clear();
+        native->clearCalls();
         lines.clear();
     }
     void TearDown() override {
         m->dispose();
         AdMobManager::mtestFunction = nullptr;
         AdMobManager::mEventCall = nullptr;
-        rt::unregisterNativeExtension(kExtension);
+        native.reset();
         rt::Loop::instance().resetForTests();
     }
     void status(const std::string& code, const std::string& level) {
-        ASSERT_TRUE(Recorder::context);
-        FREDispatchStatusEventAsync(Recorder::context, reinterpret_cast<const uint8_t*>(code.c_str()),
-                                    reinterpret_cast<const uint8_t*>(level.c_str()));
+        ASSERT_TRUE(native->hasContext());
+        native->status(code, level);
         rt::Loop::instance().pump();
     }
     std::string last() const { return lines.empty() ? "" : lines.back(); }
 
+    std::optional<RecordingNative> native;
     std::shared_ptr<AdMobManager> m;
     std::vector<std::string> lines;
     std::vector<std::string> hooks;
@@ -129,14 +78,14 @@ TEST_F(AdMobScriptSide, UnsupportedPlatformOnlyLogs) {
     m->dispose();
     rt::setCurrentDevice(rt::DeviceProfile::named("desktop"));
     m = AdMobManager::manager();
-    Recorder::calls.clear();
+    native->clearCalls();
     m->interstitialAdMobId(std::string("id"));
     m->createInterstitial();
     m->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_LEFT, std::nullopt, std::string("x"));
     m->gender(1);
     EXPECT_FALSE(m->isInterstitialLoaded());
     m->showAllBanner();
-    EXPECT_TRUE(Recorder::calls.empty());
+    EXPECT_TRUE(native->calls().empty());
     EXPECT_EQ(m->gender(), 0);
     EXPECT_FALSE(m->isInterstitialCreated());
     EXPECT_EQ(lines, (V{"Cannot create the Interstitial, the extension is not supported",
@@ -153,8 +102,8 @@ TEST_F(AdMobScriptSide, BannerRecordsAndNativeArguments) {
     EXPECT_EQ(last(), "Cannot create the banner, the a banner with the same id already exist");
     m->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_LEFT, std::string("b2"), std::string(""));  // empty id passes
     m->createBannerAbsolute(AdMobSize::BANNER, 10, 20.5, std::string("b3"), std::string(""));          // empty id: common
-    EXPECT_EQ(Recorder::calls, (V{"createBanner(\"b1\",\"common\",3,0,8)", "createBanner(\"b2\",\"\",0,0,1)",
-                                  "createBannerAbsolute(\"b3\",\"common\",0,1,10,20.5)"}));
+    EXPECT_EQ(native->lines(), (V{"createBanner(\"b1\", \"common\", 3, 0, 8)", "createBanner(\"b2\", \"\", 0, 0, 1)",
+                                  "createBannerAbsolute(\"b3\", \"common\", 0, 1, 10, 20.5)"}));
     const AdMobBanner* rel = m->banner("b1");
     ASSERT_TRUE(rel);
     EXPECT_EQ(rel->adPosition(), 8);
@@ -165,17 +114,17 @@ TEST_F(AdMobScriptSide, BannerRecordsAndNativeArguments) {
     EXPECT_EQ(abs->adPositionCoord(), (std::vector<double>{10, 20.5}));
     EXPECT_EQ(m->bannersQuantity(), 3);
     // A taken id is refused by either form, and the record keeps its place.
-    Recorder::calls.clear();
+    native->clearCalls();
     m->createBannerAbsolute(AdMobSize::BANNER, 1, 2, std::string("b1"));
     EXPECT_EQ(last(), "Cannot create the banner, the a banner with the same id already exist");
-    EXPECT_TRUE(Recorder::calls.empty());
+    EXPECT_TRUE(native->calls().empty());
     EXPECT_EQ(m->banner("b1")->adPosition(), 8);
 }
 
 TEST_F(AdMobScriptSide, BannerOperationsCheckTheirId) {
     m->bannersAdMobId(std::string("common"));
     m->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_LEFT, std::string("b1"));
-    Recorder::calls.clear();
+    native->clearCalls();
     m->showBanner(std::nullopt);
     EXPECT_EQ(last(), "Cannot show the banner, the given banner id is invalid");
     m->hideBanner(std::string("nope"));
@@ -184,7 +133,7 @@ TEST_F(AdMobScriptSide, BannerOperationsCheckTheirId) {
     m->removeBanner(std::string("b1"));
     m->showBanner(std::string("b1"));
     EXPECT_EQ(last(), "Cannot show the banner, there is no banner created for the given id");
-    EXPECT_EQ(Recorder::calls, (V{"showBanner(\"b1\")", "removeBanner(\"b1\")"}));
+    EXPECT_EQ(native->lines(), (V{"showBanner(\"b1\")", "removeBanner(\"b1\")"}));
 }
 
 // Each banner verb, on every banner at once: one native call a banner with
@@ -213,30 +162,30 @@ TEST_F(AdMobScriptSide, EveryBannerVerbTable) {
         m = AdMobManager::manager();
         m->bannersAdMobId(std::string("c"));
         for (const char* id : {"a", "b"}) m->createBanner(0, 1, std::string(id));
-        Recorder::calls.clear();
+        native->clearCalls();
         lines.clear();
         c.all(*m);
         const std::string f = c.function;
-        EXPECT_EQ(Recorder::calls, (V{f + "(\"a\")", f + "(\"b\")"}));
+        EXPECT_EQ(native->lines(), (V{f + "(\"a\")", f + "(\"b\")"}));
         EXPECT_EQ(lines, (V{c.line, c.line}));
         EXPECT_EQ(m->bannersQuantity(), c.left);
 
         m->dispose();
         rt::setCurrentDevice(rt::DeviceProfile::named("desktop"));
         m = AdMobManager::manager();
-        Recorder::calls.clear();
+        native->clearCalls();
         c.all(*m);
         EXPECT_EQ(last(), c.unsupported);
-        EXPECT_TRUE(Recorder::calls.empty());
+        EXPECT_TRUE(native->calls().empty());
     }
 }
 
 TEST_F(AdMobScriptSide, RemoveAllVisitsEveryRecordOnce) {
     m->bannersAdMobId(std::string("c"));
     for (const char* id : {"a", "b", "c"}) m->createBanner(0, 1, std::string(id));
-    Recorder::calls.clear();
+    native->clearCalls();
     m->removeAllBanner();
-    EXPECT_EQ(Recorder::calls.size(), 3u);
+    EXPECT_EQ(native->calls().size(), 3u);
     EXPECT_EQ(m->bannersQuantity(), 0);
 }
 
@@ -250,7 +199,7 @@ TEST_F(AdMobScriptSide, GeneratedIdsAreFreeAndTravelToTheNativeSide) {
     auto names = m->bannersNames();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (V{"BannerID250000", "BannerID500000"}));
-    EXPECT_EQ(Recorder::calls[1], "createBanner(\"BannerID250000\",\"c\",0,0,1)");
+    EXPECT_EQ(native->lines()[1], "createBanner(\"BannerID250000\", \"c\", 0, 0, 1)");
 }
 
 TEST_F(AdMobScriptSide, InterstitialFlagsAndCalls) {
@@ -260,25 +209,25 @@ TEST_F(AdMobScriptSide, InterstitialFlagsAndCalls) {
               "set the common Id");
     m->interstitialAdMobId(std::string("ia"));
     m->cacheInterstitial();  // creates first, with auto-show off
-    EXPECT_EQ(Recorder::calls, (V{"createInterstitial(\"ia\")", "cacheInterstitial(\"ia\")"}));
+    EXPECT_EQ(native->lines(), (V{"createInterstitial(\"ia\")", "cacheInterstitial(\"ia\")"}));
     EXPECT_FALSE(m->interstitialAutoShow());
     m->createInterstitial(std::nullopt, true);
     EXPECT_EQ(last(), "Cannot create the Interstitial, An Interstitial has already been created");
     EXPECT_FALSE(m->interstitialAutoShow());
-    Recorder::calls.clear();
+    native->clearCalls();
     m->showInterstitial();  // not loaded: one native call only
-    EXPECT_EQ(Recorder::calls, (V{"isInterstitialLoaded()"}));
+    EXPECT_EQ(native->lines(), (V{"isInterstitialLoaded()"}));
     EXPECT_EQ(last(), "Cannot show the Interstitial, the Interstitial is not yet ready!");
-    Recorder::loaded = true;
+    native->answer("isInterstitialLoaded", NativeAnswer::of(true));
     m->showInterstitial();
-    EXPECT_EQ(Recorder::calls, (V{"isInterstitialLoaded()", "isInterstitialLoaded()", "showInterstitial()"}));
+    EXPECT_EQ(native->lines(), (V{"isInterstitialLoaded()", "isInterstitialLoaded()", "showInterstitial()"}));
     EXPECT_TRUE(m->isInterstitialCreated());
     m->removeInterstitial();
     EXPECT_FALSE(m->isInterstitialCreated());
     m->removeInterstitial();
     EXPECT_EQ(last(), "Cannot destroy the Interstitial, The Interstitial has not been created yet");
     // An empty id counts as none given: the common id serves, and an empty common id is none at all.
-    Recorder::calls.clear();
+    native->clearCalls();
     m->interstitialAdMobId(std::string(""));
     m->cacheInterstitial(std::string(""));
     EXPECT_EQ(last(),
@@ -286,7 +235,7 @@ TEST_F(AdMobScriptSide, InterstitialFlagsAndCalls) {
               "set the common Id");
     m->interstitialAdMobId(std::string("common"));
     m->createInterstitial(std::string(""));
-    EXPECT_EQ(Recorder::calls, (V{"createInterstitial(\"common\")"}));
+    EXPECT_EQ(native->lines(), (V{"createInterstitial(\"common\")"}));
 }
 
 TEST_F(AdMobScriptSide, SetterRangesTable) {
@@ -311,10 +260,10 @@ TEST_F(AdMobScriptSide, SetterRangesTable) {
         {[&] { m->testDeviceID(std::string("")); }, [&] { return int(m->testDeviceID().has_value()); }, 0, false},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
-        Recorder::calls.clear();
+        native->clearCalls();
         cases[i].set();
         EXPECT_EQ(cases[i].get(), cases[i].want) << "case " << i;
-        EXPECT_EQ(Recorder::calls.size(), cases[i].called ? 1u : 0u) << "case " << i;
+        EXPECT_EQ(native->calls().size(), cases[i].called ? 1u : 0u) << "case " << i;
     }
 }
 
@@ -360,17 +309,17 @@ TEST_F(AdMobScriptSide, SetterLinesAndNativeCallsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nativeCall);
-        Recorder::calls.clear();
+        native->clearCalls();
         lines.clear();
         c.set(*m, true);
         EXPECT_EQ(lines, (V{c.accepted}));
-        EXPECT_EQ(Recorder::calls, (V{c.nativeCall}));
+        EXPECT_EQ(native->lines(), (V{c.nativeCall}));
         if (c.refused) {
-            Recorder::calls.clear();
+            native->clearCalls();
             c.set(*m, false);
             const bool listsConstants = std::string(c.refused).find("Form:") == std::string::npos;
             EXPECT_EQ(last(), std::string(c.refused) + (listsConstants ? constants : ""));
-            EXPECT_TRUE(Recorder::calls.empty());
+            EXPECT_TRUE(native->calls().empty());
         }
     }
     m->dispose();
@@ -378,10 +327,10 @@ TEST_F(AdMobScriptSide, SetterLinesAndNativeCallsTable) {
     m = AdMobManager::manager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nativeCall);
-        Recorder::calls.clear();
+        native->clearCalls();
         c.set(*m, true);
         EXPECT_EQ(last(), c.unsupported);
-        EXPECT_TRUE(Recorder::calls.empty());
+        EXPECT_TRUE(native->calls().empty());
     }
 }
 
@@ -406,17 +355,17 @@ TEST_F(AdMobScriptSide, StatusEventsBecomeEventsAfterTheirReactions) {
                              AdMobEvent::INTERSTITIAL_LEFT_APPLICATION}) {
         m->dispatcher()->addEventListener(type, rt::fn([&](rt::Event& e) {
             seen.push_back(e.type() + ":" + static_cast<AdMobEvent&>(e).data + " after " +
-                           std::to_string(Recorder::calls.size()) + " calls");
+                           std::to_string(native->calls().size()) + " calls");
         }));
     }
-    Recorder::calls.clear();
-    Recorder::loaded = true;
+    native->clearCalls();
+    native->answer("isInterstitialLoaded", NativeAnswer::of(true));
     status("onBannerLoaded", "auto");
     status("onBannerLoaded", "plain");
     status("onInterstitialLoaded", "InterstitialAd");
     status("onInterstitialLeftApplication", "InterstitialAd");
     status("somethingElse", "x");
-    EXPECT_EQ(Recorder::calls, (V{"showBanner(\"auto\")", "isInterstitialLoaded()", "showInterstitial()"}));
+    EXPECT_EQ(native->lines(), (V{"showBanner(\"auto\")", "isInterstitialLoaded()", "showInterstitial()"}));
     EXPECT_EQ(seen, (V{"onBannerLoaded:auto after 1 calls", "onBannerLoaded:plain after 1 calls",
                        "onInterstitialLoaded:InterstitialAd after 3 calls",
                        "onInterstitialLeftApplication:InterstitialAd after 3 calls"}));
@@ -430,9 +379,9 @@ TEST_F(AdMobScriptSide, DisposeGivesAFreshManagerAndTheWarningGoesNative) {
     m = AdMobManager::manager();
     EXPECT_FALSE(m->isInterstitialCreated());
     EXPECT_EQ(m->bannersQuantity(), 0);
-    Recorder::calls.clear();
+    native->clearCalls();
     JShowWarning::SmartAppBanners("T", "M", "OK");
-    EXPECT_EQ(Recorder::calls, (V{"showWaing(\"T\",\"M\",\"OK\")"}));
+    EXPECT_EQ(native->lines(), (V{"showWaing(\"T\", \"M\", \"OK\")"}));
 }
 
 }  // namespace
@@ -452,7 +401,7 @@ TEST_F(AdMobScriptSide, VerboseLinesGoToTheTraceOutputTheHookHearsAll) {
                          "[MarbekAds] MarbekAds Cannot set the Gender, an incorrect value as been passet. Please use "
                          "the public constant values available in AdMobManager"}));
     EXPECT_EQ(lines.back(), "Native SetVerbose Call Performed!");  // switching off: the hook only
-    EXPECT_EQ(Recorder::calls, (V{"setVerbose(true)", "setVerbose(false)"}));
+    EXPECT_EQ(native->lines(), (V{"setVerbose(true)", "setVerbose(false)"}));
 }
 
 }  // namespace
