@@ -4,11 +4,8 @@
 // web address, the snap-back table, a full view arriving after a bar, and
 // nothing acting on a closed wall.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +26,8 @@
 #include "rt/io/NavigateToURL.h"
 #include "services/campaign/JCampaignControl.h"
 #include "support/FakeTransport.h"
+#include "support/LoopbackServer.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -37,12 +36,7 @@ namespace {
 class PictureServer {
 public:
     PictureServer() {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/(\w+\.png))", [this](const httplib::Request& req, httplib::Response& res) {
-            if (++served_ > 200) {
-                res.status = 503;
-                return;
-            }
+        server_.get(R"(/(\w+\.png))", [this](const httplib::Request& req, httplib::Response& res) {
             std::filesystem::path folder;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -51,27 +45,18 @@ public:
             std::ifstream in(folder / req.matches[1].str(), std::ios::binary);
             res.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
-    }
-    ~PictureServer() {
-        server_.stop();
-        thread_.join();
+        server_.start();
     }
     void serve(const std::filesystem::path& folder) {
         std::lock_guard<std::mutex> lock(mutex_);
         folder_ = folder;
     }
-    std::string url(const std::string& file) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + file; }
+    std::string url(const std::string& file) const { return server_.url("/" + file); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::atomic<int> served_{0};
     std::mutex mutex_;
     std::filesystem::path folder_;
+    marbek::testing::LoopbackServer server_{200};
 };
 
 PictureServer& pictureServer() {
@@ -131,10 +116,9 @@ struct AdWallTest : marbek::testing::CoinsFixture {
     // Time passes once the pictures asked for have come over the loopback
     // network (each arrives in a frame of its own).
     static void run(double ms) {
-        for (int i = 0; i < 500 && (File::loadingCount() > 0 || !rt::image::pendingDecodes().empty()); ++i) {
-            rt::net::waitForNetwork(20);
-            frame();
-        }
+        marbek::testing::pumpUntil(
+            [] { return File::loadingCount() == 0 && rt::image::pendingDecodes().empty(); }, 500,
+            marbek::testing::kLoopbackWaitMs);
         GameFixture::run(ms);
     }
     std::shared_ptr<rt::DisplayObject> bar(int id) const {

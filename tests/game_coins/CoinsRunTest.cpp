@@ -13,14 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/data/JGameConfig.h"
-#include "rt/core/Event.h"
-#include "rt/io/Fetch.h"
 #include "rt/io/ImageCodec.h"
-#include "rt/io/URLLoader.h"
-#include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
-#include "services_ads/RemoteServerProcess.h"
 #include "support/EndToEnd.h"
+#include "support/RemoteServerProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -111,28 +107,6 @@ TEST(CoinsRun, FreeCoinsAreClaimedAndThePhotoReachesTheAlbumAndTheChat) {
     EXPECT_EQ(again.save.get("LOCAL_DATA_LOGIN").get("loginSequence").toInt32(), 1);
 }
 
-// The server's request counts of its counter files.
-std::map<std::string, int> counts(const std::string& base) {
-    rt::Loop::instance().resetForTests();
-    std::string text;
-    bool finished = false;
-    auto loader = rt::URLLoader::make();
-    loader->addEventListener(rt::Event::COMPLETE, rt::fn([&] {
-        text = loader->data.toString();
-        finished = true;
-    }));
-    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::fn([&] { finished = true; }));
-    loader->load(rt::URLRequest(base + "/__counts"));
-    for (int i = 0; i < 2000 && !finished; ++i) {
-        rt::net::waitForNetwork(5);
-        rt::Loop::instance().pump();
-    }
-    std::map<std::string, int> out;
-    std::istringstream in(text);
-    for (std::string name; in >> name;) in >> out[name];
-    return out;
-}
-
 TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
     // The project's fixtures without the full-view campaign, so the bars show.
     marbek::testing::TempDir root("marbek-coins-remote");
@@ -141,7 +115,7 @@ TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
     const std::string xml = bytesOf(list);
     std::ofstream(list) << std::regex_replace(xml, std::regex(R"(<campaign>\s*<id>4</id>[\s\S]*?</campaign>)"), "");
 
-    marbek::adtest::RemoteServerProcess server(root.path());
+    marbek::testing::RemoteServerProcess server(root.path());
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
     EndToEnd game;
     // The start interstitial is closed first; the wall comes with play.
@@ -165,7 +139,8 @@ TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
     EXPECT_GT(wall.countNear(second, 4, PixelBox{0, 60, 640, 220}), 20000u);
 
     EXPECT_TRUE(run.errHas("navigateToURL (browser off): http://example.invalid/game2")) << run.err;
-    EXPECT_EQ(counts(server.base())["interstitial.xml"], 1);
+    rt::Loop::instance().resetForTests();  // a fresh loop of this program for the request
+    EXPECT_EQ(server.requestCounts()["interstitial.xml"], 1);
     size_t adLinks = 0;
     for (const auto& r : lines(fs::path(game.storage()) / "analytics.jsonl"))
         if (r.dump().find("AdLink") != std::string::npos) ++adLinks;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,12 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <fstream>
-#include <thread>
 
 #include <zlib.h>
 
@@ -28,47 +25,42 @@
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
 #include "rt/system/ProgressEvent.h"
-#include "support/TempDir.h"
+#include "support/AppFolder.h"
+#include "support/LoopbackServer.h"
+#include "support/Pump.h"
 
 using rt::URLLoader;
 using rt::URLRequest;
 
 namespace {
 
-// A loopback HTTP server on 127.0.0.1 and a free port, answering a fixed set
-// of routes; it refuses to serve more than a bounded number of requests.
+using marbek::testing::kLoopbackWaitMs;
+
+// The loopback server of these tests and its fixed set of routes.
 class LoopbackServer {
 public:
     LoopbackServer() {
-        server_.set_keep_alive_max_count(1);  // close after each answer: stop() never waits on an idle connection
-        server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
-            if (++served_ > 50) {
-                res.status = 503;
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
-        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server_.get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
+        server_.get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             std::string q;
             for (auto& [k, v] : req.params) q += (q.empty() ? "" : ";") + k + ":" + v;
             res.set_content(q, "text/plain");
         });
-        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server_.post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
         // Answers nothing until the server is shut down: for the request time limit.
-        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        server_.get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(stallMutex_);
             stallCv_.wait(lock, [this] { return released_; });
             res.set_content("late", "text/plain");
         });
-        server_.Get("/vars", [](const httplib::Request&, httplib::Response& res) { res.set_content("a=1&b=two%20words", "text/plain"); });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        server_.get("/vars", [](const httplib::Request&, httplib::Response& res) { res.set_content("a=1&b=two%20words", "text/plain"); });
+        server_.get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        server_.get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= kBigSize) {
                     sink.done();
@@ -79,11 +71,7 @@ public:
                 return sink.write(chunk.data(), chunk.size());
             });
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // The socket already accepts connections; wait for the accept loop so
-        // that stop() always finds it running.
-        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
+        server_.start();
     }
     ~LoopbackServer() {
         {
@@ -92,19 +80,15 @@ public:
         }
         stallCv_.notify_all();
         server_.stop();
-        thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return server_.url(path); }
     static constexpr size_t kBigSize = 300000;
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::atomic<int> served_{0};
     std::mutex stallMutex_;
     std::condition_variable stallCv_;
     bool released_ = false;
+    marbek::testing::LoopbackServer server_;
 };
 
 // A port nobody listens on: bound without listening, and released again.
@@ -144,25 +128,15 @@ struct Recorder {
 };
 
 bool pumpUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-        rt::net::waitForNetwork(20);
-        rt::Loop::instance().pump();
-    }
-    return done();
+    return marbek::testing::pumpUntil(done, maxFrames, kLoopbackWaitMs);
 }
 
 class Network : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::Loop::instance().resetForTests();
-        rt::File::setApplicationDirectory(app_.path());
         std::filesystem::create_directories(app_.path() + "/assets/xml");
         std::ofstream(app_.path() + "/assets/xml/gameconfig.xml") << "<data><gameid>7</gameid></data>";
         std::ofstream(app_.path() + "/vars.txt") << "x=1&y=%E4%B8%AD";
-    }
-    void TearDown() override {
-        rt::Loop::instance().resetForTests();
-        rt::File::resetDirectories();
     }
     std::pair<std::shared_ptr<URLLoader>, std::shared_ptr<Recorder>> start(const std::string& url,
                                                                             const char* format = "text") {
@@ -175,7 +149,7 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return rec->finished(); })) << url;
         return {loader, rec};
     }
-    marbek::testing::TempDir app_;
+    marbek::testing::AppFolder app_;
 };
 
 using Events = std::vector<std::string>;
@@ -473,18 +447,8 @@ std::string gzipOfZeros(size_t n) {
 class HostileServer {
 public:
     HostileServer() : bomb_(gzipOfZeros(64u << 20)) {
-        server_.set_keep_alive_max_count(1);
-        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(logMutex_);
-            log_.push_back(req.path);
-            if (log_.size() > 60) {
-                res.status = 503;
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
         // 200 MB in 64 KiB chunks, until the client hangs up.
-        server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+        server_.get("/endless", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/xml", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= (200u << 20)) {
                     sink.done();
@@ -494,28 +458,18 @@ public:
                 return sink.write(chunk.data(), chunk.size());
             });
         });
-        server_.Get("/bomb", [this](const httplib::Request&, httplib::Response& res) {
+        server_.get("/bomb", [this](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "gzip");
             res.set_content(bomb_, "text/xml");
         });
-        server_.Get("/small", [](const httplib::Request&, httplib::Response& res) { res.set_content("<a/>", "text/xml"); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
+        server_.get("/small", [](const httplib::Request&, httplib::Response& res) { res.set_content("<a/>", "text/xml"); });
+        server_.start();
     }
-    ~HostileServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return server_.url(path); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::string bomb_;
-    std::mutex logMutex_;
-    std::vector<std::string> log_;
+    marbek::testing::LoopbackServer server_{60};
 };
 
 }  // namespace

@@ -7,13 +7,14 @@
 #include <filesystem>
 
 #include "AdFixture.h"
-#include "RemoteServerProcess.h"
+#include "support/RemoteServerProcess.h"
 #include "native/admob/AdMobAne.h"
 #include "native/adnet/AdFill.h"
 #include "native/adnet/AdViews.h"
 #include "rt/core/Trace.h"
 #include "rt/io/Fetch.h"
 #include "rt/media/NativeViewLayer.h"
+#include "support/Pump.h"
 #include "support/TempDir.h"
 #include "services/admob/AdMobManager.h"
 
@@ -37,31 +38,13 @@ protected:
         AdTest::TearDown();
     }
     // Runs frames (virtual time) while waiting for the network, until done.
-    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            rt::net::waitForNetwork(5);
-            rt::Loop::instance().pump();
-        }
-        return done();
+    static bool pumpUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+        return testing::pumpUntil(done, maxFrames, testing::kLoopbackWaitMs);
     }
 };
 
-std::string fetchText(const std::string& url) {
-    std::string text;
-    bool finished = false;
-    auto loader = rt::URLLoader::make();
-    loader->addEventListener(rt::Event::COMPLETE, rt::fn([&] {
-        text = loader->data.toString();
-        finished = true;
-    }));
-    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::fn([&] { finished = true; }));
-    loader->load(rt::URLRequest(url));
-    for (int i = 0; i < 500 && !finished; ++i) {
-        rt::net::waitForNetwork(10);
-        rt::Loop::instance().pump();
-    }
-    return text;
-}
+using testing::fetchText;
+using testing::RemoteServerProcess;
 
 TEST_F(EndToEnd, StartInterstitialAppearsAndCloses) {
     RemoteServerProcess server;

@@ -1,13 +1,11 @@
 // Campaigns: the list request and its switches, the ad wall's hook, the
 // banner of campaign 0 and what releases on it do.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "rt/io/Fetch.h"
@@ -18,6 +16,8 @@
 #include "rt/display/MovieClip.h"
 #include "rt/system/Math.h"
 #include "support/FakeTransport.h"
+#include "support/LoopbackServer.h"
+#include "support/Pump.h"
 
 namespace marbek::servicestest {
 namespace {
@@ -27,51 +27,22 @@ struct Campaign {
     std::string touchUrl;
 };
 
-// A loopback server of the campaign pictures that logs every path asked for
-// (at most 40 requests are served).
-class PictureServer {
-public:
-    PictureServer() {
-        std::ifstream in(std::string(MARBEK_REMOTE_FIXTURES) + "/mob/img/campaign0.png", std::ios::binary);
-        picture_.assign(std::istreambuf_iterator<char>(in), {});
-        server_.set_keep_alive_max_count(1);
-        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            log_.push_back(req.path);
-            if (log_.size() > 40) {
-                res.status = 503;
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        server_.Get(R"(/.*\.png)", [this](const httplib::Request&, httplib::Response& res) { res.set_content(picture_, "image/png"); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
-    }
-    ~PictureServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int port() const { return port_; }
-    std::vector<std::string> log() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return log_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::string picture_;
-    std::mutex mutex_;
-    std::vector<std::string> log_;
-};
-
-PictureServer& pictures() {
-    static PictureServer server;
+// A loopback server of the campaign pictures (at most 40 requests are
+// served), started once for the whole program.
+std::unique_ptr<testing::LoopbackServer> startPictureServer() {
+    auto server = std::make_unique<testing::LoopbackServer>(40);
+    std::ifstream in(std::string(MARBEK_REMOTE_FIXTURES) + "/mob/img/campaign0.png", std::ios::binary);
+    const std::string picture(std::istreambuf_iterator<char>(in), {});
+    server->get(R"(/.*\.png)", [picture](const httplib::Request&, httplib::Response& res) {
+        res.set_content(picture, "image/png");
+    });
+    server->start();
     return server;
+}
+
+testing::LoopbackServer& pictures() {
+    static const auto server = startPictureServer();
+    return *server;
 }
 
 // A campaign list whose pictures come from the loopback picture server (or
@@ -121,10 +92,7 @@ protected:
         return std::dynamic_pointer_cast<rt::MovieClip>(ctrl->CtnControl()->uiLayer()->getChildByName(name));
     }
     std::shared_ptr<rt::MovieClip> waitForBanner() {
-        for (int i = 0; i < 200 && !banner(); ++i) {
-            rt::net::waitForNetwork(20);
-            pump();
-        }
+        testing::pumpUntil([this] { return banner() != nullptr; }, 200, testing::kLoopbackWaitMs);
         return banner();
     }
     // A release at a point of the banner, as the player's finger or mouse makes it.
@@ -309,10 +277,7 @@ TEST_F(CampaignTest, OnlyHttpAndHttpsPictureAddressesAreFetched) {
         trace.clear();
         const size_t served = pictures().log().size();
         receiveList(campaignList({{0, "http://a.test"}}, c.imageUrl));
-        for (int i = 0; i < 100 && rt::net::activeFetches() > 0; ++i) {
-            rt::net::waitForNetwork(20);
-            pump();
-        }
+        testing::pumpUntil([] { return rt::net::activeFetches() == 0; }, 100, testing::kLoopbackWaitMs);
         EXPECT_EQ(trace.contains("picture address is not an http or https address"), !c.fetched);
         EXPECT_EQ(trace.contains("Cannot load"), c.imageUrl.rfind("https", 0) == 0);
         if (c.imageUrl.rfind("http:", 0) == 0) {

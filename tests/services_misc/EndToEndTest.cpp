@@ -21,8 +21,9 @@
 #include "services/analytics/JStatisticsControl.h"
 #include "services/notification/JNotificationControl.h"
 #include "services/rate/JRateAPPControl.h"
+#include "support/Pump.h"
+#include "support/RemoteServerProcess.h"
 #include "native/common/AlertView.h"
-#include "services_ads/RemoteServerProcess.h"
 
 namespace marbek::servicestest {
 namespace {
@@ -49,28 +50,7 @@ protected:
     }
     // Frames on the virtual clock while the loopback server answers.
     static bool pumpUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            rt::net::waitForNetwork(5);
-            rt::Loop::instance().pump();
-        }
-        return done();
-    }
-    // The server's request counts of the counter files.
-    static std::map<std::string, int> counts(const std::string& base) {
-        std::string text;
-        bool finished = false;
-        auto loader = rt::URLLoader::make();
-        loader->addEventListener(rt::Event::COMPLETE, rt::fn([&] {
-            text = loader->data.toString();
-            finished = true;
-        }));
-        loader->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::fn([&] { finished = true; }));
-        loader->load(rt::URLRequest(base + "/__counts"));
-        pumpUntil([&] { return finished; }, 500);
-        std::map<std::string, int> out;
-        std::istringstream in(text);
-        for (std::string name; in >> name;) in >> out[name];
-        return out;
+        return testing::pumpUntil(done, maxFrames, testing::kLoopbackWaitMs);
     }
     std::shared_ptr<rt::DisplayObject> banner() const {
         return ctrl->CtnControl()->uiLayer()->getChildByName("sbtn_0");
@@ -82,7 +62,7 @@ protected:
 };
 
 TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADayLater) {
-    adtest::RemoteServerProcess server;
+    testing::RemoteServerProcess server;
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
 
     // First start.
@@ -114,7 +94,7 @@ TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADay
     stage->pointerDown(p.x, p.y);
     stage->pointerUp(p.x, p.y);
     stage->processInput();
-    ASSERT_TRUE(pumpUntil([&] { return counts(server.base())["banner.xml"] == 1; }, 50));
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCounts()["banner.xml"] == 1; }, 50));
     EXPECT_EQ(navigations(), std::vector<std::string>{"http://example.invalid/game0"});
 
     // What the analytics stand-in received.
@@ -150,7 +130,7 @@ TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADay
     rt::Loop::instance().advance(JRateAPPControl::PROMPT_DELAY + 100);
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->buttons().at(0), "现在就去");
-    ASSERT_TRUE(pumpUntil([&] { return counts(server.base())["dau.xml"] == 2; }, 200)) << "one daily-active ping per start";
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCounts()["dau.xml"] == 2; }, 200)) << "one daily-active ping per start";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // server and its link logged; the analytics stand-in saw the start.
 #include <string>
 
-#include "services_ads/RemoteServerProcess.h"
+#include "support/RemoteServerProcess.h"
 #include "support/EndToEnd.h"
 #include "support/TempDir.h"
 
@@ -12,7 +12,7 @@
 namespace {
 
 TEST(ServicesProgramRun, ABannerTapIsCountedByTheServer) {
-    marbek::adtest::RemoteServerProcess server;
+    marbek::testing::RemoteServerProcess server;
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
     marbek::testing::EndToEnd game;
     const auto run = game.run(

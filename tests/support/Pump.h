@@ -10,6 +10,9 @@ namespace marbek::testing {
 // threads); the clock the game reads stays virtual.
 bool pumpUntil(const std::function<bool()>& done, int maxFrames = 600, int networkWaitMs = 0);
 
+// The wait of a frame for news from a loopback server (LoopbackServer.h).
+inline constexpr int kLoopbackWaitMs = 20;
+
 // Runs exactly `frames` frames.
 void pumpFrames(int frames);
 

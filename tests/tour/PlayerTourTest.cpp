@@ -25,7 +25,7 @@
 
 #include "art/Wardrobe.h"
 #include "rt/io/ImageCodec.h"
-#include "services_ads/RemoteServerProcess.h"
+#include "support/RemoteServerProcess.h"
 #include "support/EndToEnd.h"
 #include "support/TempDir.h"
 
@@ -327,9 +327,9 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
     fs::copy(MARBEK_REMOTE_FIXTURES, quietRoot.path(), fs::copy_options::recursive);
     fs::remove_all(fs::path(quietRoot.path()) / "mob" / "xml" / "campaign");
     fs::remove_all(fs::path(quietRoot.path()) / "mob" / "xml" / "1006");
-    adtest::RemoteServerProcess server(quietRoot.path());
+    testing::RemoteServerProcess server(quietRoot.path());
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
-    adtest::RemoteServerProcess adServer;  // the whole fixtures
+    testing::RemoteServerProcess adServer;  // the whole fixtures
     ASSERT_FALSE(adServer.base().empty()) << "remote-server did not start";
     Profile ios{{"--device", "ios", "--no-browser"}, std::string("wait 4000\n") + kStart};
     const int first = kNewPlayerCoins + kLoginBonus;

@@ -1,15 +1,21 @@
 #pragma once
-// Runs the project's loopback server (remote-server) as a child process on a
-// free port of 127.0.0.1 for one test, and stops it afterwards.
+// Runs the project's loopback server of the remote files (remote-server) as a
+// child process on a free port of 127.0.0.1 for one test, and stops it
+// afterwards. Header only: the test program defines MARBEK_REMOTE_FIXTURES
+// (the folder served) and MARBEK_REMOTE_SERVER (the program).
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 
-namespace marbek::adtest {
+#include "support/FetchText.h"
+
+namespace marbek::testing {
 
 class RemoteServerProcess {
 public:
@@ -45,6 +51,14 @@ public:
     }
     // "http://127.0.0.1:PORT", empty when the server did not start.
     const std::string& base() const { return base_; }
+    // How often each counted file was asked for (the server's /__counts page),
+    // fetched through the runtime's loader.
+    std::map<std::string, int> requestCounts() const {
+        std::map<std::string, int> out;
+        std::istringstream in(fetchText(base_ + "/__counts"));
+        for (std::string name; in >> name;) in >> out[name];
+        return out;
+    }
     // The rest of what the server printed (call after it stopped: reads to the end).
     std::string drainLog() {
         if (pid_ > 0) {
@@ -64,4 +78,4 @@ private:
     std::string base_;
 };
 
-}  // namespace marbek::adtest
+}  // namespace marbek::testing
