@@ -16,16 +16,10 @@
 
 namespace fs = std::filesystem;
 using marbek::testing::EndToEnd;
+using marbek::testing::readText;
 using marbek::testing::TempDir;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The text as UTF-16 (little-endian, with its byte-order mark), as an editor
 // that "saves as Unicode" writes it.
@@ -117,7 +111,7 @@ class DamagedDataFile : public ::testing::TestWithParam<DataFileCase> {};
 TEST_P(DamagedDataFile, IsNamedAtStartUpAndTheRunEndsCleanly) {
     const DataFileCase& c = GetParam();
     AppCopy app;
-    const std::string original = readFile(app.xml(c.file));
+    const std::string original = readText(app.xml(c.file).string());
     ASSERT_FALSE(original.empty()) << c.file;
     // The program finds its folder through MARBEK_APP_DIR; the child inherits it.
     setenv("MARBEK_APP_DIR", app.dir.path().c_str(), 1);

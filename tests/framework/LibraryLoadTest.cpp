@@ -1,13 +1,13 @@
 // Art libraries through the loader control: which loader, failures, lookups.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/system/JLoadControl.h"
 #include "rt/core/Trace.h"
 #include "rt/io/File.h"
+#include "support/AppFolder.h"
 #include "support/FrameworkFixture.h"
 #include "support/TraceCapture.h"
 
@@ -17,18 +17,7 @@ using marbek::testing::FrameworkTest;
 namespace {
 
 struct LibraryLoadTest : FrameworkTest {
-    std::filesystem::path folder;
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("marbek-libload-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        rt::File::setApplicationDirectory(folder.string());  // holds no library at all
-    }
-    void TearDown() override {
-        rt::File::resetDirectories();
-        std::filesystem::remove_all(folder);
-        FrameworkTest::TearDown();
-    }
+    marbek::testing::AppFolder app;  // holds no library at all
 };
 
 TEST_F(LibraryLoadTest, AMissingLibraryCallsNothingAndIsReported) {

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using marbek::testing::EndToEnd;
 using marbek::testing::PixelBox;
+using marbek::testing::readText;
 
 // Wait for the libraries, tap the start button; the login alert comes a
 // second later and is dismissed.
@@ -39,13 +39,6 @@ std::vector<nlohmann::json> lines(const fs::path& file) {
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) out.push_back(nlohmann::json::parse(line));
     return out;
-}
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
 }
 
 TEST(CoinsRun, FreeCoinsAreClaimedAndThePhotoReachesTheAlbumAndTheChat) {
@@ -83,14 +76,14 @@ TEST(CoinsRun, FreeCoinsAreClaimedAndThePhotoReachesTheAlbumAndTheChat) {
     std::vector<fs::path> pictures;
     for (const auto& e : fs::directory_iterator(album)) pictures.push_back(e.path());
     ASSERT_EQ(pictures.size(), 1u);
-    const std::string png = bytesOf(pictures[0]);
+    const std::string png = readText(pictures[0].string());
     auto photo = rt::image::decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
     EXPECT_EQ(photo.width, 640u);
     EXPECT_EQ(photo.height, 960u);
 
     // The chat got the JPEG written beside the save.
     const fs::path temp = fs::path(game.storage()) / "temp.png";
-    const std::string jpeg = bytesOf(temp);
+    const std::string jpeg = readText(temp.string());
     ASSERT_GT(jpeg.size(), 3u);
     EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF");
     const auto sent = lines(fs::path(game.storage()) / "wechat.jsonl");
@@ -112,7 +105,7 @@ TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
     marbek::testing::TempDir root("marbek-coins-remote");
     fs::copy(MARBEK_REMOTE_FIXTURES, root.path(), fs::copy_options::recursive);
     const fs::path list = fs::path(root.path()) / "mob/xml/campaign/campaign.xml";
-    const std::string xml = bytesOf(list);
+    const std::string xml = readText(list.string());
     std::ofstream(list) << std::regex_replace(xml, std::regex(R"(<campaign>\s*<id>4</id>[\s\S]*?</campaign>)"), "");
 
     marbek::testing::RemoteServerProcess server(root.path());
@@ -128,7 +121,7 @@ TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
 
     // The bars' pictures are on screen: the two colours of the first bar's
     // checks, each over a good part of a bar's area.
-    const std::string png = bytesOf(fs::path(root.path()) / "mob/img/campaign1.png");
+    const std::string png = readText(root / "mob/img/campaign1.png");
     auto bar = rt::image::decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
     const uint32_t first = bar.argb[0] & 0xFFFFFF;
     uint32_t second = first;

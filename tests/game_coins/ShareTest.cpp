@@ -110,7 +110,7 @@ TEST_F(ShareTest, ThePhotoFormsMessagingButtonsWriteTheJpegAndSendItsPathTheGame
         }
         EXPECT_EQ(messages[0]["image"], photoFile().string());
         EXPECT_EQ(messages[0]["imageExists"], true) << "written before the share was asked";
-        const std::string bytes = marbek::testing::readFile(photoFile().string());
+        const std::string bytes = marbek::testing::readText(photoFile().string());
         ASSERT_GT(bytes.size(), 3u);
         EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF") << "JPEG data, whatever the name says";
         auto px = rt::image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -123,7 +123,7 @@ TEST_F(ShareTest, ThePhotoFormsMessagingButtonsWriteTheJpegAndSendItsPathTheGame
         // The next press writes the photo as it is then.
         panel->photo(rt::BitmapData::make(640, 960, false, 0xFFFFFFFF));
         tap(*button(c.buttonName));
-        const std::string again = marbek::testing::readFile(photoFile().string());
+        const std::string again = marbek::testing::readText(photoFile().string());
         auto white = rt::image::decode(reinterpret_cast<const uint8_t*>(again.data()), again.size());
         EXPECT_NEAR(int(white.argb[480 * 640 + 320] & 0xFF), 0xFF, 3);
         EXPECT_EQ(sent().size(), 2u);
@@ -139,7 +139,7 @@ TEST_F(ShareTest, SavingToTheAlbumShowsTheAlertOnlyOnceThePictureIsThere) {
     ASSERT_EQ(pictures.size(), 1u);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0]->title(), JLanguageDatas::getMessage("message_4")->getIndex(0).toString());
-    const std::string bytes = marbek::testing::readFile(pictures[0].string());
+    const std::string bytes = marbek::testing::readText(pictures[0].string());
     auto px = rt::image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(px.width, 640u);
     EXPECT_EQ(px.argb[10 * 640 + 10] & 0xFFFFFF, kPhotoColour & 0xFFFFFF);

@@ -30,35 +30,15 @@
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "support/GameStage.h"
+#include "support/LoadedArt.h"
+#include "support/Pump.h"
+#include "support/TempDir.h"
 
 namespace marbek::testing {
 
-// The folder the build draws the art into.
-inline std::string realAssetDir() {
-    const char* env = std::getenv("MARBEK_ASSETS");
-    return env && *env ? env : MARBEK_ASSET_DIR_DEFAULT;
-}
-
-// A fresh folder, removed with its content at the end.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 struct GameTest : ::testing::Test, GameStage {
     // Fresh for every SetUp (a table of cases may start afresh inside one test).
-    std::unique_ptr<ScratchDir> appDir, storageDir;
+    std::unique_ptr<TempDir> appDir, storageDir;
 
     void SetUp() override {
         rt::Loop::instance().resetForTests();
@@ -68,8 +48,8 @@ struct GameTest : ::testing::Test, GameStage {
         rt::ApplicationDomain::currentDomain()->clear();
         EmbeddedImage::clearCache();
         rt::installMediaHooks();
-        appDir = std::make_unique<ScratchDir>("marbek-game-app");
-        storageDir = std::make_unique<ScratchDir>("marbek-game-storage");
+        appDir = std::make_unique<TempDir>("marbek-game-app");
+        storageDir = std::make_unique<TempDir>("marbek-game-storage");
         std::filesystem::create_directories(appDir->path() + "/assets");
         rt::File::setApplicationDirectory(appDir->path());
         rt::File::setStorageDirectory(storageDir->path());
@@ -99,7 +79,7 @@ struct GameTest : ::testing::Test, GameStage {
     // of its own in the asset folder.
     void useRealAsset(const std::string& name) const {
         const bool library = name.ends_with(".swf") || name.ends_with(".zip");
-        std::filesystem::create_symlink(realAssetDir() + "/" + name, appDir->path() + (library ? "/" : "/assets/") + name);
+        std::filesystem::create_symlink(assetDir() + "/" + name, appDir->path() + (library ? "/" : "/assets/") + name);
     }
     void useAllRealLibraries() const {
         for (const char* n : {"0_UI.swf", "1_UI.swf", "2_Model.zip", "3_Icon.swf", "4_Sound.swf", "5_Bg.swf"})
@@ -110,17 +90,6 @@ struct GameTest : ::testing::Test, GameStage {
         rt::lib::writeFile(lib, appDir->path() + "/" + name);
     }
 
-    // Loads a library through the loader control, as the game does; true once it is ready.
-    bool loadLibrary(const std::string& name, int maxFrames = 600) {
-        bool done = false;
-        ctrl->LoadControl()->load(name, rt::fn([&done] { done = true; }));
-        for (int i = 0; i < maxFrames && !done; ++i) rt::Loop::instance().pump();
-        return done;
-    }
-
-    static void pumpFrames(int n) {
-        for (int i = 0; i < n; ++i) rt::Loop::instance().pump();
-    }
 };
 
 // A short, silent PCM WAV file: enough for a sound symbol that plays.

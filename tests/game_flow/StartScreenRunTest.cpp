@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <sys/wait.h>
 
 #include "GameFixture.h"
@@ -28,23 +26,16 @@ struct ProgramRun {
     rt::image::Pixels shot;
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 ProgramRun runProgram(const std::string& args) {
-    ScratchDir work("marbek-run");
+    TempDir work("marbek-run");
     const std::string shot = work.path() + "/out.png", err = work.path() + "/err.txt";
     const std::string cmd = std::string("'") + MARBEK_PROGRAM + "' --headless --frames 120 --storage '" + work.path() +
                             "/storage' --screenshot '" + shot + "' " + args + " 2>'" + err + "' >/dev/null";
     ProgramRun run;
     const int status = std::system(cmd.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = readFile(err);
-    const std::string png = readFile(shot);
+    run.err = readText(err);
+    const std::string png = readText(shot);
     if (!png.empty()) run.shot = rt::image::decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
     return run;
 }
@@ -115,7 +106,7 @@ TEST_F(StartScreenRunTest, AMissingLibraryLeavesTheLogoUpAndSaysWhichFile) {
     const std::string dir = appDir->path();
     for (const char* n : {"0_UI.swf", "1_UI.swf", "2_Model.zip", "4_Sound.swf", "5_Bg.swf"}) useRealAsset(n);
     for (const char* n : {"GameLogo_960.jpg", "GameLogo_1136.jpg"}) useRealAsset(n);
-    std::filesystem::create_directory_symlink(realAssetDir() + "/xml", dir + "/assets/xml");
+    std::filesystem::create_directory_symlink(assetDir() + "/xml", dir + "/assets/xml");
     setenv("MARBEK_APP_DIR", dir.c_str(), 1);
     ProgramRun run = runProgram("");
     unsetenv("MARBEK_APP_DIR");
@@ -123,7 +114,7 @@ TEST_F(StartScreenRunTest, AMissingLibraryLeavesTheLogoUpAndSaysWhichFile) {
     EXPECT_NE(run.err.find("3_Icon.swf"), std::string::npos) << run.err;
     // The splash logo is still what the player sees.
     ASSERT_EQ(run.shot.height, 1136u);
-    const std::string jpg = readFile(realAssetDir() + "/GameLogo_1136.jpg");
+    const std::string jpg = readText(assetDir() + "/GameLogo_1136.jpg");
     auto logo = rt::image::decode(reinterpret_cast<const uint8_t*>(jpg.data()), jpg.size());
     ASSERT_EQ(logo.argb.size(), run.shot.argb.size());
     size_t same = 0;

@@ -5,13 +5,10 @@
 // loader control, and a private storage folder for the save file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,31 +35,19 @@
 #include "rt/system/Loop.h"
 #include "rt/system/Multitouch.h"
 #include "support/GameStage.h"
+#include "support/LoadedArt.h"
+#include "support/TempDir.h"
 
 namespace marbek::testing {
 
-inline std::string assetDir() {
-    const char* dir = std::getenv("MARBEK_ASSETS");
-    return dir ? dir : "assets";
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
 struct GameFixture : ::testing::Test, GameStage {
+    // The storage folder, as a path ("storage / name").
     std::filesystem::path storage;
 
     void SetUp() override {
         rt::installMediaHooks();
-        storage = std::filesystem::temp_directory_path() /
-                  ("marbek-game-main-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(storage);
-        std::filesystem::create_directories(storage);
+        storageDir_ = std::make_unique<TempDir>("marbek-game-main");
+        storage = storageDir_->path();
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory(storage.string());
     }
@@ -75,7 +60,7 @@ struct GameFixture : ::testing::Test, GameStage {
         JGameConfig::clear();
         JEmbedClassPbjData::clear();
         JConfig::resetToLoadValues();
-        std::filesystem::remove_all(storage);
+        storageDir_.reset();
     }
 
     // A fresh start of the program on the same storage folder: new loop,
@@ -86,13 +71,7 @@ struct GameFixture : ::testing::Test, GameStage {
         JConfig::resetToLoadValues();
         storeDataFiles();
         GameStage::start(device, w, h);
-        auto load = ctrl->LoadControl();
-        for (const char* lib : libraries) {
-            auto done = std::make_shared<bool>(false);
-            load->load(lib, rt::fn([done] { *done = true; }));
-            for (int i = 0; i < 600 && !*done; ++i) rt::Loop::instance().pump();
-            ASSERT_TRUE(*done) << lib << " did not load from " << assetDir();
-        }
+        for (const char* lib : libraries) ASSERT_TRUE(loadLibrary(lib)) << lib << " did not load from " << assetDir();
     }
 
     // The data files in the text store, as the load chain leaves them, and
@@ -100,7 +79,7 @@ struct GameFixture : ::testing::Test, GameStage {
     void storeDataFiles() {
         for (const char* type : {"gameconfig", "language", "clothing", "initclothing", "task", "achievement"}) {
             const std::string key = JEmbedClassPbjData::keyOf(type);
-            if (!replaced.count(key)) JEmbedClassPbjData::store(key, readFile(assetDir() + "/xml/" + type + ".xml"));
+            if (!replaced.count(key)) JEmbedClassPbjData::store(key, readText(assetDir() + "/xml/" + type + ".xml"));
         }
         for (const auto& [key, text] : replaced) JEmbedClassPbjData::store(key, text);
         JGameConfig::initData();
@@ -138,6 +117,9 @@ struct GameFixture : ::testing::Test, GameStage {
         rt::setTraceSink(previous);
         return lines;
     }
+
+private:
+    std::unique_ptr<TempDir> storageDir_;
 };
 
 }  // namespace marbek::testing

@@ -54,9 +54,9 @@ TEST(GameCountdown, TheTimeLeftShowsAsHoursMinutesSecondsBelowTheLabel) {
         {std::numeric_limits<double>::quiet_NaN(), "00:00:00"},  // no due time yet
     };
     JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("language"),
-                              marbek::testing::readFile(marbek::testing::assetDir() + "/xml/language.xml"));
+                              marbek::testing::readText(marbek::testing::assetDir() + "/xml/language.xml"));
     JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("gameconfig"),
-                              marbek::testing::readFile(marbek::testing::assetDir() + "/xml/gameconfig.xml"));
+                              marbek::testing::readText(marbek::testing::assetDir() + "/xml/gameconfig.xml"));
     JGameConfig::initData();
     const std::string label = JLanguageDatas::getLanguage("freeCoins").toString();
     for (const auto& c : cases) {
@@ -209,7 +209,7 @@ TEST_F(GameScreenTest, AClaimSwitchesTheFreeCoinsButtonOffAtOnceSoASecondTapPays
 }
 
 TEST_F(GameScreenTest, TheFullEditionNeverShowsMoneyShopOrCoinButtons) {
-    auto settings = marbek::testing::readFile(marbek::testing::assetDir() + "/xml/gameconfig.xml");
+    auto settings = marbek::testing::readText(marbek::testing::assetDir() + "/xml/gameconfig.xml");
     const auto at = settings.find("<fullEdition>0<");
     ASSERT_NE(at, std::string::npos);
     settings.replace(at, std::string("<fullEdition>0<").size(), "<fullEdition>1<");

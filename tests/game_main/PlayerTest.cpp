@@ -117,7 +117,7 @@ TEST_F(PlayerTest, ResetTakesEverythingOffAndTheNextStartWearsNothing) {
 
 TEST_F(PlayerTest, InitialClothesTheBagDoesNotHoldAreSkippedWithOneLine) {
     // Settings naming an item that is not among the initial clothing.
-    auto text = marbek::testing::readFile(marbek::testing::assetDir() + "/xml/gameconfig.xml");
+    auto text = marbek::testing::readText(marbek::testing::assetDir() + "/xml/gameconfig.xml");
     const std::string from = "<initclothes>";
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos);

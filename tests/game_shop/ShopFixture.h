@@ -42,14 +42,10 @@
 #include "rt/system/Loop.h"
 #include "support/ClothingXml.h"
 #include "support/GameStage.h"
+#include "support/LoadedArt.h"
 #include "support/TempDir.h"
 
 namespace marbek::testing {
-
-inline std::string shopAssetDir() {
-    const char* env = std::getenv("MARBEK_ASSETS");
-    return env && *env ? env : MARBEK_ASSET_DIR_DEFAULT;
-}
 
 inline int priceOf(int id) { return 100 + id % 100; }
 
@@ -76,13 +72,13 @@ struct ShopTest : ::testing::Test, GameStage {
     void SetUp() override {
         closedCalls = 0;
         resetWorld();
-        rt::File::setApplicationDirectory(shopAssetDir());
+        rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory(storage.path());
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), clothingTable());
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"), initClothingXml({{1, 101}}));
         startManagers();
         for (const char* lib : {"0_UI.swf", "1_UI.swf", "3_Icon.swf", "4_Sound.swf"})
-            ASSERT_TRUE(loadLibrary(lib)) << lib << " did not load from " << shopAssetDir();
+            ASSERT_TRUE(loadLibrary(lib)) << lib << " did not load from " << assetDir();
         ctrl->BagControl()->initBag();
     }
 
@@ -124,13 +120,6 @@ struct ShopTest : ::testing::Test, GameStage {
     }
 
     void startManagers() { GameStage::start(device); }
-
-    bool loadLibrary(const std::string& name) {
-        bool done = false;
-        ctrl->LoadControl()->load(name, rt::fn([&done] { done = true; }));
-        for (int i = 0; i < 600 && !done; ++i) rt::Loop::instance().pump();
-        return done;
-    }
 
     void setMoney(int coins) {
         auto bag = ctrl->BagControl();

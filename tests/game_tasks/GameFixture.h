@@ -42,6 +42,7 @@
 #include "rt/media/MediaHooks.h"
 #include "rt/system/Loop.h"
 #include "support/ClothingXml.h"
+#include "support/GameStage.h"
 #include "support/LoadedArt.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
@@ -117,12 +118,9 @@ struct Game {
     // builds the display layers under `root` and prepares the controllers
     // as the start of play does: bag, model, tasks, achievements.
     void play(const std::shared_ptr<rt::DisplayObjectContainer>& root) {
-        for (const char* lib : {JLoadTypeDatas::TYPE_UI, JLoadTypeDatas::TYPE_MODEL}) {
-            auto done = std::make_shared<bool>(false);
-            ctrl->LoadControl()->load(lib, rt::fn([done] { *done = true; }));
-            testing::pumpUntil([&] { return *done; }, 400);
-            if (!*done) throw std::runtime_error(std::string("the art library did not load: ") + lib);
-        }
+        for (const char* lib : {JLoadTypeDatas::TYPE_UI, JLoadTypeDatas::TYPE_MODEL})
+            if (!testing::loadLibrary(*ctrl, lib, 400))
+                throw std::runtime_error(std::string("the art library did not load: ") + lib);
         ctrl->CtnControl()->initCtn(root);
         JPlayerDatas::rolePoint = rt::Point::make(320, 120);
         bag()->initBag();

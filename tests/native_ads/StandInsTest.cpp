@@ -2,7 +2,6 @@
 // them on a phone profile: ads over the game, analytics in the record file.
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +21,7 @@
 #include "native/gdt/GdtStandIn.h"
 #include "rt/core/Function.h"
 #include "rt/io/File.h"
+#include "support/TempDir.h"
 
 using namespace marbek;
 using nlohmann::json;
@@ -33,11 +33,7 @@ class StandInsTest : public testutil::AdNetworkFixture {
 protected:
     void SetUp() override {
         AdNetworkFixture::SetUp();
-        storage_ = std::filesystem::temp_directory_path() / ("marbek-ads-" + std::to_string(::getpid()) + "-" +
-                                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(storage_);
-        std::filesystem::create_directories(storage_);
-        rt::File::setStorageDirectory(storage_.string());
+        rt::File::setStorageDirectory(storageDir_.path());
         rt::shutdownNativeExtensions();
         native::registerAnalyticsNative();
         native::registerBaiduNative();
@@ -46,7 +42,6 @@ protected:
     void TearDown() override {
         AdNetworkFixture::TearDown();
         rt::File::resetDirectories();
-        std::filesystem::remove_all(storage_);
     }
     // Events of a bridge as "<type> <data>".
     template <class Event>
@@ -69,7 +64,8 @@ protected:
         return all;
     }
 
-    std::filesystem::path storage_;
+    marbek::testing::TempDir storageDir_{"marbek-ads"};
+    const std::filesystem::path storage_{storageDir_.path()};
 };
 
 TEST_F(StandInsTest, BaiduInterstitialOpensAndClosesAsAPlayerExpects) {

@@ -15,6 +15,7 @@
 #include "framework/system/JControlManager.h"
 #include "framework/system/JCtnControl.h"
 #include "framework/system/JDataManager.h"
+#include "framework/system/JLoadControl.h"
 #include "framework/system/JSystemContorl.h"
 #include "framework/system/JViewManager.h"
 #include "rt/core/Event.h"
@@ -26,6 +27,15 @@
 #include "rt/system/Multitouch.h"
 
 namespace marbek::testing {
+
+// Loads a library through the loader control, as the game does, running
+// frames until it is ready (true) or `maxFrames` have run.
+inline bool loadLibrary(JControlManager& ctrl, const std::string& name, int maxFrames = 600) {
+    auto done = std::make_shared<bool>(false);
+    ctrl.LoadControl()->load(name, rt::fn([done] { *done = true; }));
+    for (int i = 0; i < maxFrames && !*done; ++i) rt::Loop::instance().pump();
+    return *done;
+}
 
 struct GameStage {
     std::shared_ptr<rt::Stage> stage;
@@ -81,13 +91,18 @@ struct GameStage {
         ctrl->CtnControl()->initCtn(root);
     }
 
-    // Lets go of the managers, the layers and the stage.
+    // Loads a library through the loader control; true once it is ready.
+    bool loadLibrary(const std::string& name, int maxFrames = 600) {
+        return testing::loadLibrary(*ctrl, name, maxFrames);
+    }
+
     // Pointer input on the stage as the runtime's input step takes it, one
     // frame after each step.
     void press(double x, double y) { pointerStep(&rt::Stage::pointerDown, x, y); }
     void moveTo(double x, double y) { pointerStep(&rt::Stage::pointerMove, x, y); }
     void release(double x, double y) { pointerStep(&rt::Stage::pointerUp, x, y); }
 
+    // Lets go of the managers, the layers and the stage.
     void stop() {
         for (auto id : hooks_) rt::Loop::instance().removeFrameHook(id);
         hooks_.clear();
