@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::vector<uint8_t>> fuzzSeeds() {
-    const auto lib = fixture::sampleLibrary();
+    const auto lib = marbek::testing::sampleLibrary();
     return {rt::lib::write(lib, false), rt::lib::write(lib, true)};
 }

@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::vector<uint8_t>> fuzzSeeds() {
-    const auto library = rt::lib::write(fixture::sampleLibrary(), false);
-    const auto packed = rt::lib::write(fixture::sampleLibrary(), true);
+    const auto library = rt::lib::write(marbek::testing::sampleLibrary(), false);
+    const auto packed = rt::lib::write(marbek::testing::sampleLibrary(), true);
     return {marbek::packModelPackage(library, false)->bytes(), marbek::packModelPackage(library, true)->bytes(),
             marbek::packModelPackage(packed, false)->bytes()};
 }

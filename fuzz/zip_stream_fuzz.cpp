@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::vector<uint8_t>> fuzzSeeds() {
-    using namespace ziptest;
+    using namespace marbek::testing;
     Bytes text = bytesOf("the model library, or anything else");
     Bytes big(5000);
     for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 / 13);

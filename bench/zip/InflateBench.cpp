@@ -39,8 +39,8 @@ const std::vector<uint8_t>& plain() {
 // the tests' own zip writer.
 const std::vector<uint8_t>& localRecord() {
     static const std::vector<uint8_t> rec = [] {
-        ziptest::Entry entry{.name = "big.x", .data = plain(), .dosTime = 0, .dosDate = 0x21};
-        ziptest::Bytes r = ziptest::localRecord(entry);
+        marbek::testing::Entry entry{.name = "big.x", .data = plain(), .dosTime = 0, .dosDate = 0x21};
+        marbek::testing::Bytes r = marbek::testing::localRecord(entry);
         r.erase(r.begin(), r.begin() + 4);
         return r;
     }();
@@ -64,7 +64,7 @@ void BM_ZipFileInflate(benchmark::State& state) {
 // of the known size, with zlib's crc32 over the result (the reader checks
 // each entry's CRC-32 as well).
 void BM_ZlibInflateCrc(benchmark::State& state) {
-    const auto raw = ziptest::deflateRaw(plain());
+    const auto raw = marbek::testing::deflateRaw(plain());
     const uint32_t expected = crc32(0, plain().data(), plain().size());
     for (auto _ : state) {
         std::vector<uint8_t> out(kSize);

@@ -13,11 +13,9 @@
 #include "support/LoadedArt.h"
 #include "zip/ZipArchive.h"
 
-namespace arttest {
+namespace marbek::testing {
 
 using namespace rt::lib;
-
-std::string assetDir() { return marbek::testing::assetDir(); }
 
 std::string sourceDir() { return MARBEK_SOURCE_DIR; }
 
@@ -165,4 +163,4 @@ const Placement* childAtPath(const Library& lib, const std::string& symbol, cons
     }
 }
 
-}  // namespace arttest
+}  // namespace marbek::testing

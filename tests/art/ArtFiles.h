@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "rt/io/LibraryFormat.h"
+#include "support/LoadedArt.h"
 
-namespace arttest {
+namespace marbek::testing {
 
-// The asset folder the build writes (MARBEK_ASSETS when set), and the
-// source tree (for the data files).
-std::string assetDir();
+// The source tree (for the data files); the asset folder is assetDir().
 std::string sourceDir();
 
 // A library file of the asset folder, read and validated.
@@ -44,4 +43,4 @@ const rt::lib::Placement* child(const rt::lib::Library& lib, const std::string& 
 const rt::lib::Placement* childAtPath(const rt::lib::Library& lib, const std::string& symbol, const std::string& path,
                                       std::string* owner = nullptr);
 
-}  // namespace arttest
+}  // namespace marbek::testing

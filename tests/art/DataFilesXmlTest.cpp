@@ -46,7 +46,7 @@ TEST(DataFilesXml, EveryShippedDataFileIsWellFormed) {
     namespace fs = std::filesystem;
     // The files in the source tree, and the copies beside the program.
     std::vector<fs::path> files;
-    for (const std::string& dir : {arttest::sourceDir() + "/assets/xml", arttest::assetDir() + "/xml"})
+    for (const std::string& dir : {marbek::testing::sourceDir() + "/assets/xml", marbek::testing::assetDir() + "/xml"})
         for (const auto& e : fs::directory_iterator(dir))
             if (e.path().extension() == ".xml") files.push_back(e.path());
     ASSERT_GE(files.size(), 12u) << "the six data files, twice";

@@ -8,7 +8,13 @@
 #include "art/Catalogue.h"
 
 using namespace marbek::art;
-using namespace arttest;
+using marbek::testing::Box;
+using marbek::testing::child;
+using marbek::testing::childAtPath;
+using marbek::testing::library;
+using marbek::testing::modelLibrary;
+using marbek::testing::placementBox;
+using marbek::testing::symbolBox;
 using rt::lib::ChildKind;
 using rt::lib::SymbolKind;
 

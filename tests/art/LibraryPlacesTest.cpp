@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using namespace marbek::art;
 
 TEST(LibraryPlaces, TheProgramFolderLeadsToTheAssetFoldersFiles) {
-    const fs::path assets = fs::absolute(arttest::assetDir()).lexically_normal();
+    const fs::path assets = fs::absolute(marbek::testing::assetDir()).lexically_normal();
     const fs::path program = assets.parent_path();
     for (std::string_view lib : {kLibUI0, kLibUI, kModelPackage, kLibIcon, kLibSound, kLibBg}) {
         SCOPED_TRACE(std::string(lib));

@@ -9,7 +9,7 @@
 using namespace marbek::art;
 
 TEST(ModelArt, EveryItemDrawsOnItsFrameAndFrameOneIsEmpty) {
-    const rt::lib::Library& lib = arttest::modelLibrary();
+    const rt::lib::Library& lib = marbek::testing::modelLibrary();
     for (int type = 1; type <= kClothingTypes; ++type) {
         std::vector<std::string> layers = modelLayerNames(type);
         for (const ClothingItem& it : clothingItems()) {
@@ -17,10 +17,10 @@ TEST(ModelArt, EveryItemDrawsOnItsFrameAndFrameOneIsEmpty) {
             SCOPED_TRACE(it.id);
             bool drawn = false;
             for (const std::string& layer : layers) {
-                const rt::lib::Placement* p = arttest::child(lib, std::string(kModelSymbol), layer);
+                const rt::lib::Placement* p = marbek::testing::child(lib, std::string(kModelSymbol), layer);
                 ASSERT_NE(p, nullptr) << layer;
-                EXPECT_TRUE(arttest::symbolBox(lib, p->symbol, 1).empty());
-                if (!arttest::symbolBox(lib, p->symbol, it.frame).empty()) drawn = true;
+                EXPECT_TRUE(marbek::testing::symbolBox(lib, p->symbol, 1).empty());
+                if (!marbek::testing::symbolBox(lib, p->symbol, it.frame).empty()) drawn = true;
             }
             EXPECT_TRUE(drawn) << "item " << it.id << " shows nothing on frame " << it.frame;
         }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,16 +10,15 @@
 #include "ArtFiles.h"
 #include "art/Catalogue.h"
 #include "art/Wardrobe.h"
+#include "support/TempDir.h"
 
 using namespace marbek::art;
 
 namespace {
 
-std::string readText(const std::string& name) {
-    std::ifstream in(arttest::sourceDir() + "/assets/xml/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// A data file of the source tree.
+std::string dataFile(const std::string& name) {
+    return marbek::testing::readText(marbek::testing::sourceDir() + "/assets/xml/" + name);
 }
 
 // Records as the game reads them: one child of the root per record, one
@@ -30,7 +28,7 @@ struct Records {
     pugi::xml_document doc;
     std::vector<pugi::xml_node> rows;
     explicit Records(const std::string& file) {
-        std::string text = readText(file);
+        std::string text = dataFile(file);
         pugi::xml_parse_result ok = doc.load_string(text.c_str());
         if (!ok) throw std::runtime_error(file + ": " + ok.description());
         for (pugi::xml_node n : doc.document_element().children())
@@ -88,10 +86,10 @@ int modelFrames(int type) {
 TEST(WardrobeData, TheFilesAreWhatTheWardrobeTableGenerates) {
     // The data files and the art come from one table; a hand edit to either
     // side would let an item's name, icon or frame drift from its picture.
-    EXPECT_EQ(readText("clothing.xml"), clothingXml());
-    EXPECT_EQ(readText("initclothing.xml"), initClothingXml());
-    EXPECT_EQ(readText("task.xml"), taskXml());
-    EXPECT_EQ(readText("achievement.xml"), achievementXml());
+    EXPECT_EQ(dataFile("clothing.xml"), clothingXml());
+    EXPECT_EQ(dataFile("initclothing.xml"), initClothingXml());
+    EXPECT_EQ(dataFile("task.xml"), taskXml());
+    EXPECT_EQ(dataFile("achievement.xml"), achievementXml());
 }
 
 TEST(WardrobeData, ClothingTypesItemsIconsAndFramesFitTheArt) {
@@ -141,7 +139,7 @@ TEST(WardrobeData, InitialClothesExistAndCoverTheOutfitANewModelWears) {
     for (int id : initialOutfit()) EXPECT_TRUE(owned.count(id)) << id;
     // the game settings dress a new model in these: each must be owned at start
     pugi::xml_document config;
-    ASSERT_TRUE(config.load_string(readText("gameconfig.xml").c_str()));
+    ASSERT_TRUE(config.load_string(dataFile("gameconfig.xml").c_str()));
     std::string initclothes = config.document_element().first_child().child("initclothes").text().as_string();
     for (int id : idList(initclothes)) EXPECT_TRUE(owned.count(id)) << "initclothes lists " << id << ", not owned at start";
 }

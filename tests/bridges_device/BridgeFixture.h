@@ -9,7 +9,7 @@
 #include "support/RecordingNative.h"
 #include "support/TraceCapture.h"
 
-namespace bridgetest {
+namespace marbek::testing {
 
 using marbek::testing::NativeAnswer;
 using marbek::testing::RecordingNative;
@@ -27,4 +27,4 @@ protected:
     marbek::testing::TraceCapture trace_;
 };
 
-}  // namespace bridgetest
+}  // namespace marbek::testing

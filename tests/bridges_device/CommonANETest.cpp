@@ -8,7 +8,7 @@
 
 using marbek::CommonANE;
 
-namespace bridgetest {
+namespace marbek::testing {
 namespace {
 
 const std::vector<std::string> kCommonFunctions = {
@@ -226,4 +226,4 @@ TEST_F(CommonANETest, RateAPPOpensTheStoreReviewPage) {
 }
 
 }  // namespace
-}  // namespace bridgetest
+}  // namespace marbek::testing

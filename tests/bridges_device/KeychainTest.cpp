@@ -12,7 +12,7 @@ using marbek::CommonANE;
 using marbek::Keychain;
 using marbek::KeychainErrors;
 
-namespace bridgetest {
+namespace marbek::testing {
 namespace {
 
 const std::vector<std::string> kKeychainFunctions = {"airshowNativeAlert",
@@ -140,4 +140,4 @@ TEST(UUIDTest, RandomDigitsComeFromTheSourceAndTheTimeFillsPositions24To31) {
 }
 
 }  // namespace
-}  // namespace bridgetest
+}  // namespace marbek::testing

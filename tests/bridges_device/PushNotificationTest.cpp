@@ -9,7 +9,7 @@
 using marbek::PushNotification;
 using marbek::PushNotificationEvent;
 
-namespace bridgetest {
+namespace marbek::testing {
 namespace {
 
 const std::vector<std::string> kPushFunctions = {"registerPush",         "setBadgeNb",
@@ -151,4 +151,4 @@ TEST_F(PushNotificationTest, StarterListenerHearsTheStartingNotification) {
 }
 
 }  // namespace
-}  // namespace bridgetest
+}  // namespace marbek::testing

@@ -9,7 +9,7 @@
 
 using marbek::SocialUI;
 
-namespace bridgetest {
+namespace marbek::testing {
 namespace {
 
 const std::vector<std::string> kSocialFunctions = {"buildComposeView", "addImage", "addURL",
@@ -133,4 +133,4 @@ TEST_F(SocialUITest, SupportedDeviceWithoutTheExtensionAnswersFalse) {
 }
 
 }  // namespace
-}  // namespace bridgetest
+}  // namespace marbek::testing

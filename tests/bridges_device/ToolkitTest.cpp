@@ -15,7 +15,7 @@
 
 using namespace marbek::toolkit;
 
-namespace bridgetest {
+namespace marbek::testing {
 namespace {
 
 const std::vector<std::string> kToolFunctions = {
@@ -161,4 +161,4 @@ TEST_F(ToolkitTest, StatusEventsArePassedOnAndDisposeIsFinal) {
 }
 
 }  // namespace
-}  // namespace bridgetest
+}  // namespace marbek::testing

@@ -11,7 +11,7 @@
 using marbek::WeChat;
 using marbek::WechatScene;
 
-namespace bridgetest {
+namespace marbek::testing {
 namespace {
 
 const std::vector<std::string> kWeChatFunctions = {
@@ -155,4 +155,4 @@ TEST_F(WeChatTest, DisposedOrMissingContextAnswersFalseWithoutFailing) {
 }
 
 }  // namespace
-}  // namespace bridgetest
+}  // namespace marbek::testing

@@ -25,7 +25,7 @@
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
-namespace marbek::datatest {
+namespace marbek::testing {
 
 namespace fs = std::filesystem;
 
@@ -110,4 +110,4 @@ struct StorageTest : ::testing::Test {
     }
 };
 
-}  // namespace marbek::datatest
+}  // namespace marbek::testing

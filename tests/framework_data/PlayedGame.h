@@ -10,7 +10,7 @@
 #include "rt/core/Value.h"
 #include "rt/system/Date.h"
 
-namespace marbek::datatest {
+namespace marbek::testing {
 
 using rt::Array;
 using rt::Object;
@@ -62,4 +62,4 @@ inline const std::vector<std::string>& saveKeys() {
     return keys;
 }
 
-}  // namespace marbek::datatest
+}  // namespace marbek::testing

@@ -18,7 +18,7 @@
 #include "rt/io/Amf3.h"
 
 using namespace marbek;
-using namespace marbek::datatest;
+using namespace marbek::testing;
 using rt::Array;
 using rt::Object;
 using rt::Value;

@@ -21,7 +21,7 @@
 #include "framework_data/PlayedGame.h"
 
 using namespace marbek;
-using namespace marbek::datatest;
+using namespace marbek::testing;
 using rt::Array;
 using rt::Object;
 using rt::Value;

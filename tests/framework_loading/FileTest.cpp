@@ -100,7 +100,7 @@ TEST(LibraryFile, LoadsALibraryByUrlAfterARetryAndFindsItsSymbols) {
     // The first attempt fails; the file is there before the retry.
     pumpFrames(3);
     ASSERT_EQ(a.urls, (std::vector<std::string>{"libs/ui.mbkl"}));
-    writeLibrary(app, "libs/ui.mbkl", loadtest::uiLibrary("lf_"));
+    writeLibrary(app, "libs/ui.mbkl", marbek::testing::uiLibrary("lf_"));
     rt::Loop::instance().advance(500);
     EXPECT_EQ(a.urls, (std::vector<std::string>{"libs/ui.mbkl", "libs/ui.mbkl?r=1"}));
     ASSERT_EQ(a.completes, 1);
@@ -178,9 +178,9 @@ TEST(LibraryFile, ProgressSpeedTexts) {
 
 TEST(LibraryFile, ListsLoadOneAfterAnother) {
     AppFolder app;
-    writeLibrary(app, "a.mbkl", loadtest::uiLibrary("la_"));
-    writeLibrary(app, "b.mbkl", loadtest::uiLibrary("lb_"));
-    writeLibrary(app, "c.mbkl", loadtest::uiLibrary("lc_"));
+    writeLibrary(app, "a.mbkl", marbek::testing::uiLibrary("la_"));
+    writeLibrary(app, "b.mbkl", marbek::testing::uiLibrary("lb_"));
+    writeLibrary(app, "c.mbkl", marbek::testing::uiLibrary("lc_"));
 
     struct Case {
         const char* what;
@@ -221,8 +221,8 @@ TEST(LibraryFile, ListsLoadOneAfterAnother) {
 
 TEST(LibraryFile, StoppingAListSilencesIt) {
     AppFolder app;
-    writeLibrary(app, "a.mbkl", loadtest::uiLibrary("sa_"));
-    writeLibrary(app, "b.mbkl", loadtest::uiLibrary("sb_"));
+    writeLibrary(app, "a.mbkl", marbek::testing::uiLibrary("sa_"));
+    writeLibrary(app, "b.mbkl", marbek::testing::uiLibrary("sb_"));
     std::vector<std::string> log;
     const int id = File::loadList(
         std::vector<std::string>{"a.mbkl", "b.mbkl"}, rt::fn([&] { log.push_back("complete"); }),
@@ -240,7 +240,7 @@ TEST(LibraryFile, StoppingAListSilencesIt) {
 
 TEST(LibraryFile, ListProgressByDeclaredParameters) {
     AppFolder app;
-    writeLibrary(app, "p.mbkl", loadtest::uiLibrary("lp_"));
+    writeLibrary(app, "p.mbkl", marbek::testing::uiLibrary("lp_"));
     std::vector<std::string> four, three, two;
     auto run = [](rt::FunctionPtr onProgress) {
         File::loadList(std::vector<std::string>{"p.mbkl", "p.mbkl"}, rt::fn([] {}), std::move(onProgress));
@@ -269,8 +269,8 @@ TEST(LibraryFile, ListProgressByDeclaredParameters) {
 
 TEST(LibraryFile, AFinishedListLetsItsFilesGo) {
     AppFolder app;
-    writeLibrary(app, "g1.mbkl", loadtest::uiLibrary("lg1_"));
-    writeLibrary(app, "g2.mbkl", loadtest::uiLibrary("lg2_"));
+    writeLibrary(app, "g1.mbkl", marbek::testing::uiLibrary("lg1_"));
+    writeLibrary(app, "g2.mbkl", marbek::testing::uiLibrary("lg2_"));
     struct Case {
         const char* what;
         std::vector<std::string> urls;

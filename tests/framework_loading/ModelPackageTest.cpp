@@ -15,11 +15,11 @@ using namespace marbek;
 using marbek::testing::AppFolder;
 using marbek::testing::pumpFrames;
 using marbek::testing::pumpUntil;
-using ziptest::Bytes;
+using marbek::testing::Bytes;
 
 namespace {
 
-Bytes modelLibraryBytes(const std::string& prefix) { return rt::lib::write(loadtest::modelLibrary(prefix)); }
+Bytes modelLibraryBytes(const std::string& prefix) { return rt::lib::write(marbek::testing::modelLibrary(prefix)); }
 
 // Captures what goes to the trace sink (logError writes there too).
 struct LogCapture {
@@ -153,7 +153,7 @@ TEST(JEncryptFile, FailuresEndWithoutCallbackAndAreReportedOnce) {
     const Bytes library = modelLibraryBytes("jf_");
     const Bytes whole = packModelPackage(library, true)->bytes();
     const size_t firstEntryEnd = whole.size() - 22 - (46 + std::string(MODEL_LIBRARY_NAME).size());
-    Bytes notAZip = ziptest::bytesOf("PK\x09\x09 certainly not a zip archive");
+    Bytes notAZip = marbek::testing::bytesOf("PK\x09\x09 certainly not a zip archive");
     struct Case {
         const char* what;
         bool write;
@@ -166,7 +166,7 @@ TEST(JEncryptFile, FailuresEndWithoutCallbackAndAreReportedOnce) {
         {"cut inside the first entry", true, Bytes(whole.begin(), whole.begin() + whole.size() / 2), 0,
          "no complete entry"},
         {"not a zip", true, notAZip, 0, "damaged archive (Unknown record signature"},
-        {"not a library inside", true, packModelPackage(ziptest::bytesOf("not a library"), true)->bytes(), 0,
+        {"not a library inside", true, packModelPackage(marbek::testing::bytesOf("not a library"), true)->bytes(), 0,
          "does not load"},
         // Cut after the first entry: the download's end still lets it load.
         {"cut after the first entry", true, Bytes(whole.begin(), whole.begin() + firstEntryEnd), 1, nullptr},
@@ -191,7 +191,7 @@ TEST(JEncryptFile, FailuresEndWithoutCallbackAndAreReportedOnce) {
 TEST(LibraryLoaders, OneInterfaceForBothKinds) {
     AppFolder app;
     app.write(MODEL_PACKAGE_NAME, packModelPackage(modelLibraryBytes("il_"))->bytes());
-    app.write("0_UI.swf", rt::lib::write(loadtest::uiLibrary("il_")));
+    app.write("0_UI.swf", rt::lib::write(marbek::testing::uiLibrary("il_")));
     auto model = makeLibraryLoader(MODEL_LIBRARY_NAME);
     auto ui = makeLibraryLoader("0_UI.swf");
     ASSERT_TRUE(std::dynamic_pointer_cast<JEncryptFile>(model));

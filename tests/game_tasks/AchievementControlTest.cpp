@@ -8,7 +8,7 @@
 #include "game_tasks/GameFixture.h"
 #include "support/TraceCapture.h"
 
-namespace marbek::gametest {
+namespace marbek::testing {
 namespace {
 
 // 1: one task; 2: own 202, 301 and 401; 3: own four items; 4 and 5: nothing needed.
@@ -127,4 +127,4 @@ TEST_F(AchievementControlTest, ARecordOfUnknownKindIsLeftOutAndItsFlagKept) {
 }
 
 }  // namespace
-}  // namespace marbek::gametest
+}  // namespace marbek::testing

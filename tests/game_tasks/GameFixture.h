@@ -47,7 +47,7 @@
 #include "support/Pump.h"
 #include "support/TempDir.h"
 
-namespace marbek::gametest {
+namespace marbek::testing {
 
 // One task record.
 struct TaskRec {
@@ -232,4 +232,4 @@ protected:
 // [status, snapshot] elements of the task record, the snapshot as given.
 inline rt::Value taskRecord(std::initializer_list<rt::Value> elements) { return rt::Array::make(elements); }
 
-}  // namespace marbek::gametest
+}  // namespace marbek::testing

@@ -20,7 +20,7 @@
 #include "rt/media/Renderer.h"
 #include "rt/system/Device.h"
 
-namespace marbek::gametest {
+namespace marbek::testing {
 namespace {
 
 std::vector<TaskRec> tasks(int n) {
@@ -331,4 +331,4 @@ TEST_F(ScreensTest, AnAchievementBarShowsItsProgressRewardAndCompletion) {
 }
 
 }  // namespace
-}  // namespace marbek::gametest
+}  // namespace marbek::testing

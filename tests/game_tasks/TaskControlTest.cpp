@@ -9,7 +9,7 @@
 #include "game_tasks/GameFixture.h"
 #include "support/TraceCapture.h"
 
-namespace marbek::gametest {
+namespace marbek::testing {
 namespace {
 
 using Status = std::vector<int>;
@@ -279,4 +279,4 @@ TEST_F(TaskControlTest, AFullCountOfZeroGivesAPassFiveStars) {
 }
 
 }  // namespace
-}  // namespace marbek::gametest
+}  // namespace marbek::testing

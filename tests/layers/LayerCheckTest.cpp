@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> described(const std::vector<layers::Violation>& found) {
+std::vector<std::string> described(const std::vector<marbek::testing::Violation>& found) {
     std::vector<std::string> out;
     for (const auto& v : found) out.push_back(v.describe());
     return out;
@@ -19,7 +19,7 @@ std::vector<std::string> described(const std::vector<layers::Violation>& found) 
 }  // namespace
 
 TEST(Layers, NoFileOfSrcIncludesAHigherLayer) {
-    const auto found = layers::check(std::string(MARBEK_SOURCE_DIR) + "/src");
+    const auto found = marbek::testing::check(std::string(MARBEK_SOURCE_DIR) + "/src");
     std::string all;
     for (const auto& d : described(found)) all += d + "\n";
     EXPECT_TRUE(found.empty()) << all;
@@ -45,7 +45,7 @@ TEST(Layers, EachBrokenRuleIsNamedWithFileAndLine) {
     src.write("framework/loading/Up.cpp", "#include \"../JConfig.h\"\n");
     src.write("framework/JConfig.h", "#pragma once\n");
 
-    EXPECT_EQ(described(layers::check(src.path())),
+    EXPECT_EQ(described(marbek::testing::check(src.path())),
               (std::vector<std::string>{
                   "art/Catalogue.cpp:1: #include \"rt/core/Value.h\": art may not include rt/core",
                   "bridges/JAlert.cpp:1: #include \"native/Alert.h\": bridges may not include native",
@@ -61,7 +61,7 @@ TEST(Layers, EachBrokenRuleIsNamedWithFileAndLine) {
 
 TEST(Layers, NoFoldersOfSrcIncludeEachOtherInACircle) {
     std::string all;
-    for (const auto& c : layers::folderCircles(std::string(MARBEK_SOURCE_DIR) + "/src")) all += c.describe() + "\n";
+    for (const auto& c : marbek::testing::folderCircles(std::string(MARBEK_SOURCE_DIR) + "/src")) all += c.describe() + "\n";
     EXPECT_EQ(all, "");
 }
 
@@ -78,7 +78,7 @@ TEST(Layers, AFolderCircleIsFoundWithTheIncludesThatCloseIt) {
     src.write("tween/plugins/Glow.cpp", "#include \"tween/Core.h\"\n#include \"rt/core/Value.h\"\n");
     src.write("tween/Core.h", "#pragma once\n");
 
-    const auto found = layers::folderCircles(src.path());
+    const auto found = marbek::testing::folderCircles(src.path());
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].folders, (std::vector<std::string>{"game/flow", "game/glue", "game/screens"}));
     EXPECT_EQ(found[0].steps, (std::vector<std::string>{"game/flow/Flow.cpp -> game/screens/Start.h",

@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-namespace layers {
+namespace marbek::testing {
 
 namespace fs = std::filesystem;
 
@@ -175,4 +175,4 @@ std::vector<FolderCircle> folderCircles(const fs::path& root) {
     return out;
 }
 
-}  // namespace layers
+}  // namespace marbek::testing

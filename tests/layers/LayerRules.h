@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace layers {
+namespace marbek::testing {
 
 struct Violation {
     std::string file;  // relative to the scanned root
@@ -47,4 +47,4 @@ struct FolderCircle {
 };
 std::vector<FolderCircle> folderCircles(const std::filesystem::path& root);
 
-}  // namespace layers
+}  // namespace marbek::testing

@@ -15,7 +15,7 @@
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 
-namespace testutil {
+namespace marbek::testing {
 
 class AdNetworkFixture : public ::testing::Test {
 protected:
@@ -52,4 +52,4 @@ protected:
     std::vector<std::string> traces;
 };
 
-}  // namespace testutil
+}  // namespace marbek::testing

@@ -29,7 +29,7 @@ int distance(uint32_t a, uint32_t b) {
     return d;
 }
 
-class AdPicturesTest : public testutil::AdNetworkFixture {
+class AdPicturesTest : public marbek::testing::AdNetworkFixture {
 protected:
     void SetUp() override {
         AdNetworkFixture::SetUp();

@@ -9,7 +9,7 @@ using namespace marbek::adnet;
 
 namespace {
 
-class SimulatedAdNetworkTest : public testutil::AdNetworkFixture {};
+class SimulatedAdNetworkTest : public marbek::testing::AdNetworkFixture {};
 
 TEST_F(SimulatedAdNetworkTest, FillFailAndSlowAnswerInThatOrderAndNeverAtOnce) {
     AdFill::setFill("slownet", Fill::Slow);

@@ -29,7 +29,7 @@ using adnet::kFillDelayMs;
 
 namespace {
 
-class StandInsTest : public testutil::AdNetworkFixture {
+class StandInsTest : public marbek::testing::AdNetworkFixture {
 protected:
     void SetUp() override {
         AdNetworkFixture::SetUp();

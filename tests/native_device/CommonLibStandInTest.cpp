@@ -12,7 +12,7 @@
 using marbek::CommonANE;
 using marbek::native::AlertView;
 
-namespace standintest {
+namespace marbek::testing {
 namespace {
 
 class CommonLibStandInTest : public StandInTest {
@@ -166,4 +166,4 @@ TEST_F(CommonLibStandInTest, DamagedKeychainFileIsSetAsideNotLost) {
 }
 
 }  // namespace
-}  // namespace standintest
+}  // namespace marbek::testing

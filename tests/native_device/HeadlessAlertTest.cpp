@@ -13,7 +13,7 @@
 #include "rt/media/PngCodec.h"
 #include "rt/media/Runtime.h"
 
-namespace standintest {
+namespace marbek::testing {
 namespace {
 
 class HeadlessAlertTest : public StandInTest {};
@@ -76,4 +76,4 @@ TEST_F(HeadlessAlertTest, ScriptTapsReachTheAlertFirstAndShotsShowIt) {
 }
 
 }  // namespace
-}  // namespace standintest
+}  // namespace marbek::testing

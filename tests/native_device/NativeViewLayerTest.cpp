@@ -3,7 +3,7 @@
 #include "StandInFixture.h"
 #include "rt/media/CairoUtil.h"
 
-namespace standintest {
+namespace marbek::testing {
 namespace {
 
 // A view over a rectangle that logs what reaches it.
@@ -127,4 +127,4 @@ TEST_F(NativeViewLayerTest, ViewsAreDrawnBottomToTopAndAFailingViewSpoilsNoOther
 }
 
 }  // namespace
-}  // namespace standintest
+}  // namespace marbek::testing

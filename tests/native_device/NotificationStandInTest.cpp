@@ -12,7 +12,7 @@
 using marbek::PushNotification;
 using marbek::PushNotificationEvent;
 
-namespace standintest {
+namespace marbek::testing {
 namespace {
 
 constexpr double kNowMs = 1700000000000.0;  // 2023-11-14 22:13:20 UTC
@@ -119,4 +119,4 @@ TEST_F(NotificationStandInTest, DamagedFileIsSetAsideAndTheListStartsEmpty) {
 }
 
 }  // namespace
-}  // namespace standintest
+}  // namespace marbek::testing

@@ -17,7 +17,7 @@ using marbek::SocialUI;
 using marbek::WeChat;
 using marbek::native::ComposeSheetView;
 
-namespace standintest {
+namespace marbek::testing {
 namespace {
 
 std::vector<nlohmann::json> jsonLines(const std::string& path) {
@@ -151,4 +151,4 @@ TEST_F(ShareStandInTest, MessagingStandInAcceptsAndRecordsEveryMessage) {
 }
 
 }  // namespace
-}  // namespace standintest
+}  // namespace marbek::testing

@@ -13,7 +13,7 @@
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
-namespace standintest {
+namespace marbek::testing {
 
 class StandInTest : public ::testing::Test {
 protected:
@@ -43,4 +43,4 @@ protected:
     marbek::testing::TraceCapture trace_;
 };
 
-}  // namespace standintest
+}  // namespace marbek::testing

@@ -107,7 +107,7 @@ TEST(Amf3, RoundTripsEveryKindOfValue) {
     };
     for (const auto& v : cases) {
         Value copy = roundTrip(v);
-        EXPECT_EQ(testutil::valueDiff(v, copy), "") << v.toString();
+        EXPECT_EQ(marbek::testing::valueDiff(v, copy), "") << v.toString();
         rt::releaseGraph(std::move(copy));  // the copy of the cyclic case holds itself
     }
     back->setLength(0);
@@ -369,7 +369,7 @@ TEST(Amf3, ReadsHandEncodedValuesOfEveryForm) {
     for (const auto& c : cases) {
         auto b = ByteArray::make(unhex(c.bytes));
         Value v = b->readObject();
-        EXPECT_EQ(testutil::valueDiff(c.expected, v), "") << c.name;
+        EXPECT_EQ(marbek::testing::valueDiff(c.expected, v), "") << c.name;
         EXPECT_EQ(b->bytesAvailable(), 0u) << c.name;
         rt::releaseGraph(std::move(v));  // two of the forms read back a value that holds itself
     }
@@ -388,7 +388,7 @@ TEST(Amf3, ReadsTypedObjectsWithSealedAndDynamicMembersAndTraitsByReference) {
     Value v = b->readObject();
     auto expected = Array::make({Object::make({{"id", 5}, {"name", "red"}, {"x", true}}),
                                  Object::make({{"id", 6}, {"name", "red"}})});
-    EXPECT_EQ(testutil::valueDiff(expected, v), "");
+    EXPECT_EQ(marbek::testing::valueDiff(expected, v), "");
     EXPECT_EQ(b->bytesAvailable(), 0u);
 }
 

@@ -8,7 +8,7 @@
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
 
-namespace fixture {
+namespace marbek::testing {
 
 inline std::vector<uint8_t> tinyWav() {
     // RIFF/WAVE header with an empty data chunk: enough for a library entry.
@@ -88,4 +88,4 @@ inline rt::lib::Library sampleLibrary() {
     return lib;
 }
 
-}  // namespace fixture
+}  // namespace marbek::testing

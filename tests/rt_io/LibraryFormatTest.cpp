@@ -37,7 +37,7 @@ void resealUncompressed(std::vector<uint8_t>& file) {
 }  // namespace
 
 TEST(LibraryFormat, RoundTripsEveryFeatureCompressedOrNot) {
-    const Library lib = fixture::sampleLibrary();
+    const Library lib = marbek::testing::sampleLibrary();
     for (bool compress : {true, false}) {
         const auto bytes = write(lib, compress);
         ASSERT_TRUE(isLibrary(bytes.data(), bytes.size()));
@@ -48,7 +48,7 @@ TEST(LibraryFormat, RoundTripsEveryFeatureCompressedOrNot) {
 }
 
 TEST(LibraryFormat, AHeldFileIsReadWithItsPicturesLeftWhereTheyLie) {
-    const Library lib = fixture::sampleLibrary();
+    const Library lib = marbek::testing::sampleLibrary();
     ASSERT_FALSE(lib.images.empty());
     for (bool compress : {true, false}) {
         auto file = std::make_shared<const std::vector<uint8_t>>(write(lib, compress));
@@ -127,7 +127,7 @@ TEST(LibraryFormat, InvalidModelsAreRefusedWithTheFault) {
         {"filter parameters", [](Library& l) { l.find("GameView")->frames[0].children[0].filters.push_back({FilterKind::Blur, {1}}); }, "filter with wrong parameters"},
     };
     for (const auto& c : cases) {
-        Library lib = fixture::sampleLibrary();
+        Library lib = marbek::testing::sampleLibrary();
         c.damage(lib);
         const std::string err = errorOf([&] { write(lib); });
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
@@ -136,7 +136,7 @@ TEST(LibraryFormat, InvalidModelsAreRefusedWithTheFault) {
 }
 
 TEST(LibraryFormat, HeaderFaultsAreNamed) {
-    const auto good = write(fixture::sampleLibrary());
+    const auto good = write(marbek::testing::sampleLibrary());
     struct Case { const char* name; std::function<void(std::vector<uint8_t>&)> damage; const char* message; };
     const Case cases[] = {
         {"magic", [](auto& b) { b[0] = 'X'; }, "Not a library file"},
@@ -160,7 +160,7 @@ TEST(LibraryFormat, HeaderFaultsAreNamed) {
 }
 
 TEST(LibraryFormat, TruncationAndDamageAnywhereGiveALibraryError) {
-    const auto plain = write(fixture::sampleLibrary(), false);
+    const auto plain = write(marbek::testing::sampleLibrary(), false);
     // Cut at every byte (resealed, so the structure checks, not the checksum, catch it).
     for (size_t cut = 20; cut < plain.size(); ++cut) {
         std::vector<uint8_t> b(plain.begin(), plain.begin() + cut);

@@ -86,7 +86,7 @@ protected:
 }  // namespace
 
 TEST_F(Loading, LibraryFromBytesBuildsTheRootWithNestedNamedChildren) {
-    auto loader = loadLibrary(fixture::sampleLibrary());
+    auto loader = loadLibrary(marbek::testing::sampleLibrary());
     auto root = std::dynamic_pointer_cast<MovieClip>(loader->content());
     ASSERT_TRUE(root);
     EXPECT_EQ(loader->getChildAt(0), root);  // the content is the loader's first child
@@ -134,7 +134,7 @@ TEST_F(Loading, LibraryFromBytesBuildsTheRootWithNestedNamedChildren) {
 }
 
 TEST_F(Loading, ALibrarysPicturesReadTheLoadedFileAndItsByteArrayIsACopy) {
-    const lib::Library model = fixture::sampleLibrary();
+    const lib::Library model = marbek::testing::sampleLibrary();
     auto loader = Loader::make();
     EXPECT_EQ(runLoad(loader, [&] { loader->loadOwnedBytes(lib::write(model, lib::Body::Stored)); }), (Events{"init", "complete"}));
     const LoaderInfoPtr& info = loader->contentLoaderInfo();
@@ -158,7 +158,7 @@ TEST_F(Loading, ALibrarysPicturesReadTheLoadedFileAndItsByteArrayIsACopy) {
 }
 
 TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {
-    loadLibrary(fixture::sampleLibrary());
+    loadLibrary(marbek::testing::sampleLibrary());
     auto domain = ApplicationDomain::currentDomain();
     for (const char* name : {"Banner", "icon_1_0001", "S_Btn_Down", "BtnItem_1", "Panel", "GameView"})
         EXPECT_TRUE(domain->hasDefinition(name)) << name;
@@ -215,7 +215,7 @@ TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {
 }
 
 TEST_F(Loading, TheFirstDefinitionOfANameWins) {
-    loadLibrary(fixture::sampleLibrary());
+    loadLibrary(marbek::testing::sampleLibrary());
     lib::Library second;
     second.addBitmap("Banner", image::encodePng(image::solid(2, 2, 0xFF000000)));
     second.addBitmap("OnlyHere", image::encodePng(image::solid(3, 3, 0xFF000000)));
@@ -226,11 +226,11 @@ TEST_F(Loading, TheFirstDefinitionOfANameWins) {
 }
 
 TEST_F(Loading, LocalFilesPicturesAndFailures) {
-    lib::writeFile(fixture::sampleLibrary(), app_.path() + "/0_UI.swf");
+    lib::writeFile(marbek::testing::sampleLibrary(), app_.path() + "/0_UI.swf");
     {
         const auto png = image::encodePng(image::solid(5, 6, 0xFFFF0000));
         std::ofstream(app_.path() + "/pic.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        auto bad = lib::write(fixture::sampleLibrary());
+        auto bad = lib::write(marbek::testing::sampleLibrary());
         bad[bad.size() / 2] ^= 0xFF;
         std::ofstream(app_.path() + "/broken.swf", std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
         std::ofstream(app_.path() + "/notes.txt") << "plain text";
@@ -305,7 +305,7 @@ TEST_F(Loading, ALocalFileLargerThanAChunkArrivesWholeWithProgressForEveryChunk)
 TEST_F(Loading, RemoteBytesAreNeverTakenAsALibrary) {
     httplib::Server server;
     server.set_keep_alive_max_count(1);
-    const auto libBytes = lib::write(fixture::sampleLibrary());
+    const auto libBytes = lib::write(marbek::testing::sampleLibrary());
     const auto jpg = image::encodeJpeg(image::solid(4, 4, 0xFF00FF00), 80);
     server.Get("/lib.swf", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(libBytes.begin(), libBytes.end()), "application/octet-stream");
@@ -342,7 +342,7 @@ TEST(LibraryLifetime, ADroppedLibraryIsFreedWithWhatItMade) {
     Loop::instance().resetForTests();
     std::weak_ptr<SymbolLibrary> weak;
     {
-        auto library = SymbolLibrary::create(fixture::sampleLibrary(), "bytes");
+        auto library = SymbolLibrary::create(marbek::testing::sampleLibrary(), "bytes");
         weak = library;
         auto classes = library->exportedClasses();
         ASSERT_FALSE(classes.empty());

@@ -10,7 +10,7 @@
 #include "rt/core/Value.h"
 #include "rt/io/ByteArray.h"
 
-namespace testutil {
+namespace marbek::testing {
 
 class ValueCompare {
 public:
@@ -65,4 +65,4 @@ private:
 
 inline std::string valueDiff(const rt::Value& a, const rt::Value& b) { return ValueCompare().diff(a, b); }
 
-}  // namespace testutil
+}  // namespace marbek::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace fixtures {
+namespace marbek::testing {
 
 inline void put32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
@@ -65,4 +65,4 @@ inline std::vector<uint8_t> oggVorbis(uint64_t lastGranule) {
     return b;
 }
 
-}  // namespace fixtures
+}  // namespace marbek::testing

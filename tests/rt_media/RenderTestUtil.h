@@ -6,7 +6,7 @@
 #include "rt/display/Stage.h"
 #include "rt/media/Renderer.h"
 
-namespace testutil {
+namespace marbek::testing {
 
 struct SmallStage {
     std::shared_ptr<rt::Stage> stage;
@@ -32,4 +32,4 @@ inline int red(uint32_t p) { return channel(p, 16); }
 inline int green(uint32_t p) { return channel(p, 8); }
 inline int blue(uint32_t p) { return channel(p, 0); }
 
-}  // namespace testutil
+}  // namespace marbek::testing

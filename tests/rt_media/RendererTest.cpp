@@ -14,10 +14,10 @@
 
 namespace {
 
-using testutil::blue;
-using testutil::green;
-using testutil::red;
-using testutil::SmallStage;
+using marbek::testing::blue;
+using marbek::testing::green;
+using marbek::testing::red;
+using marbek::testing::SmallStage;
 
 std::shared_ptr<rt::Shape> square(double x, double y, double size, uint32_t color) {
     auto s = rt::Shape::make();

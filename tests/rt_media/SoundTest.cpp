@@ -30,18 +30,18 @@ struct SoundTest : ::testing::Test {
 
 TEST(AudioProbe, MeasuresWavAndOggAndRefusesOthers) {
     std::string error;
-    auto w = rt::probeAudio(fixtures::wav(500), &error);
+    auto w = rt::probeAudio(marbek::testing::wav(500), &error);
     ASSERT_TRUE(w) << error;
     EXPECT_EQ(rt::AudioInfo::Format::Wav, w->format);
     EXPECT_DOUBLE_EQ(500, w->lengthMs);
     EXPECT_EQ(8000, w->sampleRate);
 
     // A data size larger than the file (a writer that never fixed it up) counts what is there.
-    auto cut = rt::probeAudio(fixtures::wav(250, 0x7fffffff), &error);
+    auto cut = rt::probeAudio(marbek::testing::wav(250, 0x7fffffff), &error);
     ASSERT_TRUE(cut) << error;
     EXPECT_DOUBLE_EQ(250, cut->lengthMs);
 
-    auto o = rt::probeAudio(fixtures::oggVorbis(44100 * 3 / 2), &error);
+    auto o = rt::probeAudio(marbek::testing::oggVorbis(44100 * 3 / 2), &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(rt::AudioInfo::Format::OggVorbis, o->format);
     EXPECT_DOUBLE_EQ(1500, o->lengthMs);
@@ -56,7 +56,7 @@ TEST(AudioProbe, MeasuresWavAndOggAndRefusesOthers) {
 }
 
 TEST_F(SoundTest, ChannelPlaysToItsEndAndReportsOnTheLoop) {
-    auto sound = rt::Sound::fromBytes(fixtures::wav(500), "click");
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(500), "click");
     ASSERT_TRUE(sound->playable());
     EXPECT_DOUBLE_EQ(500, sound->length());
     auto& loop = rt::Loop::instance();
@@ -83,7 +83,7 @@ TEST_F(SoundTest, ChannelPlaysToItsEndAndReportsOnTheLoop) {
 }
 
 TEST_F(SoundTest, StopFreezesThePositionAndNeverCompletes) {
-    auto sound = rt::Sound::fromBytes(fixtures::wav(1000));
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(1000));
     auto& loop = rt::Loop::instance();
     auto ch = sound->play();
     int done = 0;
@@ -99,7 +99,7 @@ TEST_F(SoundTest, StopFreezesThePositionAndNeverCompletes) {
 }
 
 TEST_F(SoundTest, TransformIsACopyUntilAssignedBack) {
-    auto ch = rt::Sound::fromBytes(fixtures::wav(1000))->play();
+    auto ch = rt::Sound::fromBytes(marbek::testing::wav(1000))->play();
     auto t = ch->soundTransform();
     t->volume = 0.2;
     EXPECT_DOUBLE_EQ(1, silent().volume(0));
@@ -114,8 +114,8 @@ TEST_F(SoundTest, TransformIsACopyUntilAssignedBack) {
 
 TEST_F(SoundTest, AnOldHandleNeverTouchesTheVoiceItsSlotPlaysNow) {
     auto& loop = rt::Loop::instance();
-    auto shortSound = rt::Sound::fromBytes(fixtures::wav(100));
-    auto longSound = rt::Sound::fromBytes(fixtures::wav(5000));
+    auto shortSound = rt::Sound::fromBytes(marbek::testing::wav(100));
+    auto longSound = rt::Sound::fromBytes(marbek::testing::wav(5000));
     auto first = shortSound->play();
     loop.advance(300);  // first ended and its slot is free again
     ASSERT_FALSE(first->playing());
@@ -135,7 +135,7 @@ TEST_F(SoundTest, AnOldHandleNeverTouchesTheVoiceItsSlotPlaysNow) {
 }
 
 TEST_F(SoundTest, PlayAnswersNullWhenAllVoicesAreBusyOrTheSoundIsBroken) {
-    auto sound = rt::Sound::fromBytes(fixtures::wav(1000));
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(1000));
     std::vector<rt::SoundChannelPtr> channels;
     for (int i = 0; i < 32; ++i) channels.push_back(sound->play());
     for (const auto& c : channels) ASSERT_TRUE(c);
@@ -163,7 +163,7 @@ struct CountingBackend : rt::SilentAudioBackend {
 TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
     int prepared = 0;
     rt::AudioEngine::instance().useBackend(std::make_unique<CountingBackend>(&prepared));
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(fixtures::wav(200));
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(marbek::testing::wav(200));
     auto a = rt::Sound::fromSharedBytes(bytes, "Click");
     auto b = rt::Sound::fromSharedBytes(bytes, "Click");
     ASSERT_TRUE(a->play());
@@ -175,7 +175,7 @@ TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
     ASSERT_TRUE(b->play());
     EXPECT_EQ(2, prepared);
     // Different bytes with the same content are a different sound.
-    rt::Sound::fromBytes(fixtures::wav(200))->play();
+    rt::Sound::fromBytes(marbek::testing::wav(200))->play();
     EXPECT_EQ(3, prepared);
 }
 
@@ -186,13 +186,13 @@ TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
 TEST(LibrarySounds, ADamagedSoundIsReportedWhenItsLibraryIsRead) {
     rt::installMediaHooks();
     rt::lib::Library lib;
-    lib.addSoundSymbol("S_Good", rt::lib::SoundFormat::Wav, fixtures::wav(100));
+    lib.addSoundSymbol("S_Good", rt::lib::SoundFormat::Wav, marbek::testing::wav(100));
     std::vector<uint8_t> noFormat;  // RIFF/WAVE, then straight to the data
-    fixtures::putTag(noFormat, "RIFF");
-    fixtures::put32(noFormat, 12);
-    fixtures::putTag(noFormat, "WAVE");
-    fixtures::putTag(noFormat, "data");
-    fixtures::put32(noFormat, 0);
+    marbek::testing::putTag(noFormat, "RIFF");
+    marbek::testing::put32(noFormat, 12);
+    marbek::testing::putTag(noFormat, "WAVE");
+    marbek::testing::putTag(noFormat, "data");
+    marbek::testing::put32(noFormat, 0);
     lib.addSoundSymbol("S_Broken", rt::lib::SoundFormat::Wav, noFormat);
 
     std::vector<std::string> lines;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using testutil::SmallStage;
+using marbek::testing::SmallStage;
 
 struct TextRenderTest : ::testing::Test {
     void SetUp() override { rt::installMediaHooks(); }
@@ -29,7 +29,7 @@ struct TextRenderTest : ::testing::Test {
     static int ink(const SmallStage& s, int x0, int x1) {
         int n = 0;
         for (int y = 0; y < s.h; ++y)
-            for (int x = x0; x < x1; ++x) n += testutil::red(s.at(x, y)) < 128;
+            for (int x = x0; x < x1; ++x) n += marbek::testing::red(s.at(x, y)) < 128;
         return n;
     }
 };
@@ -96,12 +96,12 @@ TEST_F(TextRenderTest, AlignmentPlacesTextInTheBox) {
     EXPECT_EQ(0, [&] {
         int n = 0;
         for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 150; ++x) n += testutil::red(s.at(x, y)) < 128;
+            for (int x = 0; x < 150; ++x) n += marbek::testing::red(s.at(x, y)) < 128;
         return n;
     }()) << "right-aligned text keeps the left of the box empty";
     int inkRight = 0;
     for (int y = 0; y < 30; ++y)
-        for (int x = 170; x < 200; ++x) inkRight += testutil::red(s.at(x, y)) < 128;
+        for (int x = 170; x < 200; ++x) inkRight += marbek::testing::red(s.at(x, y)) < 128;
     EXPECT_GT(inkRight, 20);
 }
 

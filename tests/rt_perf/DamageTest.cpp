@@ -22,7 +22,7 @@
 
 namespace {
 
-using perftest::copyOf;
+using marbek::testing::copyOf;
 
 uint32_t* framePixel(rt::Renderer& r, int x, int y) {
     const rt::PixelsRef f = r.frame();

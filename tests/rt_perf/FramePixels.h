@@ -6,7 +6,7 @@
 
 #include "rt/media/Renderer.h"
 
-namespace perftest {
+namespace marbek::testing {
 
 inline std::vector<uint32_t> copyOf(const rt::Renderer& r) {
     const rt::PixelsRef f = r.frame();
@@ -17,4 +17,4 @@ inline std::vector<uint32_t> copyOf(const rt::Renderer& r) {
     return out;
 }
 
-}  // namespace perftest
+}  // namespace marbek::testing

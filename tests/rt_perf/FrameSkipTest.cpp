@@ -53,7 +53,7 @@ struct Scene {
     ~Scene() { rt::Stage::reset(); }
 };
 
-using perftest::copyOf;
+using marbek::testing::copyOf;
 
 TEST(FrameSkip, AnUnchangedFrameDrawsNothingAndKeepsThePicture) {
     Scene s;

@@ -12,7 +12,7 @@ using rt::lib::Body;
 // Pictures (compressed already) and a sprite; `filler` adds a sprite of many
 // like shapes, which deflates well.
 rt::lib::Library sample(bool filler) {
-    rt::lib::Library lib = loadtest::uiLibrary("body_");
+    rt::lib::Library lib = marbek::testing::uiLibrary("body_");
     lib.addBitmap("body_Photo", rt::image::encodePng(rt::image::solid(32, 16, 0xFF336699)));
     // A photograph-like picture: noise, which no compressor shrinks.
     rt::image::Pixels noise = rt::image::solid(64, 64, 0xFF000000);
@@ -21,7 +21,7 @@ rt::lib::Library sample(bool filler) {
     lib.addBitmap("body_Noise", rt::image::encodePng(noise));
     if (filler) {
         std::vector<rt::lib::Placement> dots;
-        for (uint16_t i = 1; i <= 400; ++i) dots.push_back(loadtest::dot(i, 0x445566));
+        for (uint16_t i = 1; i <= 400; ++i) dots.push_back(marbek::testing::dot(i, 0x445566));
         lib.addSprite("body_Dots", dots);
     }
     return lib;

@@ -48,7 +48,7 @@ Frame draw(const rt::ColorTransformData& ct) {
     stage->addChild(group);
     rt::Renderer r;
     r.renderStage(*stage, kNearW, kNearH);
-    Frame f{perftest::copyOf(r), r.stats().layers};
+    Frame f{marbek::testing::copyOf(r), r.stats().layers};
     rt::Stage::reset();
     return f;
 }

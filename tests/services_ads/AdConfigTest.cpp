@@ -2,7 +2,7 @@
 // the language split, the server URLs and the state before loading.
 #include "AdFixture.h"
 
-namespace marbek::adtest {
+namespace marbek::testing {
 namespace {
 
 class AdConfig : public AdTest {};
@@ -122,4 +122,4 @@ TEST_F(AdConfig, MissingPlatformRecordIsVisibleAndKeysAreMaskedForLogs) {
 }
 
 }  // namespace
-}  // namespace marbek::adtest
+}  // namespace marbek::testing

@@ -5,7 +5,7 @@
 
 #include "rt/core/Trace.h"
 
-namespace marbek::adtest {
+namespace marbek::testing {
 namespace {
 
 class AdControlTest : public AdTest {
@@ -237,4 +237,4 @@ TEST_F(AdControlTest, OfflineRequestsBackOffAndStayFewInTenMinutes) {
 }
 
 }  // namespace
-}  // namespace marbek::adtest
+}  // namespace marbek::testing

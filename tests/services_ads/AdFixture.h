@@ -27,7 +27,7 @@
 #include "services/ad/JAbsAdControl.h"
 #include "services/ad/JAdControl.h"
 
-namespace marbek::adtest {
+namespace marbek::testing {
 
 using Fields = std::map<std::string, std::string>;
 using V = std::vector<std::string>;
@@ -183,4 +183,4 @@ protected:
 
 };
 
-}  // namespace marbek::adtest
+}  // namespace marbek::testing

@@ -23,8 +23,9 @@
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
 
-namespace marbek::admob {
+namespace marbek::testing {
 namespace {
+
 
 using V = std::vector<std::string>;
 
@@ -35,16 +36,16 @@ protected:
         rt::NativeViewLayer::instance().clear();
         adnet::AdFill::resetFills();
         screen(640, 1136);
-        rt::unregisterNativeExtension(kExtensionId);
+        rt::unregisterNativeExtension(admob::kExtensionId);
         native::registerAdMobNative();
         ctx = open();
     }
     void TearDown() override {
         if (ctx) ctx->dispose();
         ctx = nullptr;
-        rt::unregisterNativeExtension(kExtensionId);
-        state().mTestDeviceID.reset();
-        state().mIsInterstitialLoaded = false;
+        rt::unregisterNativeExtension(admob::kExtensionId);
+        admob::state().mTestDeviceID.reset();
+        admob::state().mIsInterstitialLoaded = false;
         adnet::AdFill::resetFills();
         rt::NativeViewLayer::instance().clear();
         rt::Loop::instance().resetForTests();
@@ -56,15 +57,15 @@ protected:
         rt::setCurrentDevice(p);
     }
     rt::ExtensionContextPtr open() {
-        auto c = rt::ExtensionContext::createExtensionContext(kExtensionId);
+        auto c = rt::ExtensionContext::createExtensionContext(admob::kExtensionId);
         EXPECT_TRUE(c);
         c->addEventListener(rt::StatusEvent::STATUS, rt::fn([this](rt::StatusEvent& e) {
             statuses.push_back(e.code + ":" + e.level);
         }));
         return c;
     }
-    std::shared_ptr<AdMobBanner> banner(const std::string& id) {
-        auto& map = state().mBannersMap;
+    std::shared_ptr<admob::AdMobBanner> banner(const std::string& id) {
+        auto& map = admob::state().mBannersMap;
         if (!map) return nullptr;
         auto it = map->find(id);
         return it == map->end() ? nullptr : it->second;
@@ -136,7 +137,7 @@ TEST_F(AdMobNative, InterstitialLifeAndItsStatusEvents) {
     EXPECT_TRUE(ctx->call("isInterstitialLoaded").boolValue());
     ctx->call("showInterstitial");
     run(100);
-    auto current = state().mInterstitialAd;
+    auto current = admob::state().mInterstitialAd;
     ASSERT_TRUE(current && current->ad());
     ASSERT_TRUE(current->ad()->isShowing());
     EXPECT_FALSE(rt::NativeViewLayer::instance().empty());
@@ -144,7 +145,7 @@ TEST_F(AdMobNative, InterstitialLifeAndItsStatusEvents) {
     run(100);
     EXPECT_EQ(statuses, (V{"onInterstitialLoaded:InterstitialAd", "onInterstitialAdOpened:InterstitialAd",
                            "onInterstitialAdClosed:InterstitialAd"}));
-    EXPECT_FALSE(state().mInterstitialAd);
+    EXPECT_FALSE(admob::state().mInterstitialAd);
     EXPECT_TRUE(ctx->call("isInterstitialLoaded").boolValue());  // until the next load starts
     EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
     ctx->call("showInterstitial");  // nothing left to show
@@ -156,10 +157,10 @@ TEST_F(AdMobNative, FailedLoadClearsAndRemoveWhileLoadingChangesNothing) {
     adnet::AdFill::setFill("google", adnet::Fill::Fail);
     ctx->call("createInterstitial", {"unit"});
     ctx->call("removeInterstitial");  // still loading: no effect
-    EXPECT_TRUE(state().mInterstitialAd);
+    EXPECT_TRUE(admob::state().mInterstitialAd);
     run(2000);
     EXPECT_EQ(statuses, (V{"onInterstitialFailedToLoad:InterstitialAd"}));
-    EXPECT_FALSE(state().mInterstitialAd);
+    EXPECT_FALSE(admob::state().mInterstitialAd);
 }
 
 TEST_F(AdMobNative, ViewNoticesFreeNothingOrLetTheAdGoWithoutAWord) {
@@ -167,7 +168,7 @@ TEST_F(AdMobNative, ViewNoticesFreeNothingOrLetTheAdGoWithoutAWord) {
     ctx->call("createInterstitial", {"unit"});
     ctx->call("createBanner", {"b", "unit", 0, 0, 8});
     ctx->call("showBanner", {"b"});
-    auto inter = state().mInterstitialAd;
+    auto inter = admob::state().mInterstitialAd;
     auto strip = banner("b");
     ASSERT_TRUE(inter && strip);
     inter->didReceiveMemoryWarning();
@@ -184,13 +185,13 @@ TEST_F(AdMobNative, ViewNoticesFreeNothingOrLetTheAdGoWithoutAWord) {
     // controller with nothing left to show.
     statuses.clear();
     ctx->call("createInterstitial", {"unit"});  // a second load, on its way
-    inter = state().mInterstitialAd;
+    inter = admob::state().mInterstitialAd;
     inter->viewDidUnload();
     const uint8_t anchor = strip->relPosition;
     strip->viewDidUnload();
     EXPECT_FALSE(inter->ad());
     EXPECT_TRUE(inter->adMobId.empty());
-    EXPECT_EQ(state().mInterstitialAd, inter);
+    EXPECT_EQ(admob::state().mInterstitialAd, inter);
     EXPECT_FALSE(strip->created());
     EXPECT_TRUE(strip->bannerId.empty());
     EXPECT_EQ(strip->relPosition, anchor);  // kept, as remove keeps it
@@ -205,21 +206,21 @@ TEST_F(AdMobNative, ViewNoticesFreeNothingOrLetTheAdGoWithoutAWord) {
 
 TEST_F(AdMobNative, ReplacedControllerNeitherClearsTheCurrentOneNorReports) {
     ctx->call("createInterstitial", {"first"});
-    auto first = state().mInterstitialAd;
+    auto first = admob::state().mInterstitialAd;
     ctx->call("createInterstitial", {"second"});
-    auto second = state().mInterstitialAd;
+    auto second = admob::state().mInterstitialAd;
     ASSERT_NE(first, second);
     first->clearInterstitial();
-    EXPECT_EQ(state().mInterstitialAd, second);
+    EXPECT_EQ(admob::state().mInterstitialAd, second);
     run(2000);
     EXPECT_EQ(statuses, (V{"onInterstitialLoaded:InterstitialAd"}));  // the current one's only
 }
 
 TEST_F(AdMobNative, NoEventFromAControllerOfAFinalizedContext) {
     ctx->call("createInterstitial", {"unit"});
-    auto old = state().mInterstitialAd;  // kept alive past the finalizer
+    auto old = admob::state().mInterstitialAd;  // kept alive past the finalizer
     ctx->dispose();
-    EXPECT_FALSE(state().mInterstitialAd);
+    EXPECT_FALSE(admob::state().mInterstitialAd);
     ctx = open();
     run(2000);
     EXPECT_TRUE(old->ad() && old->ad()->isLoaded());  // its network did answer...
@@ -237,37 +238,37 @@ TEST_F(AdMobNative, FinalizerTakesEveryBannerOffTheScreen) {
     ctx = nullptr;
     run(100);
     EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
-    EXPECT_FALSE(state().mBannersMap);
+    EXPECT_FALSE(admob::state().mBannersMap);
 }
 
 TEST_F(AdMobNative, SettersAndTheRequestTheyBuild) {
     struct Case {
         std::vector<std::pair<const char*, rt::Value>> calls;
-        std::function<bool(const AdRequest&)> check;
+        std::function<bool(const admob::AdRequest&)> check;
         const char* what;
     };
     const std::vector<Case> cases = {
-        {{}, [](const AdRequest& r) { return r.testMode && r.testDevices.empty() && !r.hasBirthday; }, "fresh: test mode"},
-        {{{"setTestDeviceID", "dev1"}}, [](const AdRequest& r) { return r.testDevices == V{"dev1"}; }, "test device"},
-        {{{"setMode", true}}, [](const AdRequest& r) { return !r.testMode; }, "production"},
+        {{}, [](const admob::AdRequest& r) { return r.testMode && r.testDevices.empty() && !r.hasBirthday; }, "fresh: test mode"},
+        {{{"setTestDeviceID", "dev1"}}, [](const admob::AdRequest& r) { return r.testDevices == V{"dev1"}; }, "test device"},
+        {{{"setMode", true}}, [](const admob::AdRequest& r) { return !r.testMode; }, "production"},
         {{{"setBirthYear", 1990}},
-         [](const AdRequest& r) { return r.hasBirthday && r.birthYear == 1990 && r.birthMonth == 1 && r.birthDay == 1; },
+         [](const admob::AdRequest& r) { return r.hasBirthday && r.birthYear == 1990 && r.birthMonth == 1 && r.birthDay == 1; },
          "year only: 1 January"},
-        {{{"setBirthMonth", 5}}, [](const AdRequest& r) { return !r.hasBirthday; }, "month without year"},
-        {{{"setGender", 1}}, [](const AdRequest& r) { return r.gender == AdRequest::Gender::Male; }, "male"},
-        {{{"setGender", 3}}, [](const AdRequest& r) { return r.gender == AdRequest::Gender::Female; }, "3: female"},
-        {{{"setGender", 256}}, [](const AdRequest& r) { return r.gender == AdRequest::Gender::Unknown; }, "256 is 0"},
+        {{{"setBirthMonth", 5}}, [](const admob::AdRequest& r) { return !r.hasBirthday; }, "month without year"},
+        {{{"setGender", 1}}, [](const admob::AdRequest& r) { return r.gender == admob::AdRequest::Gender::Male; }, "male"},
+        {{{"setGender", 3}}, [](const admob::AdRequest& r) { return r.gender == admob::AdRequest::Gender::Female; }, "3: female"},
+        {{{"setGender", 256}}, [](const admob::AdRequest& r) { return r.gender == admob::AdRequest::Gender::Unknown; }, "256 is 0"},
         {{{"setGender", 2}, {"setGender", "two"}},
-         [](const AdRequest& r) { return r.gender == AdRequest::Gender::Female; }, "unreadable keeps the value"},
-        {{{"setCDT", true}}, [](const AdRequest& r) { return r.childDirectedTagged && r.childDirected; }, "child"},
-        {{{"setCDT", 1}}, [](const AdRequest& r) { return !r.childDirectedTagged; }, "not a Boolean"},
+         [](const admob::AdRequest& r) { return r.gender == admob::AdRequest::Gender::Female; }, "unreadable keeps the value"},
+        {{{"setCDT", true}}, [](const admob::AdRequest& r) { return r.childDirectedTagged && r.childDirected; }, "child"},
+        {{{"setCDT", 1}}, [](const admob::AdRequest& r) { return !r.childDirectedTagged; }, "not a Boolean"},
     };
     for (const auto& c : cases) {
         ctx->dispose();
         ctx = open();
-        state().mTestDeviceID.reset();
+        admob::state().mTestDeviceID.reset();
         for (const auto& [name, value] : c.calls) ctx->call(name, {value});
-        EXPECT_TRUE(c.check(getRequest())) << c.what;
+        EXPECT_TRUE(c.check(admob::getRequest())) << c.what;
     }
 }
 
@@ -279,12 +280,12 @@ TEST_F(AdMobNative, ANewContextKeepsTheProcessWideValuesOnly) {
     run(2000);
     ctx->dispose();
     ctx = open();
-    EXPECT_EQ(state().mTestDeviceID.value_or(""), "dev");
-    EXPECT_TRUE(state().mIsInterstitialLoaded);
-    EXPECT_EQ(state().mGender, 0);
-    EXPECT_FALSE(state().mProdMode);
-    EXPECT_FALSE(state().mInterstitialAd);
-    EXPECT_TRUE(state().mBannersMap && state().mBannersMap->empty());
+    EXPECT_EQ(admob::state().mTestDeviceID.value_or(""), "dev");
+    EXPECT_TRUE(admob::state().mIsInterstitialLoaded);
+    EXPECT_EQ(admob::state().mGender, 0);
+    EXPECT_FALSE(admob::state().mProdMode);
+    EXPECT_FALSE(admob::state().mInterstitialAd);
+    EXPECT_TRUE(admob::state().mBannersMap && admob::state().mBannersMap->empty());
 }
 
 TEST_F(AdMobNative, VerboseLogNeverShowsAdUnitIdsAndSwitchesAtItsOwnLine) {
@@ -322,4 +323,4 @@ TEST_F(AdMobNative, WarningIsAModalBoxClosedByItsButton) {
 }
 
 }  // namespace
-}  // namespace marbek::admob
+}  // namespace marbek::testing

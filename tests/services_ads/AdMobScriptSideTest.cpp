@@ -22,11 +22,8 @@
 #include "services/admob/JShowWarning.h"
 #include "support/RecordingNative.h"
 
-namespace marbek {
+namespace marbek::testing {
 namespace {
-
-using testing::NativeAnswer;
-using testing::RecordingNative;
 
 const char* const kExtension = "com.quarn.marbek.ANELib";
 
@@ -384,12 +381,6 @@ TEST_F(AdMobScriptSide, DisposeGivesAFreshManagerAndTheWarningGoesNative) {
     EXPECT_EQ(native->lines(), (V{"showWaing(\"T\", \"M\", \"OK\")"}));
 }
 
-}  // namespace
-}  // namespace marbek
-
-namespace marbek {
-namespace {
-
 TEST_F(AdMobScriptSide, VerboseLinesGoToTheTraceOutputTheHookHearsAll) {
     std::vector<std::string> traced;
     auto old = rt::setTraceSink([&](const std::string& l) { traced.push_back(l); });
@@ -405,4 +396,4 @@ TEST_F(AdMobScriptSide, VerboseLinesGoToTheTraceOutputTheHookHearsAll) {
 }
 
 }  // namespace
-}  // namespace marbek
+}  // namespace marbek::testing

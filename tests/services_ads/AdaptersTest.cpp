@@ -15,7 +15,7 @@
 #include "rt/media/NativeViewLayer.h"
 #include "services/admob/AdMobManager.h"
 
-namespace marbek::adtest {
+namespace marbek::testing {
 namespace {
 
 class Adapters : public AdTest {
@@ -125,4 +125,4 @@ TEST_F(Adapters, BannersOfTheThreeNetworksShow) {
 }
 
 }  // namespace
-}  // namespace marbek::adtest
+}  // namespace marbek::testing

@@ -18,7 +18,7 @@
 #include "support/TempDir.h"
 #include "services/admob/AdMobManager.h"
 
-namespace marbek::adtest {
+namespace marbek::testing {
 namespace {
 
 class EndToEnd : public AdTest {
@@ -144,4 +144,4 @@ TEST_F(EndToEnd, MissingConfigurationIsAskedForWithGrowingDelays) {
 }
 
 }  // namespace
-}  // namespace marbek::adtest
+}  // namespace marbek::testing

@@ -13,7 +13,7 @@
 #include "services/analytics/JStatisticsControl.h"
 #include "support/FakeTransport.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
 
 using Json = nlohmann::json;
@@ -117,4 +117,4 @@ TEST_F(AnalyticsTest, CountersLiveUnderTheRemoteServerWhenOneIsGiven) {
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

@@ -19,7 +19,7 @@
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
 
 struct Campaign {
@@ -305,4 +305,4 @@ TEST_F(CampaignTest, AListLongerThanTheWallShowsIsCut) {
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

@@ -25,7 +25,7 @@
 #include "support/RemoteServerProcess.h"
 #include "native/common/AlertView.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
 
 class ServicesEndToEndTest : public ServicesTest {
@@ -134,4 +134,4 @@ TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADay
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

@@ -7,7 +7,7 @@
 #include "services/ServiceSettings.h"
 #include "services/campaign/JMoreGameDatas.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
 
 std::string moreGamesList(const std::string& android, const std::string& ios, const std::string& pc) {
@@ -76,4 +76,4 @@ TEST_F(MoreGamesTest, AListThatCannotBeReadKeepsTheBuiltInLinks) {
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

@@ -8,7 +8,7 @@
 #include "native/notification/NotificationStore.h"
 #include "services/notification/JNotificationControl.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
 
 class NotificationTest : public ServicesTest {
@@ -63,4 +63,4 @@ TEST_F(NotificationTest, FireTimesPast2038AreNeverWrappedIntoThePast) {
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

@@ -14,7 +14,7 @@
 #include "rt/system/Date.h"
 #include "services/rate/JRateAPPControl.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
 
 constexpr double kHour = 3600000;
@@ -130,4 +130,4 @@ TEST_F(RateTest, AnswersMoveTheRecordOnAcrossStarts) {
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

@@ -41,7 +41,7 @@
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 
 // Game id 25 and the share texts the sharing tests look for.
 inline const char* kGameConfig =
@@ -131,4 +131,4 @@ protected:
     bool started = false;
 };
 
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

@@ -12,7 +12,7 @@
 #include "services/share/JWeChatControl.h"
 #include "services/share/JWeiboControl.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
 
 using Json = nlohmann::json;
@@ -135,4 +135,4 @@ TEST_F(ShareTest, WithoutTheShareSheetNothingIsShownAndNothingFails) {
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing

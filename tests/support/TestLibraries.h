@@ -7,7 +7,7 @@
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
 
-namespace loadtest {
+namespace marbek::testing {
 
 using rt::lib::Frame;
 using rt::lib::Placement;
@@ -50,4 +50,4 @@ inline rt::lib::Library uiLibrary(const std::string& prefix) {
     return lib;
 }
 
-}  // namespace loadtest
+}  // namespace marbek::testing

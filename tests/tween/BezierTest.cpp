@@ -4,7 +4,7 @@
 #include "tween/plugins/BezierPlugin.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TweenTestSupport.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 class ClockTest : public TweenTest {};
 

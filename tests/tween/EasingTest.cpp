@@ -2,7 +2,7 @@
 #include "TweenTestSupport.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 namespace {
 

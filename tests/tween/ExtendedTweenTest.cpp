@@ -3,7 +3,7 @@
 #include "TweenTestSupport.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 class ExtendedTweenTest : public TweenTest {
 protected:

@@ -5,7 +5,7 @@
 #include "rt/display/Sprite.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 class GameCallsTest : public TweenTest {
 protected:

@@ -4,7 +4,7 @@
 #include "tween/SimpleTimeline.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 class OverwriteTest : public TweenTest {
 protected:

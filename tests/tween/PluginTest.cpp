@@ -5,7 +5,7 @@
 #include "tween/TweenPlugin.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 namespace {
 

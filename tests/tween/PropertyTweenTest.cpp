@@ -4,7 +4,7 @@
 #include "TweenTestSupport.h"
 
 using namespace tween;
-using namespace tweentest;
+using namespace marbek::testing;
 
 class PropertyTweenTest : public TweenTest {};
 

@@ -19,7 +19,7 @@
 #include "tween/easing/Back.h"
 #include "tween/easing/Elastic.h"
 
-namespace tweentest {
+namespace marbek::testing {
 
 class TweenTest : public ::testing::Test {
 protected:
@@ -62,4 +62,4 @@ struct CallLog {
     }
 };
 
-}  // namespace tweentest
+}  // namespace marbek::testing

@@ -6,7 +6,7 @@
 #include "rt/display/Sprite.h"
 
 using namespace tween;
-using namespace plugintest;
+using namespace marbek::testing;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "rt/display/Sprite.h"
 
 using namespace tween;
-using namespace plugintest;
-using tweentest::CallLog;
+using namespace marbek::testing;
+using marbek::testing::CallLog;
 
 class ControlsTest : public PluginsTest {
 protected:

@@ -14,7 +14,7 @@
 #include "tween/plugins/ColorMatrixFilterPlugin.h"
 
 using namespace tween;
-using namespace plugintest;
+using namespace marbek::testing;
 
 namespace {
 

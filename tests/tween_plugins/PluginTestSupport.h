@@ -7,13 +7,13 @@
 #include "tween/TweenTestSupport.h"
 #include "tween/TweenPlugin.h"
 
-namespace plugintest {
+namespace marbek::testing {
 
-using tweentest::linear;
-using tweentest::num;
-using tweentest::obj;
+using marbek::testing::linear;
+using marbek::testing::num;
+using marbek::testing::obj;
 
-class PluginsTest : public tweentest::TweenTest {
+class PluginsTest : public marbek::testing::TweenTest {
 protected:
     void SetUp() override {
         TweenTest::SetUp();
@@ -40,4 +40,4 @@ P* pluginFor(const tween::Tween& tw, const char* name) {
     return dynamic_cast<P*>((*pt)->plugin());
 }
 
-}  // namespace plugintest
+}  // namespace marbek::testing

@@ -14,8 +14,8 @@
 #include "tween/plugins/RoundPropsPlugin.h"
 
 using namespace tween;
-using namespace plugintest;
-using tweentest::TweenTest;
+using namespace marbek::testing;
+using marbek::testing::TweenTest;
 
 namespace {
 

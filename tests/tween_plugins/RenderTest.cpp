@@ -6,7 +6,7 @@
 #include "rt/media/Renderer.h"
 
 using namespace tween;
-using namespace plugintest;
+using namespace marbek::testing;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "zip/ZipBytes.h"
 
 using zip::ChecksumUtil;
-using ziptest::Bytes;
-using ziptest::bytesOf;
+using marbek::testing::Bytes;
+using marbek::testing::bytesOf;
 
 TEST(ChecksumUtil, KnownValues) {
     struct Case {

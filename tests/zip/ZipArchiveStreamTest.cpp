@@ -11,7 +11,7 @@
 #include "zip/ZipErrorEvent.h"
 #include "zip/ZipEvent.h"
 
-using namespace ziptest;
+using namespace marbek::testing;
 using namespace marbek::testing;
 using zip::ZipArchive;
 

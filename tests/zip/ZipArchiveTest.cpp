@@ -7,7 +7,7 @@
 #include "zip/ZipErrorEvent.h"
 #include "zip/ZipEvent.h"
 
-using namespace ziptest;
+using namespace marbek::testing;
 using zip::ZipArchive;
 
 namespace {

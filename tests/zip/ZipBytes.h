@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ziptest {
+namespace marbek::testing {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -125,4 +125,4 @@ inline Bytes archive(const std::vector<Entry>& entries) {
     return out;
 }
 
-}  // namespace ziptest
+}  // namespace marbek::testing

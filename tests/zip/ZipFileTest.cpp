@@ -8,7 +8,7 @@
 #include "zip/ZipBytes.h"
 #include "zip/ZipFile.h"
 
-using namespace ziptest;
+using namespace marbek::testing;
 using zip::ZipFile;
 using zip::ZipFilePtr;
 
