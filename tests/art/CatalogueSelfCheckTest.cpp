@@ -9,15 +9,10 @@
 #include "art/Catalogue.h"
 
 using namespace marbek::art;
-using marbek::testing::Box;
-using marbek::testing::child;
-using marbek::testing::childAtPath;
-using marbek::testing::library;
-using marbek::testing::libraryFor;
-using marbek::testing::modelLibrary;
-using marbek::testing::symbolBox;
 using rt::lib::ChildKind;
 using rt::lib::SymbolKind;
+
+namespace marbek::testing {
 
 namespace {
 
@@ -209,3 +204,5 @@ TEST(CatalogueSelfCheck, SoundsAreWavesOfUsefulLengthsAndTheMusicLoopsWithoutAJu
     // played with 9999 loops: the end must run into the start without a click
     EXPECT_LT(std::abs(int(music.back()) - int(music.front())), 2000);
 }
+
+}  // namespace marbek::testing

@@ -8,15 +8,10 @@
 #include "art/Catalogue.h"
 
 using namespace marbek::art;
-using marbek::testing::Box;
-using marbek::testing::child;
-using marbek::testing::childAtPath;
-using marbek::testing::library;
-using marbek::testing::modelLibrary;
-using marbek::testing::placementBox;
-using marbek::testing::symbolBox;
 using rt::lib::ChildKind;
 using rt::lib::SymbolKind;
+
+namespace marbek::testing {
 
 namespace {
 
@@ -174,3 +169,5 @@ TEST(ArtLayout, TheModelIsCentredOnTheScreenAboveTheButtons) {
     ASSERT_NE(shop, nullptr);
     EXPECT_LE(role->matrix.ty + body.y1, shop->matrix.ty + 20);
 }
+
+}  // namespace marbek::testing

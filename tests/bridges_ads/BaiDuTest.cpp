@@ -115,7 +115,7 @@ TEST_F(BaiDuTest, StatusCodesBecomeEvents) {
     }
     EXPECT_EQ(heard[4].first, "onSomethingNew");
     // One trace line per event, code first.
-    EXPECT_EQ(traces.front(), "onInterstitialReceive ok");
+    EXPECT_EQ(trace.lines().front(), "onInterstitialReceive ok");
 }
 
 TEST_F(BaiDuTest, SupportDependsOnSystemVersionMakerAndContext) {
@@ -138,9 +138,9 @@ TEST_F(BaiDuTest, SupportDependsOnSystemVersionMakerAndContext) {
         p.manufacturer = c.maker;
         p.os = c.os;
         rt::setCurrentDevice(p);
-        traces.clear();
+        trace.clear();
         EXPECT_EQ(b->supportDevice(), c.supported) << c.os;
-        EXPECT_EQ(!traces.empty() && traces[0] == "baidu ane support ios high than 6", c.refusalLine) << c.os;
+        EXPECT_EQ(!trace.lines().empty() && trace.lines()[0] == "baidu ane support ios high than 6", c.refusalLine) << c.os;
     }
 }
 
@@ -154,8 +154,8 @@ TEST_F(BaiDuTest, WithoutTheExtensionCallsAreNotMadeAndAnswerNothing) {
     EXPECT_EQ(b->getPoints(), 0);
     EXPECT_FALSE(b->addPoints(1));
     EXPECT_NO_THROW(b->showBanner(BaiDu::BANNER, 8));
-    ASSERT_FALSE(traces.empty());
-    EXPECT_EQ(traces[0], "BaiDu: baiduInitInterstitial not called: no extension context");
+    ASSERT_FALSE(trace.lines().empty());
+    EXPECT_EQ(trace.lines()[0], "BaiDu: baiduInitInterstitial not called: no extension context");
 }
 
 TEST(BaiDuConstants, SizesAndPositionsByName) {

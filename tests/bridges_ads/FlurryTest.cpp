@@ -24,7 +24,7 @@ protected:
         native.emplace(Flurry::EXTENSION_ID, kFlurryFunctions);
     }
     size_t unsupportedLines() const {
-        return static_cast<size_t>(std::count(traces.begin(), traces.end(), "flurry ane not support "));
+        return static_cast<size_t>(std::count(trace.lines().begin(), trace.lines().end(), "flurry ane not support "));
     }
 };
 
@@ -112,14 +112,14 @@ TEST_F(FlurryTest, AfterDisposeCallsAreNotMadeAndDoNotFail) {
     auto f = Flurry::getInstance();
     f->dispose();
     EXPECT_EQ(Flurry::getInstance(), f);  // the same, disposed bridge
-    traces.clear();
+    trace.clear();
     EXPECT_NO_THROW(f->logEvent("Late"));
     EXPECT_TRUE(f->flurryAgentVersion().strictEquals("0"));
     f->startSession("K");
     EXPECT_FALSE(f->sessionStarted());
     EXPECT_TRUE(native->calls().empty());
-    ASSERT_EQ(traces.size(), 3u);
-    EXPECT_EQ(traces[0], "Flurry: flurry_logEvent not called: no extension context");
+    ASSERT_EQ(trace.lines().size(), 3u);
+    EXPECT_EQ(trace.lines()[0], "Flurry: flurry_logEvent not called: no extension context");
 }
 
 }  // namespace

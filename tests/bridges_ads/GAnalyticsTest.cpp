@@ -191,7 +191,6 @@ TEST_F(GAnalyticsTest, InstallReferrerIsATextOrNull) {
 
     native.emplace(GAnalytics::EXTENSION_ID, std::vector<std::string>{"ffiInitGA", "ffiGetReferrer"});
     rt::Loop::instance().resetForTests();
-    rt::setTraceSink([this](const std::string& line) { traces.push_back(line); });
     ga = GAnalytics::create("UA-1");
     struct Case {
         NativeAnswer answer;

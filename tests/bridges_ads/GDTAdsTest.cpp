@@ -148,7 +148,7 @@ TEST_F(GDTAdsTest, StatusEventsAreLoggedThenDispatched) {
     rt::Value bannerData;
     auto listener = rt::fn([&](const rt::Value& e) {
         auto ev = e.as<GDTEvent>();
-        order.push_back("event " + ev->type() + " after " + std::to_string(traces.size()) + " lines");
+        order.push_back("event " + ev->type() + " after " + std::to_string(trace.lines().size()) + " lines");
         if (ev->type() == GDTEvent::onBannerReceive) bannerData = ev->data;
     });
     g->addEventListener(GDTEvent::onInterstitialFailedReceive, listener);
@@ -156,9 +156,9 @@ TEST_F(GDTAdsTest, StatusEventsAreLoggedThenDispatched) {
     native->status("onInterstitialFailedReceive", "no fill");
     native->status("onBannerReceive", "728_90");
     deliver();
-    ASSERT_GE(traces.size(), 3u);
-    EXPECT_EQ(traces[0], "gdt ane log:status  code:onInterstitialFailedReceive   level:no fill");
-    EXPECT_EQ(traces[1], "error detail: sb gdt show not detail ");
+    ASSERT_GE(trace.lines().size(), 3u);
+    EXPECT_EQ(trace.lines()[0], "gdt ane log:status  code:onInterstitialFailedReceive   level:no fill");
+    EXPECT_EQ(trace.lines()[1], "error detail: sb gdt show not detail ");
     EXPECT_EQ(order, (std::vector<std::string>{"event onInterstitialFailedReceive after 2 lines",
                                                "event onBannerReceive after 3 lines"}));
     auto size = bannerData.as<GDTSize>();
@@ -167,10 +167,10 @@ TEST_F(GDTAdsTest, StatusEventsAreLoggedThenDispatched) {
 
     // With tracing off, the events still arrive but nothing is written.
     g->enableTrace = false;
-    traces.clear();
+    trace.clear();
     native->status("onInterstitialFailedReceive", "again");
     deliver();
-    EXPECT_TRUE(traces.empty());
+    EXPECT_TRUE(trace.lines().empty());
     EXPECT_EQ(order.size(), 3u);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BridgeFixture.h"
+#include "support/NativeSideTest.h"
 #include "support/RecordingNative.h"
 #include "bridges/common/CommonANE.h"
 #include "rt/core/Function.h"
@@ -16,15 +16,15 @@ const std::vector<std::string> kCommonFunctions = {
     "insertStringInKeychain", "updateStringInKeychain",  "insertOrUpdateStringInKeychain",
     "fetchStringFromKeychain", "deleteStringFromKeychain"};
 
-class CommonANETest : public BridgeTest {
+class CommonANETest : public NativeSideTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
+        NativeSideTest::SetUp();
         native_ = std::make_unique<RecordingNative>(CommonANE::EXTENSION_ID, kCommonFunctions);
     }
     void TearDown() override {
         native_.reset();
-        BridgeTest::TearDown();
+        NativeSideTest::TearDown();
     }
 
     // A callback that records the buttons it receives under a name.
@@ -127,7 +127,7 @@ TEST_F(CommonANETest, OtherCodesAreLoggedAndIgnored) {
     native_->status("SOMETHING", "1_0");
     pump();
     EXPECT_TRUE(got_.empty());
-    EXPECT_TRUE(trace_.contains("code:SOMETHING level:1_0")) << trace_.text();
+    EXPECT_TRUE(trace.contains("code:SOMETHING level:1_0")) << trace.text();
 }
 
 TEST_F(CommonANETest, CounterWrapsAfterTheLastNumberWhichKeepsItsCallback) {
@@ -174,7 +174,7 @@ TEST_F(CommonANETest, PlatformGuards) {
     EXPECT_TRUE(bridge->supportDevice());
     EXPECT_FALSE(CommonANE::isIOS());
     bridge->showAppDetail("123");
-    EXPECT_TRUE(trace_.contains("showAppDetail just support ios"));
+    EXPECT_TRUE(trace.contains("showAppDetail just support ios"));
     bridge->alert("t", "m");
     EXPECT_EQ(native_->lines(), std::vector<std::string>{R"(airshowNativeAlert(0, "t", "m", "OK"))"});
 
@@ -213,16 +213,16 @@ TEST_F(CommonANETest, RateAPPOpensTheStoreReviewPage) {
     CommonANE::rateAPP("456", CommonANE::STORE_IOS);
     rt::setUrlOpener(nullptr);
     rt::setBrowserEnabled(false);
-    ASSERT_EQ(opened.size(), 3u) << trace_.text();
+    ASSERT_EQ(opened.size(), 3u) << trace.text();
     EXPECT_EQ(opened[0], "https://play.store.invalid/store/apps/details?id=123");
     EXPECT_EQ(opened[1], "http://market.store.invalid/gp/mas/dl/android?p=123");
     // The app-store scheme opens as the store's web page on this system.
     EXPECT_EQ(opened[2],
               "https://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=456");
-    EXPECT_EQ(trace_.count("not supported store name"), 1u);
+    EXPECT_EQ(trace.count("not supported store name"), 1u);
     // The line names the page, not the app id in its query.
-    EXPECT_TRUE(trace_.contains("https://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews"));
-    EXPECT_FALSE(trace_.contains("id=456"));
+    EXPECT_TRUE(trace.contains("https://apps.store.invalid/WebObjects/MZStore.woa/wa/viewContentsUserReviews"));
+    EXPECT_FALSE(trace.contains("id=456"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BridgeFixture.h"
+#include "support/NativeSideTest.h"
 #include "support/RecordingNative.h"
 #include "bridges/common/CommonANE.h"
 #include "bridges/common/Keychain.h"
@@ -22,15 +22,15 @@ const std::vector<std::string> kKeychainFunctions = {"airshowNativeAlert",
                                                      "fetchStringFromKeychain",
                                                      "deleteStringFromKeychain"};
 
-class KeychainTest : public BridgeTest {
+class KeychainTest : public NativeSideTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
+        NativeSideTest::SetUp();
         native_ = std::make_unique<RecordingNative>(CommonANE::EXTENSION_ID, kKeychainFunctions);
     }
     void TearDown() override {
         native_.reset();
-        BridgeTest::TearDown();
+        NativeSideTest::TearDown();
     }
     std::unique_ptr<RecordingNative> native_;
 };
@@ -113,7 +113,7 @@ TEST_F(KeychainTest, WithoutAContextNothingIsCalledAndNothingPassesForSuccess) {
     EXPECT_TRUE(keychain->get("k").isNull());
     EXPECT_EQ(keychain->add("k", "v"), KeychainErrors::notAvailable);
     EXPECT_EQ(keychain->remove("k"), KeychainErrors::notAvailable);
-    EXPECT_EQ(trace_.count("no extension context"), 3u) << trace_.text();
+    EXPECT_EQ(trace.count("no extension context"), 3u) << trace.text();
 }
 
 TEST(UUIDTest, FormIsEightFourFourFourTwelveUpperCaseHex) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BridgeFixture.h"
+#include "support/NativeSideTest.h"
 #include "support/RecordingNative.h"
 #include "bridges/notification/PushNotification.h"
 #include "bridges/notification/PushNotificationEvent.h"
@@ -16,15 +16,15 @@ const std::vector<std::string> kPushFunctions = {"registerPush",         "setBad
                                                  "sendLocalNotification", "cancelLocalNotification",
                                                  "setIsAppInForeground", "fetchStarterNotification"};
 
-class PushNotificationTest : public BridgeTest {
+class PushNotificationTest : public NativeSideTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
+        NativeSideTest::SetUp();
         native_ = std::make_unique<RecordingNative>(PushNotification::EXTENSION_ID, kPushFunctions);
     }
     void TearDown() override {
         native_.reset();
-        BridgeTest::TearDown();
+        NativeSideTest::TearDown();
     }
 
     // Listens for every event type of the bridge and keeps the events.
@@ -76,7 +76,7 @@ TEST_F(PushNotificationTest, FireTimesThatDoNotFitTheWireAreRefusedNotWrapped) {
     bridge->sendLocalNotification("after 2038", 2147483648LL, "");
     bridge->sendLocalNotification("far past", -2147483649LL, "");
     EXPECT_EQ(native_->lines(), std::vector<std::string>{R"(sendLocalNotification("last second", 2147483647, "", 0))"});
-    EXPECT_EQ(trace_.count("does not fit"), 2u) << trace_.text();
+    EXPECT_EQ(trace.count("does not fit"), 2u) << trace.text();
 }
 
 TEST_F(PushNotificationTest, StatusEventsBecomeEventsWhenTheLoopDeliversThem) {
@@ -105,8 +105,8 @@ TEST_F(PushNotificationTest, StatusEventsBecomeEventsWhenTheLoopDeliversThem) {
     EXPECT_TRUE(events_[3]->parameters.isNull());
     EXPECT_EQ(events_[4]->type(), "NotificationReceivedWhenInForegroundEvent");
     EXPECT_TRUE(events_[4]->parameters.isNull());
-    EXPECT_EQ(trace_.count("[PushNotification Error] cannot parse the params string"), 2u) << trace_.text();
-    EXPECT_TRUE(trace_.contains("native line"));
+    EXPECT_EQ(trace.count("[PushNotification Error] cannot parse the params string"), 2u) << trace.text();
+    EXPECT_TRUE(trace.contains("native line"));
 }
 
 TEST_F(PushNotificationTest, SingletonRefusesASecondConstruction) {
@@ -132,11 +132,11 @@ TEST_F(PushNotificationTest, DesktopDoesNothingAndAMissingContextWritesOneLinePe
     native_.reset();
     rt::Loop::instance().resetForTests();  // iOS again, without a native side
     bridge = PushNotification::getInstance();
-    EXPECT_TRUE(trace_.contains("extCtx is null."));
-    trace_.clear();
+    EXPECT_TRUE(trace.contains("extCtx is null."));
+    trace.clear();
     EXPECT_NO_THROW(bridge->sendLocalNotification("m", 1, ""));
     EXPECT_NO_THROW(bridge->cancelLocalNotification());
-    EXPECT_EQ(trace_.count("no extension context"), 2u) << trace_.text();
+    EXPECT_EQ(trace.count("no extension context"), 2u) << trace.text();
 }
 
 TEST_F(PushNotificationTest, StarterListenerHearsTheStartingNotification) {

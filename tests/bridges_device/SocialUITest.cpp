@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BridgeFixture.h"
+#include "support/NativeSideTest.h"
 #include "support/RecordingNative.h"
 #include "bridges/social/SocialServiceType.h"
 #include "bridges/social/SocialUI.h"
@@ -15,15 +15,15 @@ namespace {
 const std::vector<std::string> kSocialFunctions = {"buildComposeView", "addImage", "addURL",
                                                    "setMessage",       "clear",    "launch"};
 
-class SocialUITest : public BridgeTest {
+class SocialUITest : public NativeSideTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
+        NativeSideTest::SetUp();
         native_ = std::make_unique<RecordingNative>(SocialUI::EXTENSION_ID, kSocialFunctions);
     }
     void TearDown() override {
         native_.reset();
-        BridgeTest::TearDown();
+        NativeSideTest::TearDown();
     }
     // An iOS device whose system reads `os`.
     static void useOS(const std::string& os) {
@@ -129,7 +129,7 @@ TEST_F(SocialUITest, SupportedDeviceWithoutTheExtensionAnswersFalse) {
     auto share = SocialUI::make(marbek::SocialServiceType::SINAWEIBO);
     EXPECT_FALSE(share->addURL("http://x"));
     EXPECT_NO_THROW(share->launch());
-    EXPECT_EQ(trace_.count("no extension context"), 3u) << trace_.text();
+    EXPECT_EQ(trace.count("no extension context"), 3u) << trace.text();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BridgeFixture.h"
+#include "support/NativeSideTest.h"
 #include "support/RecordingNative.h"
 #include "bridges/toolkit/ANEToolkit.h"
 #include "bridges/toolkit/PowerCont.h"
@@ -23,15 +23,15 @@ const std::vector<std::string> kToolFunctions = {
     "GET_FILE_STATE", "RESTART", "REBOOT", "ACQUIRE", "RELEASE", "IS_SCREEN_ON", "FLAG_KEEP_SCREEN_ON",
     "GET_EXTERNAL_STATE", "BUILD_INFO"};
 
-class ToolkitTest : public BridgeTest {
+class ToolkitTest : public NativeSideTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
+        NativeSideTest::SetUp();
         native_ = std::make_unique<RecordingNative>(ANEToolkit::EXT_ID, kToolFunctions);
     }
     void TearDown() override {
         native_.reset();
-        BridgeTest::TearDown();
+        NativeSideTest::TearDown();
     }
     template <class Tool>
     std::shared_ptr<Tool> tool(const char* type) {
@@ -157,7 +157,7 @@ TEST_F(ToolkitTest, StatusEventsArePassedOnAndDisposeIsFinal) {
     EXPECT_EQ(native_->contextsFinalized(), 1);
     EXPECT_EQ(thrown<rt::TypeError>([&] { info->extension(); }), "ExtensionContext为空！");
     EXPECT_TRUE(info->getBuildInfo().isUndefined());
-    EXPECT_TRUE(trace_.contains("no extension context"));
+    EXPECT_TRUE(trace.contains("no extension context"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BridgeFixture.h"
+#include "support/NativeSideTest.h"
 #include "support/RecordingNative.h"
 #include "bridges/wechat/WeChat.h"
 #include "bridges/wechat/WeChatEvent.h"
@@ -21,15 +21,15 @@ const std::vector<std::string> kWeChatFunctions = {
     "wechatSendLinkMessage",  "wechatSendMusicMessage", "wechatSendVideoMessage",  "wechatSendEmoticonMessage",
     "wechatSendAuthRequest",  "wechatSendPayRequest"};
 
-class WeChatTest : public BridgeTest {
+class WeChatTest : public NativeSideTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
+        NativeSideTest::SetUp();
         native_ = std::make_unique<RecordingNative>(WeChat::EXTENSION_ID, kWeChatFunctions);
     }
     void TearDown() override {
         native_.reset();
-        BridgeTest::TearDown();
+        NativeSideTest::TearDown();
     }
     std::unique_ptr<RecordingNative> native_;
 };
@@ -100,13 +100,13 @@ TEST_F(WeChatTest, EveryStatusEventIsPassedOnAsItCame) {
     EXPECT_TRUE(got.empty());
     pump(2);
     EXPECT_EQ(got, (std::vector<std::string>{"onSendResult={not parsed", "somethingElse=x"}));
-    EXPECT_TRUE(trace_.contains("ane event type:status   code:onSendResult     level:{not parsed")) << trace_.text();
+    EXPECT_TRUE(trace.contains("ane event type:status   code:onSendResult     level:{not parsed")) << trace.text();
 
-    trace_.clear();
+    trace.clear();
     wx->enableTrace = false;
     native_->status("onSendResult", "0");
     pump();
-    EXPECT_FALSE(trace_.contains("ane event type"));
+    EXPECT_FALSE(trace.contains("ane event type"));
     EXPECT_EQ(got.size(), 3u);
 }
 
@@ -138,7 +138,7 @@ TEST_F(WeChatTest, DisposedOrMissingContextAnswersFalseWithoutFailing) {
     EXPECT_FALSE(old->sendTextMessage("hi", 0));
     EXPECT_TRUE(old->getApiVersion().isNull());
     EXPECT_TRUE(native_->lines().empty());
-    EXPECT_EQ(trace_.count("no extension context"), 2u) << trace_.text();  // registerApp stops at supportDevice
+    EXPECT_EQ(trace.count("no extension context"), 2u) << trace.text();  // registerApp stops at supportDevice
 
     native_.reset();
     rt::Loop::instance().resetForTests();

@@ -12,6 +12,7 @@
 #include "framework/system/JDataManager.h"
 #include "framework/system/JDispatcher.h"
 #include "framework/system/JViewManager.h"
+#include "support/Managers.h"
 
 using namespace marbek;
 
@@ -151,14 +152,10 @@ void ProbeControl::init(const std::shared_ptr<JDataManager>& d, const std::share
 }
 
 struct Managers {
-    std::shared_ptr<JDataManager> data = std::make_shared<JDataManager>();
-    std::shared_ptr<TestControlManager> ctrl = std::make_shared<TestControlManager>();
-    std::shared_ptr<JViewManager> view = std::make_shared<JViewManager>();
-    Managers() {
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-    }
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<TestControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
+    Managers() { marbek::testing::wireManagers(data, ctrl, view); }
 };
 
 TEST(Registry, GetterCreatesOnceAndInitialisesWithTheThreeManagers) {

@@ -22,6 +22,7 @@
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
 #include "rt/system/Loop.h"
+#include "support/Managers.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
@@ -37,14 +38,10 @@ struct Registry : JControlManager {
 
 // One start of the program: its three managers and the save store they make.
 struct GameStart {
-    std::shared_ptr<JDataManager> data = std::make_shared<JDataManager>();
-    std::shared_ptr<Registry> ctrl = std::make_shared<Registry>();
-    std::shared_ptr<JViewManager> view = std::make_shared<JViewManager>();
-    GameStart() {
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-    }
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<Registry> ctrl;
+    std::shared_ptr<JViewManager> view;
+    GameStart() { wireManagers(data, ctrl, view); }
     std::shared_ptr<JLocalControl> store() { return ctrl->localControl(); }
 };
 

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "GameFixture.h"
 #include "art/Catalogue.h"
@@ -24,6 +22,7 @@
 #include "game/player/JPlayerDatas.h"
 #include "game/flow/JUI_Start.h"
 #include "services/ad/JAdControl.h"
+#include "support/FakeTransport.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/TextField.h"
@@ -35,41 +34,20 @@ using namespace marbek::testing;
 namespace {
 
 std::string sourceDataFile(const std::string& name) {
-    std::ifstream in(std::string(MARBEK_SOURCE_ASSETS) + "/xml/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return readText(std::string(MARBEK_SOURCE_ASSETS) + "/xml/" + name);
 }
 
 // The game flow's requests (the data files and the more-games list),
 // answered or failed by the test; the services' own requests stay unanswered.
-struct FakeNet {
-    struct Request {
-        std::string url;
-        std::shared_ptr<rt::URLLoader> loader;
-    };
-    std::vector<Request> requests;
-    HTTP::Transport previous;
-    FakeNet() {
-        previous = HTTP::setTransport([this](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& l) {
-            if (r.url.starts_with("assets/xml/") || r.url.find("/moregame/") != std::string::npos)
-                requests.push_back({r.url, l});
-        });
-    }
-    ~FakeNet() { HTTP::setTransport(previous); }
-    std::string path(size_t i) const { return requests.at(i).url.substr(0, requests.at(i).url.find('?')); }
-    void answer(size_t i, const std::string& body) {
-        requests.at(i).loader->data = body;
-        requests.at(i).loader->dispatchEvent(rt::Event::COMPLETE);
-    }
+struct FakeNet : FakeTransport {
+    FakeNet()
+        : FakeTransport([](const rt::URLRequest& r) {
+              return r.url.starts_with("assets/xml/") || r.url.find("/moregame/") != std::string::npos;
+          }) {}
     // Answers request i with the game's own data file of that name.
     void answerWithFile(size_t i) {
         auto p = path(i);
         answer(i, sourceDataFile(p.substr(p.rfind('/') + 1)));
-    }
-    void fail(size_t i) {
-        requests.at(i).loader->dispatchEvent(
-            std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error."));
     }
 };
 

@@ -44,6 +44,7 @@
 #include "support/ClothingXml.h"
 #include "support/GameStage.h"
 #include "support/LoadedArt.h"
+#include "support/Managers.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 
@@ -105,15 +106,11 @@ inline std::vector<TaskRec> threeTasks() {
 // The managers of one start of the program, with the game's controllers made
 // as play begins (bag, model record, tasks, achievements).
 struct Game {
-    std::shared_ptr<JDataManager> data = std::make_shared<JDataManager>();
-    std::shared_ptr<JControlManager> ctrl = std::make_shared<JControlManager>();
-    std::shared_ptr<JViewManager> view = std::make_shared<JViewManager>();
+    std::shared_ptr<JDataManager> data;
+    std::shared_ptr<JControlManager> ctrl;
+    std::shared_ptr<JViewManager> view;
 
-    Game() {
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
-    }
+    Game() { testing::wireManagers(data, ctrl, view); }
     // Loads the screens' library and the model through the loader control,
     // builds the display layers under `root` and prepares the controllers
     // as the start of play does: bag, model, tasks, achievements.

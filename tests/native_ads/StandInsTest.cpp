@@ -58,11 +58,6 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
         return out;
     }
-    std::string allTraces() const {
-        std::string all;
-        for (const auto& t : traces) all += t + "\n";
-        return all;
-    }
 
     marbek::testing::TempDir storageDir_{"marbek-ads"};
     const std::filesystem::path storage_{storageDir_.path()};
@@ -74,7 +69,7 @@ TEST_F(StandInsTest, BaiduInterstitialOpensAndClosesAsAPlayerExpects) {
         rt::Loop::instance().resetForTests();
         rt::setCurrentDevice(rt::DeviceProfile::named(device));
         heard.clear();
-        traces.clear();
+        trace.clear();
         auto baidu = BaiDu::getInstance();
         ASSERT_TRUE(baidu->supportDevice()) << device;
         for (const char* type : {BaiDuAdEvent::onInterstitialReceive, BaiDuAdEvent::onInterstitialPresent,
@@ -98,9 +93,9 @@ TEST_F(StandInsTest, BaiduInterstitialOpensAndClosesAsAPlayerExpects) {
         EXPECT_FALSE(baidu->isInterstitialReady());
         EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
         // The keys were logged, but never in the clear.
-        EXPECT_EQ(allTraces().find("BAIDUAPP0001"), std::string::npos) << allTraces();
-        EXPECT_EQ(allTraces().find("BAIDUKEY0002"), std::string::npos);
-        EXPECT_NE(allTraces().find("BAID...(12)"), std::string::npos) << allTraces();
+        EXPECT_EQ(trace.text().find("BAIDUAPP0001"), std::string::npos) << trace.text();
+        EXPECT_EQ(trace.text().find("BAIDUKEY0002"), std::string::npos);
+        EXPECT_NE(trace.text().find("BAID...(12)"), std::string::npos) << trace.text();
     }
 }
 
@@ -196,7 +191,7 @@ TEST_F(StandInsTest, AnUnwritableRecordIsReportedAndTheGameGoesOn) {
     rt::File::setStorageDirectory(blocker.string());
     auto flurry = Flurry::getInstance();
     EXPECT_NO_THROW(flurry->logEvent("StartGame"));
-    EXPECT_NE(allTraces().find("analytics record: cannot write"), std::string::npos) << allTraces();
+    EXPECT_NE(trace.text().find("analytics record: cannot write"), std::string::npos) << trace.text();
 }
 
 }  // namespace

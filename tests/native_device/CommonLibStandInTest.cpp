@@ -152,14 +152,14 @@ TEST_F(CommonLibStandInTest, KeychainKeepsItemsInAPrivateFileAndNeverLogsThem) {
     EXPECT_EQ(keychain->addOrUpdate("token", "s3cr3t-e"), E::success);
     EXPECT_EQ(keychain->get("token").toString(), "s3cr3t-e");
 
-    EXPECT_FALSE(trace_.contains("s3cr3t")) << trace_.text();
+    EXPECT_FALSE(trace.contains("s3cr3t")) << trace.text();
 }
 
 TEST_F(CommonLibStandInTest, DamagedKeychainFileIsSetAsideNotLost) {
     storage_.write("keychain.json", "{not json");
     auto keychain = CommonANE::getInstance()->keyChain();
     EXPECT_TRUE(keychain->get("k").isNull());
-    EXPECT_TRUE(trace_.contains("keychain.json is damaged")) << trace_.text();
+    EXPECT_TRUE(trace.contains("keychain.json is damaged")) << trace.text();
     EXPECT_EQ(marbek::testing::readText(storage_ / "keychain.json.damaged"), "{not json");
     EXPECT_EQ(keychain->add("k", "v"), marbek::KeychainErrors::success);
     EXPECT_EQ(keychain->get("k").toString(), "v");

@@ -123,7 +123,7 @@ TEST_F(NativeViewLayerTest, ViewsAreDrawnBottomToTopAndAFailingViewSpoilsNoOther
     EXPECT_EQ(px[5 * stride + 5], 0xFFFF0000u);    // red alone
     EXPECT_EQ(px[15 * stride + 15], 0xFF0000FFu);  // blue over red
     EXPECT_EQ(px[35 * stride + 35], 0u);           // nothing
-    EXPECT_TRUE(trace_.contains("boom")) << trace_.text();
+    EXPECT_TRUE(trace.contains("boom")) << trace.text();
 }
 
 }  // namespace

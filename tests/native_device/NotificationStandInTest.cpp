@@ -69,10 +69,10 @@ TEST_F(NotificationStandInTest, ADueNotificationIsLoggedAndReportedWhileRunning)
     bridge->sendLocalNotification("once", kNow + 2, "t\nforged line");
     bridge->sendLocalNotification("daily", kNow + 3, "", PushNotification::RECURRENCE_DAILY);
     rt::Loop::instance().advance(1000);
-    EXPECT_FALSE(trace_.contains("notification:"));
+    EXPECT_FALSE(trace.contains("notification:"));
     rt::Loop::instance().advance(3000);
     EXPECT_EQ(heard, (std::vector<std::string>{"once", "daily"}));
-    EXPECT_EQ(trace_.count("notification: \"t\\nforged line\" \"once\""), 1u) << trace_.text();
+    EXPECT_EQ(trace.count("notification: \"t\\nforged line\" \"once\""), 1u) << trace.text();
     ASSERT_EQ(kept().size(), 1u);
     EXPECT_EQ(kept()[0]["message"], "daily");
     EXPECT_EQ(kept()[0]["fireTime"], kNow + 3 + 86400);
@@ -92,8 +92,8 @@ TEST_F(NotificationStandInTest, WhatFellDueWhileTheGameWasClosedIsNotReportedToI
                              rt::fn([&heard] { ++heard; }));
     rt::Loop::instance().advance(1000);
     EXPECT_EQ(heard, 0);
-    EXPECT_FALSE(trace_.contains("notification: "));
-    EXPECT_TRUE(trace_.contains("while the game was not running: \"\" \"missed\"")) << trace_.text();
+    EXPECT_FALSE(trace.contains("notification: "));
+    EXPECT_TRUE(trace.contains("while the game was not running: \"\" \"missed\"")) << trace.text();
     ASSERT_EQ(kept().size(), 1u);
     EXPECT_EQ(kept()[0]["message"], "later");
 }
@@ -112,7 +112,7 @@ TEST_F(NotificationStandInTest, PushRegistrationIsRefused) {
 TEST_F(NotificationStandInTest, DamagedFileIsSetAsideAndTheListStartsEmpty) {
     storage_.write("notifications.json", "[1,2");
     auto bridge = PushNotification::getInstance();
-    EXPECT_TRUE(trace_.contains("notifications.json is damaged")) << trace_.text();
+    EXPECT_TRUE(trace.contains("notifications.json is damaged")) << trace.text();
     EXPECT_EQ(marbek::testing::readText(storage_ / "notifications.json.damaged"), "[1,2");
     bridge->sendLocalNotification("m", kNow + 10, "");
     EXPECT_EQ(kept().size(), 1u);

@@ -147,7 +147,7 @@ TEST_F(ShareStandInTest, MessagingStandInAcceptsAndRecordsEveryMessage) {
     EXPECT_EQ(lines[1]["image"], storage_ / "temp.png");
     EXPECT_EQ(lines[1]["imageExists"], true);
     EXPECT_EQ(lines[2]["imageExists"], false);
-    EXPECT_TRUE(trace_.contains("the image to send is missing")) << trace_.text();
+    EXPECT_TRUE(trace.contains("the image to send is missing")) << trace.text();
 }
 
 }  // namespace

@@ -21,11 +21,12 @@
 #include "framework/system/JViewManager.h"
 #include "rt/core/Function.h"
 #include "rt/system/Device.h"
-#include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAbsAdControl.h"
 #include "services/ad/JAdControl.h"
+#include "support/FakeTransport.h"
+#include "support/Managers.h"
 
 namespace marbek::testing {
 
@@ -55,40 +56,8 @@ inline void useDevice(const std::string& name, const std::string& language) {
 }
 
 // Records every configuration request; the test answers or fails it.
-struct ConfigTransport {
-    struct Request {
-        std::string url;
-        std::shared_ptr<rt::URLLoader> loader;
-    };
-    std::vector<Request> requests;
-    JAdControl::Transport previous;
-    // Offline: every request fails as soon as the loop runs.
-    bool failAll = false;
-
-    ConfigTransport() {
-        previous = JAdControl::setTransport([this](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& l) {
-            requests.push_back({r.url, l});
-            if (failAll) {
-                std::weak_ptr<rt::URLLoader> weak = l;
-                rt::Loop::instance().post([weak] {
-                    if (auto loader = weak.lock())
-                        loader->dispatchEvent(std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false,
-                                                                                 "Error #2032: Stream Error."));
-                });
-            }
-        });
-    }
-    ~ConfigTransport() { JAdControl::setTransport(previous); }
-
-    void answer(size_t i, const std::string& body) {
-        auto loader = requests.at(i).loader;
-        loader->data = body;
-        loader->dispatchEvent(rt::Event::COMPLETE);
-    }
-    void fail(size_t i) {
-        requests.at(i).loader->dispatchEvent(
-            std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error."));
-    }
+struct ConfigTransport : FakeTransport {
+    ConfigTransport() : FakeTransport({}, &JAdControl::setTransport) {}
 };
 
 // An adapter that logs "centre.operation" for every call it gets.
@@ -131,15 +100,10 @@ protected:
         JURLDatas::useRemote("");
         JEmbedClassPbjData::store("OBJ_GAMECONFIG", "<data><r><gameid>1006</gameid></r></data>");
         JGameConfig::initData();
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
         log.clear();
         bus.clear();
         fakes.clear();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
+        wireManagers(data, ctrl, view);
     }
     void TearDown() override {
         for (const auto& f : listeners) {

@@ -1,18 +1,26 @@
 #pragma once
-// A fake transport for the framework's HTTP requests: records every request
-// and lets the test answer or fail it later, through the same loader events a
-// real answer brings.
+// A fake transport for HTTP requests: records every request (or those the
+// test keeps) and lets the test answer or fail it later, through the same
+// loader events a real answer brings.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/utils/HTTP.h"
 #include "rt/system/IOErrorEvent.h"
+#include "rt/system/Loop.h"
 #include "rt/system/SecurityErrorEvent.h"
 
 namespace marbek::testing {
 
 struct FakeTransport {
+    // A transport seam's setter: HTTP::setTransport, or another seam of the
+    // same shape (the ad configuration has one of its own).
+    using SetTransport = HTTP::Transport (*)(HTTP::Transport);
+    // Which requests the test takes; the others are left unanswered.
+    using Keep = std::function<bool(const rt::URLRequest&)>;
+
     struct Request {
         std::string url;
         std::string method;
@@ -20,14 +28,23 @@ struct FakeTransport {
         std::shared_ptr<rt::URLLoader> loader;
     };
     std::vector<Request> requests;
-    HTTP::Transport previous;
+    // Offline: every request taken fails as soon as the loop runs.
+    bool failAll = false;
 
-    FakeTransport() {
-        previous = HTTP::setTransport([this](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& loader) {
+    explicit FakeTransport(Keep keep = {}, SetTransport seam = &HTTP::setTransport) : seam_(seam) {
+        previous_ = seam_([this, keep](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& loader) {
+            if (keep && !keep(r)) return;
             requests.push_back({r.url, r.method(), r.data, loader});
+            if (!failAll) return;
+            std::weak_ptr<rt::URLLoader> weak = loader;
+            rt::Loop::instance().post([weak] {
+                if (auto l = weak.lock()) l->dispatchEvent(streamError());
+            });
         });
     }
-    ~FakeTransport() { HTTP::setTransport(previous); }
+    ~FakeTransport() { seam_(previous_); }
+    FakeTransport(const FakeTransport&) = delete;
+    FakeTransport& operator=(const FakeTransport&) = delete;
 
     // The URL of request i without its query.
     std::string path(size_t i) const { return requests.at(i).url.substr(0, requests.at(i).url.find('?')); }
@@ -42,9 +59,16 @@ struct FakeTransport {
         if (security)
             loader->dispatchEvent(std::make_shared<rt::SecurityErrorEvent>(rt::SecurityErrorEvent::SECURITY_ERROR));
         else
-            loader->dispatchEvent(std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false,
-                                                                     "Error #2032: Stream Error."));
+            loader->dispatchEvent(streamError());
     }
+
+private:
+    static std::shared_ptr<rt::IOErrorEvent> streamError() {
+        return std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error.");
+    }
+
+    SetTransport seam_;
+    HTTP::Transport previous_;
 };
 
 }  // namespace marbek::testing

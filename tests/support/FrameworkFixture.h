@@ -15,6 +15,7 @@
 #include "rt/display/Stage.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
+#include "support/Managers.h"
 
 namespace marbek::testing {
 
@@ -26,12 +27,7 @@ struct FrameworkTest : ::testing::Test {
     void SetUp() override {
         rt::Loop::instance().resetForTests();  // the runtime and the framework afresh
         useDevice("ios");
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
+        wireManagers(data, ctrl, view);
     }
     void TearDown() override {
         rt::Loop::instance().resetForTests();

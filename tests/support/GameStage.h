@@ -25,6 +25,7 @@
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Multitouch.h"
+#include "support/Managers.h"
 
 namespace marbek::testing {
 
@@ -73,12 +74,7 @@ struct GameStage {
             if (auto s = weakStage.lock()) s->advanceTimelines();
         }));
 
-        data = std::make_shared<JDataManager>();
-        ctrl = std::make_shared<JControlManager>();
-        view = std::make_shared<JViewManager>();
-        data->init(view, ctrl);
-        ctrl->init(data, view);
-        view->init(data, ctrl);
+        wireManagers(data, ctrl, view);
         ctrl->SystemContorl()->system(root);
         std::weak_ptr<JDataManager> d = data;
         std::weak_ptr<JControlManager> c = ctrl;
