@@ -26,6 +26,7 @@
 #include "rt/io/NavigateToURL.h"
 #include "services/campaign/JCampaignControl.h"
 #include "support/FakeTransport.h"
+#include "support/JsonLines.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
@@ -126,12 +127,8 @@ struct AdWallTest : marbek::testing::CoinsFixture {
     }
     std::vector<nlohmann::json> adLinks() const {
         std::vector<nlohmann::json> out;
-        std::ifstream in(storage / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty()) continue;
-            auto j = nlohmann::json::parse(line);
+        for (const auto& j : marbek::testing::jsonLines(storage / "analytics.jsonl"))
             if (j.dump().find("AdLink") != std::string::npos) out.push_back(j);
-        }
         return out;
     }
     std::vector<std::string> pings() const {

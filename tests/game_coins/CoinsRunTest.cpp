@@ -15,6 +15,7 @@
 #include "rt/io/ImageCodec.h"
 #include "rt/system/Loop.h"
 #include "support/EndToEnd.h"
+#include "support/JsonLines.h"
 #include "support/RemoteServerProcess.h"
 #include "support/TempDir.h"
 
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using marbek::testing::EndToEnd;
 using marbek::testing::PixelBox;
+using marbek::testing::jsonLines;
 using marbek::testing::readText;
 
 // Wait for the libraries, tap the start button; the login alert comes a
@@ -33,13 +35,6 @@ constexpr const char* kAlertOk = "tap 320 640\nwait 300\n";
 constexpr PixelBox kAlertBox{60, 460, 580, 590};
 constexpr uint32_t kAlertWhite = 0xF4F4F4;
 
-std::vector<nlohmann::json> lines(const fs::path& file) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 
 TEST(CoinsRun, FreeCoinsAreClaimedAndThePhotoReachesTheAlbumAndTheChat) {
     EndToEnd game;
@@ -86,7 +81,7 @@ TEST(CoinsRun, FreeCoinsAreClaimedAndThePhotoReachesTheAlbumAndTheChat) {
     const std::string jpeg = readText(temp.string());
     ASSERT_GT(jpeg.size(), 3u);
     EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF");
-    const auto sent = lines(fs::path(game.storage()) / "wechat.jsonl");
+    const auto sent = jsonLines(fs::path(game.storage()) / "wechat.jsonl");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["kind"], "image");
     EXPECT_EQ(sent[0]["image"], temp.string());
@@ -135,7 +130,7 @@ TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
     rt::Loop::instance().resetForTests();  // a fresh loop of this program for the request
     EXPECT_EQ(server.requestCounts()["interstitial.xml"], 1);
     size_t adLinks = 0;
-    for (const auto& r : lines(fs::path(game.storage()) / "analytics.jsonl"))
+    for (const auto& r : jsonLines(fs::path(game.storage()) / "analytics.jsonl"))
         if (r.dump().find("AdLink") != std::string::npos) ++adLinks;
     EXPECT_EQ(adLinks, 1u);
     rt::Loop::instance().resetForTests();

@@ -13,6 +13,7 @@
 #include "game/ui/share/JUI_Share.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/media/CameraRoll.h"
+#include "support/JsonLines.h"
 
 using namespace marbek;
 namespace fs = std::filesystem;
@@ -35,13 +36,7 @@ struct ShareTest : marbek::testing::CoinsFixture {
         return panel->model()->getChildByName(name);
     }
     fs::path photoFile() const { return storage / JUI_Share::PHOTO_FILE; }
-    std::vector<nlohmann::json> sent() const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(storage / "wechat.jsonl");
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-        return out;
-    }
+    std::vector<nlohmann::json> sent() const { return marbek::testing::jsonLines(storage / "wechat.jsonl"); }
     std::vector<fs::path> album() const {
         std::vector<fs::path> out;
         std::error_code ec;

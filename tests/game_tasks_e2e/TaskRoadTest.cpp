@@ -33,14 +33,6 @@ constexpr const char* kClose = "tap 100 600\nwait 1000\n";
 constexpr const char* kBuyTop = "tap 68 885\nwait 1500\ntap 245 150\nwait 1500\ntap 245 175\nwait 800\n"
                                 "tap 200 562\nwait 1500\n";
 
-std::vector<int> statuses(const rt::Value& save) {
-    std::vector<int> out;
-    auto record = save.get("LOCAL_DATA_TASK").asArray();
-    if (!record) return out;
-    for (size_t i = 0; i < record->length(); ++i) out.push_back(record->getIndex(i).at(0).toInt32());
-    return out;
-}
-
 // The first bar's stamp corner and the stars under the stamp (the score), the
 // second bar's lock, the first achievement's stamp.
 const PixelBox kStampOne{440, 110, 580, 220};
@@ -62,7 +54,7 @@ TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(run.missingShots.empty()) << run.err;
 
-    EXPECT_EQ(statuses(run.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(taskStatuses(run.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(run.save.get("LOCAL_DATA_BAG").get("money").toInt32(), kCoins);
     const auto worn = run.save.get("LOCAL_DATA_PLAYER");
     EXPECT_EQ(worn.at(1).toInt32(), 1002);
@@ -83,7 +75,7 @@ TEST(TaskRoad, ATaskTakenDressedForAndSubmittedStaysDoneAfterARestart) {
     auto again = game.run(std::string("wait 4000\n") + kStart + kOpenTasks + "shot tasks.png\n" + kBack +
                           kOpenAchievements + "shot goals.png\nquit\n");
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(statuses(again.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(taskStatuses(again.save), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(again.save.get("LOCAL_DATA_BAG").get("money").toInt32(), kCoins);
     EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kStampOne), 1000u);
     EXPECT_GT(again.shot("tasks.png").countChanged(before, 40, kLockTwo), 1000u);

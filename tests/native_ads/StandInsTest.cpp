@@ -21,6 +21,7 @@
 #include "native/gdt/GdtStandIn.h"
 #include "rt/core/Function.h"
 #include "rt/io/File.h"
+#include "support/JsonLines.h"
 #include "support/TempDir.h"
 
 using namespace marbek;
@@ -52,12 +53,7 @@ protected:
                             (ev->data.isString() && !ev->data.stringValue().empty() ? " " + ev->data.stringValue() : ""));
         });
     }
-    std::vector<json> records() const {
-        std::vector<json> out;
-        std::ifstream in(storage_ / AnalyticsRecorder::FILE_NAME);
-        for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
-        return out;
-    }
+    std::vector<json> records() const { return marbek::testing::jsonLines(storage_ / AnalyticsRecorder::FILE_NAME); }
 
     marbek::testing::TempDir storageDir_{"marbek-ads"};
     const std::filesystem::path storage_{storageDir_.path()};
@@ -178,8 +174,7 @@ TEST_F(StandInsTest, AnalyticsCallsAreRecordedWithMaskedKeys) {
     ga->getTracker("7")->trackEvent("c", "a", nullptr, NAN, rt::Value(rt::Object::make({{"&cid", "client-123456"}})));
     const json last = records().back();
     EXPECT_EQ(last["arguments"][1]["&cid"], "clie...(13)") << last;
-    std::ifstream in(storage_ / AnalyticsRecorder::FILE_NAME);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = marbek::testing::readText(storageDir_ / AnalyticsRecorder::FILE_NAME);
     for (const char* secret : {"UA-12345-6", "FLURRYKEY99", "player-secret-id", "client-123456"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }

@@ -12,6 +12,7 @@
 #include "native/wechat/WeChatNative.h"
 #include "rt/core/Function.h"
 #include "rt/media/PngCodec.h"
+#include "support/JsonLines.h"
 
 using marbek::SocialUI;
 using marbek::WeChat;
@@ -19,14 +20,6 @@ using marbek::native::ComposeSheetView;
 
 namespace marbek::testing {
 namespace {
-
-std::vector<nlohmann::json> jsonLines(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(marbek::testing::readText(path));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 
 class ShareStandInTest : public StandInTest {
 protected:

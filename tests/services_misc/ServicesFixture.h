@@ -38,6 +38,7 @@
 #include "services/ad/JADDatas.h"
 #include "services/campaign/JCampaignControl.h"
 #include "support/GameStage.h"
+#include "support/JsonLines.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
@@ -97,13 +98,7 @@ protected:
     }
 
     // The JSON lines a stand-in wrote to a file of the storage folder.
-    std::vector<nlohmann::json> records(const std::string& file) const {
-        std::vector<nlohmann::json> out;
-        std::istringstream in(marbek::testing::readText(storage.path() + "/" + file));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-        return out;
-    }
+    std::vector<nlohmann::json> records(const std::string& file) const { return jsonLines(storage / file); }
     // The recorded calls of one analytics function, their arguments each.
     std::vector<nlohmann::json> analytics(const std::string& function) const {
         std::vector<nlohmann::json> out;

@@ -183,6 +183,14 @@ const Picture& RunResult::shot(const std::string& name) const {
     throw std::out_of_range("no screenshot \"" + name + "\" (there are: " + (there.empty() ? "none" : there) + ")");
 }
 
+std::vector<int> taskStatuses(const rt::Value& save) {
+    std::vector<int> out;
+    auto record = save.get("LOCAL_DATA_TASK").asArray();
+    if (!record) return out;
+    for (size_t i = 0; i < record->length(); ++i) out.push_back(record->getIndex(i).at(0).toInt32());
+    return out;
+}
+
 EndToEnd::EndToEnd() = default;
 EndToEnd::~EndToEnd() = default;
 

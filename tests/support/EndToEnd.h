@@ -86,6 +86,10 @@ struct RunResult {
     const Picture& shot(const std::string& name) const;
 };
 
+// The status of each task in a decoded save (its task record), in order;
+// none when the save has no task record.
+std::vector<int> taskStatuses(const rt::Value& save);
+
 class EndToEnd {
 public:
     EndToEnd();

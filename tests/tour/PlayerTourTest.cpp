@@ -25,6 +25,7 @@
 
 #include "art/Wardrobe.h"
 #include "rt/io/ImageCodec.h"
+#include "support/JsonLines.h"
 #include "support/RemoteServerProcess.h"
 #include "support/EndToEnd.h"
 #include "support/TempDir.h"
@@ -98,13 +99,6 @@ constexpr uint32_t kAlertGrey = 0xF6F6F6;  // a little darker over a dimmed scre
 constexpr uint32_t kMusicOnBlue = 0x61AFE5;
 
 // ---------------------------------------------------------------- save and records
-std::vector<int> taskStatuses(const rt::Value& save) {
-    std::vector<int> out;
-    auto record = save.get("LOCAL_DATA_TASK").asArray();
-    if (!record) return out;
-    for (size_t i = 0; i < record->length(); ++i) out.push_back(record->getIndex(i).at(0).toInt32());
-    return out;
-}
 // The coins in the bag; a bag never saved holds a new player's.
 int coins(const rt::Value& save) {
     const rt::Value bag = save.get("LOCAL_DATA_BAG");
@@ -124,13 +118,6 @@ int worn(const rt::Value& save, int type) {
     return outfit.isArray() ? outfit.at(type).toInt32() : -1;
 }
 
-std::vector<nlohmann::json> jsonLines(const fs::path& file) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 // The events the game logged through the event analytics, in order.
 std::vector<std::string> loggedEvents(const fs::path& storage) {
     std::vector<std::string> out;
