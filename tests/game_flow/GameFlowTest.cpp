@@ -268,11 +268,9 @@ TEST_F(GameFlowTest, StartDuringTheFadeInPlaysAtOnceAndTheLayerStillReachesFullA
     ASSERT_LT(ui->alpha(), 1);
     auto screen = startScreen();
     auto button = screen->getChildByName("btn_startGame");
-    auto b = button->getBounds(stage);
     stage->setInputMode(rt::Stage::InputMode::Touch);
-    stage->pointerDown(b->x + b->width / 2, b->y + b->height / 2);
-    stage->pointerUp(b->x + b->width / 2, b->y + b->height / 2);
-    stage->processInput();
+    const auto c = centreOf(*button);
+    quickTap(c.x, c.y);
 
     EXPECT_EQ(screen->parent(), nullptr) << "the start screen closed itself";
     ASSERT_EQ(ui->numChildren(), 1);

@@ -55,11 +55,9 @@ struct ScreenBaseTest : GameTest {
     void tap(const JAbsUIControl& screen, const std::string& child, rt::Stage::InputMode mode) {
         auto target = screen.model()->getChildByName(child);
         ASSERT_TRUE(target) << child;
-        auto b = target->getBounds(stage);
         stage->setInputMode(mode);
-        stage->pointerDown(b->x + b->width / 2, b->y + b->height / 2);
-        stage->pointerUp(b->x + b->width / 2, b->y + b->height / 2);
-        stage->processInput();
+        const auto c = centreOf(*target);
+        quickTap(c.x, c.y);
     }
     // Times the button sound started: its slot's channel changes with every play.
     int buttonSounds() const {

@@ -242,12 +242,8 @@ TEST_F(GameScreenTest, TheTaskAndAchievementButtonsOpenTheirListsAndTheirBackBut
         auto back = list->getChildByName("btn_back");
         ASSERT_TRUE(back);
         auto box = back->boundsIn(stage.get());
-        stage->pointerDown(box.x + box.width / 2, box.y + box.height / 2);
-        stage->processInput();
-        frame();
-        stage->pointerUp(box.x + box.width / 2, box.y + box.height / 2);
-        stage->processInput();
-        frame();
+        press(box.x + box.width / 2, box.y + box.height / 2);
+        release(box.x + box.width / 2, box.y + box.height / 2);
         run(1000);
         EXPECT_EQ(ui->numChildren(), screens) << "the list did not close";
         EXPECT_TRUE(child("btn_shop")->visible()) << "showBtn was not its close callback";

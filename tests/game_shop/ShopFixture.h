@@ -140,16 +140,10 @@ struct ShopTest : ::testing::Test, GameStage {
 
     // ---- input, in stage coordinates
     void drag(double x0, double y0, double x1, double y1) {
-        stage->pointerDown(x0, y0);
-        pump();
-        stage->pointerUp(x1, y1);
-        pump();
+        press(x0, y0);
+        release(x1, y1);
     }
     void tapAt(double x, double y) { drag(x, y, x, y); }
-    rt::PointData centreOf(const rt::DisplayObject& o) const {
-        auto b = o.getBounds(stage);
-        return {b->x + b->width / 2, b->y + b->height / 2};
-    }
     void tap(const rt::DisplayObject& o) {
         auto c = centreOf(o);
         tapAt(c.x, c.y);

@@ -347,8 +347,7 @@ TEST_F(ShopScreen, ACategoryTapWhileTheButtonsStillFlyInIsLetGo) {
     ASSERT_GT(button(4)->x(), ShopPages::gridPoint(3).x + 639);  // still waiting
     // A quick tap: press and release reach the stage within one frame.
     const rt::PointData at = centreOf(*button(1));
-    stage->pointerDown(at.x, at.y);
-    stage->pointerUp(at.x, at.y);
+    quickTap(at.x, at.y);
     pump();
     settle();
     EXPECT_FALSE(shop->isShowItem());

@@ -98,9 +98,7 @@ protected:
     // A release at a point of the banner, as the player's finger or mouse makes it.
     void tapBanner(double x, double y) {
         const auto p = banner()->localToGlobal({x, y});
-        stage->pointerDown(p.x, p.y);
-        stage->pointerUp(p.x, p.y);
-        stage->processInput();
+        quickTap(p.x, p.y);
     }
 
     marbek::testing::FakeTransport net;

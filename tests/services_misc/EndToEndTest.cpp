@@ -91,9 +91,7 @@ TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADay
     }
 
     const auto p = banner()->localToGlobal({100, 30});
-    stage->pointerDown(p.x, p.y);
-    stage->pointerUp(p.x, p.y);
-    stage->processInput();
+    quickTap(p.x, p.y);
     ASSERT_TRUE(pumpUntil([&] { return server.requestCounts()["banner.xml"] == 1; }, 50));
     EXPECT_EQ(navigations(), std::vector<std::string>{"http://example.invalid/game0"});
 

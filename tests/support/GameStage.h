@@ -97,6 +97,18 @@ struct GameStage {
     void press(double x, double y) { pointerStep(&rt::Stage::pointerDown, x, y); }
     void moveTo(double x, double y) { pointerStep(&rt::Stage::pointerMove, x, y); }
     void release(double x, double y) { pointerStep(&rt::Stage::pointerUp, x, y); }
+    // A quick tap: press and release reach the stage in one input step,
+    // taken at once (no frame runs).
+    void quickTap(double x, double y) {
+        stage->pointerDown(x, y);
+        stage->pointerUp(x, y);
+        stage->processInput();
+    }
+    // The middle of an object's bounds on the stage.
+    rt::PointData centreOf(const rt::DisplayObject& o) const {
+        auto b = o.getBounds(stage);
+        return {b->x + b->width / 2, b->y + b->height / 2};
+    }
 
     // Lets go of the managers, the layers and the stage.
     void stop() {
