@@ -79,9 +79,9 @@ inline ::testing::AssertionResult sameValue(const rt::Value& a, const rt::Value&
 // A fresh storage folder per test, the configuration at its load values on a
 // phone, and the error lines captured (they still reach standard error too).
 struct StorageTest : ::testing::Test {
-    marbek::testing::TempDir storage{"marbek-save"};
+    TempDir storage{"marbek-save"};
     const std::string dir = storage.path();
-    marbek::testing::TraceCapture trace;
+    TraceCapture trace;
 
     void SetUp() override {
         rt::Loop::instance().resetForTests();  // the runtime and the framework afresh

@@ -116,7 +116,7 @@ TEST_F(AchievementControlTest, RewardFlagsComeFromTheSaveAndGoBackUnchanged) {
 TEST_F(AchievementControlTest, ARecordOfUnknownKindIsLeftOutAndItsFlagKept) {
     useData(wardrobe(), threeTasks(), {{1, 1, "", 1}, {2, 9, ""}, {3, 3, "", 0, 2}});
     seedSave({{JLocalDatas::LOCAL_DATA_ACHIEVEMENT, rt::Array::make({false, true, false})}});
-    testing::TraceCapture trace;
+    TraceCapture trace;
     auto run = start();
     EXPECT_EQ(trace.count("unknown type 9"), 1u) << trace.text();
     EXPECT_EQ(run->achievements()->getAchievementById(2), nullptr);

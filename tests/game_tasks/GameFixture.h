@@ -91,7 +91,7 @@ inline std::string achievementXml(const std::vector<AchRec>& list) {
 // The wardrobe every test starts from: item ids are slot * 100 + n. Series 2
 // has an item in each of the slots 1 to 5, series 1 in slots 1 to 4; the
 // model starts in 101 and 201 (series 1).
-inline std::vector<testing::ClothingRecord> wardrobe() {
+inline std::vector<ClothingRecord> wardrobe() {
     return {{101, 1, 1},    {102, 1, 2, 3}, {103, 1, 2, 4}, {104, 1, 1, 5}, {201, 2, 1},
             {202, 2, 2, 3}, {203, 2, 1, 4}, {301, 3, 2},    {302, 3, 1, 3}, {401, 4, 2},
             {402, 4, 1, 3}, {501, 5, 2}};
@@ -110,13 +110,13 @@ struct Game {
     std::shared_ptr<JControlManager> ctrl;
     std::shared_ptr<JViewManager> view;
 
-    Game() { testing::wireManagers(data, ctrl, view); }
+    Game() { wireManagers(data, ctrl, view); }
     // Loads the screens' library and the model through the loader control,
     // builds the display layers under `root` and prepares the controllers
     // as the start of play does: bag, model, tasks, achievements.
     void play(const std::shared_ptr<rt::DisplayObjectContainer>& root) {
         for (const char* lib : {JLoadTypeDatas::TYPE_UI, JLoadTypeDatas::TYPE_MODEL})
-            if (!testing::loadLibrary(*ctrl, lib, 400))
+            if (!loadLibrary(*ctrl, lib, 400))
                 throw std::runtime_error(std::string("the art library did not load: ") + lib);
         ctrl->CtnControl()->initCtn(root);
         JPlayerDatas::rolePoint = rt::Point::make(320, 120);
@@ -142,14 +142,14 @@ struct Game {
 
 class GameTest : public ::testing::Test {
 protected:
-    testing::TempDir storage{"marbek-tasks"};
+    TempDir storage{"marbek-tasks"};
 
     std::shared_ptr<rt::Stage> stage;
 
     void SetUp() override {
         rt::installMediaHooks();
         rt::Loop::instance().resetForTests();
-        rt::File::setApplicationDirectory(testing::assetDir());
+        rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory(storage.path());
         stage = rt::Stage::create(640, 1136);
         JConfig::resetToLoadValues();
@@ -176,14 +176,14 @@ protected:
     }
 
     // Replaces the data files (the tables are parsed again on first use).
-    static void useData(const std::vector<testing::ClothingRecord>& clothes, const std::vector<TaskRec>& tasks,
+    static void useData(const std::vector<ClothingRecord>& clothes, const std::vector<TaskRec>& tasks,
                         const std::vector<AchRec>& achievements) {
         forgetTables();
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("GAMECONFIG"),
                                   "<gameconfig><config><gameid>1</gameid><initmoney>500</initmoney>"
                                   "<initclothes>101,201</initclothes><fullEdition>0</fullEdition></config></gameconfig>");
-        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"), testing::initClothingXml({{1, 101}, {2, 201}}));
-        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), testing::clothingXml(clothes));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("INITCLOTHING"), initClothingXml({{1, 101}, {2, 201}}));
+        JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), clothingXml(clothes));
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("TASK"), taskXml(tasks));
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("ACHIEVEMENT"), achievementXml(achievements));
         JGameConfig::initData();

@@ -78,7 +78,7 @@ protected:
     // handler runs the controller manager's update list each frame.
     void settle(Game& game) {
         for (int i = 0; i < 60; ++i) {
-            testing::pumpFrames(1);
+            pumpFrames(1);
             game.ctrl->frameUpdate();
         }
     }

@@ -218,7 +218,7 @@ TEST_F(TaskControlTest, ATaskOfUnknownKindIsLeftOutAndTheOthersKeepTheirPlaces) 
     useData(wardrobe(), {{1, 2, 2, 4, 100}, {2, 1, 1, 4, 120, 1, 7}, {3, 2, 1, 3, 150}}, {{1, 1, "", 1}});
     const rt::Value keptElement = taskRecord({1, taskRecord({nullptr, 5})});
     seedSave({{JLocalDatas::LOCAL_DATA_TASK, taskRecord({taskRecord({1, nullptr}), keptElement})}});
-    testing::TraceCapture trace;
+    TraceCapture trace;
     auto run = start();
     EXPECT_EQ(trace.count("unknown taskType 7"), 1u) << trace.text();
     EXPECT_EQ(run->tasks()->MAX_TASK(), 3);

@@ -160,7 +160,7 @@ TEST_F(CommonLibStandInTest, DamagedKeychainFileIsSetAsideNotLost) {
     auto keychain = CommonANE::getInstance()->keyChain();
     EXPECT_TRUE(keychain->get("k").isNull());
     EXPECT_TRUE(trace.contains("keychain.json is damaged")) << trace.text();
-    EXPECT_EQ(marbek::testing::readText(storage_ / "keychain.json.damaged"), "{not json");
+    EXPECT_EQ(readText(storage_ / "keychain.json.damaged"), "{not json");
     EXPECT_EQ(keychain->add("k", "v"), marbek::KeychainErrors::success);
     EXPECT_EQ(keychain->get("k").toString(), "v");
 }

@@ -25,7 +25,7 @@ TEST_F(HeadlessAlertTest, ScriptTapsReachTheAlertFirstAndShotsShowIt) {
     const auto second = probe.buttonRects().at(1);
     const auto box = probe.box();
 
-    marbek::testing::TempDir work("marbek-headless-alert");
+    TempDir work("marbek-headless-alert");
     std::ofstream(work / "run.txt") << "wait 100\n"
                                     << "shot " << (work / "open.png") << "\n"
                                     << "tap 20 20\n"  // beside the alert: swallowed

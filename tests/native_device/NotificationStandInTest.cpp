@@ -34,7 +34,7 @@ protected:
     }
     nlohmann::json kept() const {
         rt::AtomicWriter::instance().settle(storage_ / "notifications.json");
-        return nlohmann::json::parse(marbek::testing::readText(storage_ / "notifications.json"))["notifications"];
+        return nlohmann::json::parse(readText(storage_ / "notifications.json"))["notifications"];
     }
 };
 
@@ -113,7 +113,7 @@ TEST_F(NotificationStandInTest, DamagedFileIsSetAsideAndTheListStartsEmpty) {
     storage_.write("notifications.json", "[1,2");
     auto bridge = PushNotification::getInstance();
     EXPECT_TRUE(trace.contains("notifications.json is damaged")) << trace.text();
-    EXPECT_EQ(marbek::testing::readText(storage_ / "notifications.json.damaged"), "[1,2");
+    EXPECT_EQ(readText(storage_ / "notifications.json.damaged"), "[1,2");
     bridge->sendLocalNotification("m", kNow + 10, "");
     EXPECT_EQ(kept().size(), 1u);
 }

@@ -39,12 +39,10 @@ protected:
     }
     // Runs frames (virtual time) while waiting for the network, until done.
     static bool pumpUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-        return testing::pumpUntil(done, maxFrames, testing::kLoopbackWaitMs);
+        return testing::pumpUntil(done, maxFrames, kLoopbackWaitMs);
     }
 };
 
-using testing::fetchText;
-using testing::RemoteServerProcess;
 
 TEST_F(EndToEnd, StartInterstitialAppearsAndCloses) {
     RemoteServerProcess server;
@@ -121,7 +119,7 @@ TEST_F(EndToEnd, ServerFixturesAndCounters) {
 // configuration answers every request with 404, and in ten minutes of virtual
 // time the game asks only nine times, the later ones on the fallback path.
 TEST_F(EndToEnd, MissingConfigurationIsAskedForWithGrowingDelays) {
-    const marbek::testing::TempDir empty("marbek-ads-empty-remote");
+    const TempDir empty("marbek-ads-empty-remote");
     RemoteServerProcess server(empty.path());
     ASSERT_FALSE(server.base().empty());
     JURLDatas::useRemote(server.base());

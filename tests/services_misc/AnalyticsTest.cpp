@@ -39,7 +39,7 @@ TEST_F(AnalyticsTest, StartUpOpensTheSessionAndSendsOneScreenViewWithoutShowingT
     EXPECT_EQ(hits[0][1]["&cd"], "GameID:25");
 
     // The key itself is nowhere: not in the records, not in any log line.
-    const std::string all = marbek::testing::readText(storage / AnalyticsRecorder::FILE_NAME);
+    const std::string all = readText(storage / AnalyticsRecorder::FILE_NAME);
     EXPECT_EQ(all.find(ServiceSettings::FLURRY_APP_KEY), std::string::npos);
     EXPECT_EQ(trace.text().find(ServiceSettings::FLURRY_APP_KEY), std::string::npos);
     EXPECT_EQ(maskSecret(ServiceSettings::FLURRY_APP_KEY), "MRBK...(20)");
@@ -60,7 +60,7 @@ TEST_F(AnalyticsTest, AMissingWebAnalyticsExtensionIsReportedAndStartUpGoesOn) {
     EXPECT_TRUE(trace.contains("Web analytics not started")) << trace.text();
     EXPECT_TRUE(analytics("ffiTrackHit").empty());
 
-    marbek::testing::FakeTransport net;
+    FakeTransport net;
     ctrl->StatisticsControl()->initStatistics();
     EXPECT_EQ(net.requests.size(), 1u) << "the next service of the start still runs";
 
@@ -89,7 +89,7 @@ TEST_F(AnalyticsTest, EventsReachTheBridgeWithTheirParametersInOrder) {
 }
 
 TEST_F(AnalyticsTest, EachPingGetsItsCounterWithAFreshRandomQuery) {
-    marbek::testing::FakeTransport net;
+    FakeTransport net;
     auto previous = rt::setRandomSource(rt::scriptedRandom({0.25, 0.5}));
     auto stats = ctrl->StatisticsControl();
     stats->initStatistics();

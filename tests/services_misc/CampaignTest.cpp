@@ -29,8 +29,8 @@ struct Campaign {
 
 // A loopback server of the campaign pictures (at most 40 requests are
 // served), started once for the whole program.
-std::unique_ptr<testing::LoopbackServer> startPictureServer() {
-    auto server = std::make_unique<testing::LoopbackServer>(40);
+std::unique_ptr<LoopbackServer> startPictureServer() {
+    auto server = std::make_unique<LoopbackServer>(40);
     std::ifstream in(std::string(MARBEK_REMOTE_FIXTURES) + "/mob/img/campaign0.png", std::ios::binary);
     const std::string picture(std::istreambuf_iterator<char>(in), {});
     server->get(R"(/.*\.png)", [picture](const httplib::Request&, httplib::Response& res) {
@@ -40,7 +40,7 @@ std::unique_ptr<testing::LoopbackServer> startPictureServer() {
     return server;
 }
 
-testing::LoopbackServer& pictures() {
+LoopbackServer& pictures() {
     static const auto server = startPictureServer();
     return *server;
 }
@@ -92,7 +92,7 @@ protected:
         return std::dynamic_pointer_cast<rt::MovieClip>(ctrl->CtnControl()->uiLayer()->getChildByName(name));
     }
     std::shared_ptr<rt::MovieClip> waitForBanner() {
-        testing::pumpUntil([this] { return banner() != nullptr; }, 200, testing::kLoopbackWaitMs);
+        pumpUntil([this] { return banner() != nullptr; }, 200, kLoopbackWaitMs);
         return banner();
     }
     // A release at a point of the banner, as the player's finger or mouse makes it.
@@ -101,7 +101,7 @@ protected:
         quickTap(p.x, p.y);
     }
 
-    marbek::testing::FakeTransport net;
+    FakeTransport net;
     std::vector<int> wallSaw;
 };
 
@@ -275,7 +275,7 @@ TEST_F(CampaignTest, OnlyHttpAndHttpsPictureAddressesAreFetched) {
         trace.clear();
         const size_t served = pictures().log().size();
         receiveList(campaignList({{0, "http://a.test"}}, c.imageUrl));
-        testing::pumpUntil([] { return rt::net::activeFetches() == 0; }, 100, testing::kLoopbackWaitMs);
+        pumpUntil([] { return rt::net::activeFetches() == 0; }, 100, kLoopbackWaitMs);
         EXPECT_EQ(trace.contains("picture address is not an http or https address"), !c.fetched);
         EXPECT_EQ(trace.contains("Cannot load"), c.imageUrl.rfind("https", 0) == 0);
         if (c.imageUrl.rfind("http:", 0) == 0) {

@@ -50,7 +50,7 @@ protected:
     }
     // Frames on the virtual clock while the loopback server answers.
     static bool pumpUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-        return testing::pumpUntil(done, maxFrames, testing::kLoopbackWaitMs);
+        return testing::pumpUntil(done, maxFrames, kLoopbackWaitMs);
     }
     std::shared_ptr<rt::DisplayObject> banner() const {
         return ctrl->CtnControl()->uiLayer()->getChildByName("sbtn_0");
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADayLater) {
-    testing::RemoteServerProcess server;
+    RemoteServerProcess server;
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
 
     // First start.

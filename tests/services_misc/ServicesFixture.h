@@ -54,7 +54,7 @@ inline const char* kLanguage =
     "<language><record><type>zh-CN</type><notification_1>come back</notification_1>"
     "<notification_2>free coins ready</notification_2></record></language>";
 
-class ServicesTest : public ::testing::Test, protected marbek::testing::GameStage {
+class ServicesTest : public ::testing::Test, protected GameStage {
 protected:
     void SetUp() override { start("ios"); }
     void TearDown() override { shutDown(); }
@@ -121,8 +121,8 @@ protected:
         for (int i = 0; i < frames; ++i) rt::Loop::instance().pump();
     }
 
-    marbek::testing::TempDir storage{"marbek-services"};
-    marbek::testing::TraceCapture trace;
+    TempDir storage{"marbek-services"};
+    TraceCapture trace;
     bool started = false;
 };
 

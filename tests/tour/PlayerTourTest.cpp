@@ -314,9 +314,9 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
     fs::copy(MARBEK_REMOTE_FIXTURES, quietRoot.path(), fs::copy_options::recursive);
     fs::remove_all(fs::path(quietRoot.path()) / "mob" / "xml" / "campaign");
     fs::remove_all(fs::path(quietRoot.path()) / "mob" / "xml" / "1006");
-    testing::RemoteServerProcess server(quietRoot.path());
+    RemoteServerProcess server(quietRoot.path());
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
-    testing::RemoteServerProcess adServer;  // the whole fixtures
+    RemoteServerProcess adServer;  // the whole fixtures
     ASSERT_FALSE(adServer.base().empty()) << "remote-server did not start";
     Profile ios{{"--device", "ios", "--no-browser"}, std::string("wait 4000\n") + kStart};
     const int first = kNewPlayerCoins + kLoginBonus;

@@ -5,15 +5,7 @@
 using namespace tween;
 using namespace marbek::testing;
 
-class ExtendedTweenTest : public TweenTest {
-protected:
-    static rt::ObjectPtr frameVars(std::initializer_list<std::pair<const char*, rt::Value>> props) {
-        auto v = obj(props);
-        v->set("useFrames", true);
-        v->set("ease", linear());
-        return v;
-    }
-};
+class ExtendedTweenTest : public TweenTest {};
 
 TEST_F(ExtendedTweenTest, RepeatsFireWhenTheTotalTimePassesEachCycle) {
     auto target = obj({{"x", 0}});

@@ -47,6 +47,14 @@ inline std::shared_ptr<rt::Object> obj(std::initializer_list<std::pair<const cha
     return rt::Object::make(init);
 }
 
+// Tween vars counted in frames, eased linearly.
+inline std::shared_ptr<rt::Object> frameVars(std::initializer_list<std::pair<const char*, rt::Value>> props) {
+    auto v = obj(props);
+    v->set("useFrames", true);
+    v->set("ease", linear());
+    return v;
+}
+
 inline double num(const rt::ObjectPtr& o, const char* key) { return o->get(key).toNumber(); }
 
 // Records calls by name, in order.

@@ -5,16 +5,9 @@
 
 using namespace tween;
 using namespace marbek::testing;
-using marbek::testing::CallLog;
 
 class ControlsTest : public PluginsTest {
 protected:
-    static rt::ObjectPtr frameVars(std::initializer_list<std::pair<const char*, rt::Value>> props) {
-        auto v = obj(props);
-        v->set("useFrames", true);
-        v->set("ease", linear());
-        return v;
-    }
     static std::vector<rt::Value> targets(const std::vector<rt::ObjectPtr>& objects) {
         return std::vector<rt::Value>(objects.begin(), objects.end());
     }

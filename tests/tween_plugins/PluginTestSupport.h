@@ -9,11 +9,7 @@
 
 namespace marbek::testing {
 
-using marbek::testing::linear;
-using marbek::testing::num;
-using marbek::testing::obj;
-
-class PluginsTest : public marbek::testing::TweenTest {
+class PluginsTest : public TweenTest {
 protected:
     void SetUp() override {
         TweenTest::SetUp();

@@ -15,7 +15,6 @@
 
 using namespace tween;
 using namespace marbek::testing;
-using marbek::testing::TweenTest;
 
 namespace {
 
