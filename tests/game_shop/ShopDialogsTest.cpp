@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "ShopFixture.h"
@@ -42,8 +41,7 @@ struct ShopDialogs : ShopTest {
     std::string saveBytes() const {
         const std::string path = storage.path() + "/save4.txt";
         rt::AtomicWriter::instance().settle(path);
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return readText(path);
     }
     // The bag record as a fresh start of the game reads it from the save file.
     rt::Value savedBag() {
