@@ -41,13 +41,7 @@ struct GameTest : ::testing::Test, GameStage {
     std::unique_ptr<TempDir> appDir, storageDir;
 
     void SetUp() override {
-        rt::Loop::instance().resetForTests();
-        JConfig::resetToLoadValues();
-        JEmbedClassPbjData::clear();
-        JDispatcher::reset();
-        rt::ApplicationDomain::currentDomain()->clear();
-        EmbeddedImage::clearCache();
-        rt::installMediaHooks();
+        freshWorld();
         appDir = std::make_unique<TempDir>("marbek-game-app");
         storageDir = std::make_unique<TempDir>("marbek-game-storage");
         std::filesystem::create_directories(appDir->path() + "/assets");
@@ -56,14 +50,8 @@ struct GameTest : ::testing::Test, GameStage {
     }
     void TearDown() override {
         stop();
-        rt::ApplicationDomain::currentDomain()->clear();
+        freshWorld();
         rt::File::resetDirectories();
-        JDispatcher::reset();
-        EmbeddedImage::clearCache();
-        rt::Loop::instance().resetForTests();
-        JConfig::resetToLoadValues();
-        JEmbedClassPbjData::clear();
-        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
         appDir = nullptr;
         storageDir = nullptr;
     }

@@ -53,13 +53,9 @@ struct GameFixture : ::testing::Test, GameStage {
     }
 
     void TearDown() override {
-        shutDown();
+        stop();
+        freshWorld();
         rt::File::resetDirectories();
-        JClothingDatas::clear();
-        JLanguageDatas::clear();
-        JGameConfig::clear();
-        JEmbedClassPbjData::clear();
-        JConfig::resetToLoadValues();
         storageDir_.reset();
     }
 

@@ -96,15 +96,7 @@ struct ShopTest : ::testing::Test, GameStage {
     }
 
     static void resetWorld() {
-        rt::Loop::instance().resetForTests();
-        rt::Stage::reset();
-        JConfig::resetToLoadValues();
-        JEmbedClassPbjData::clear();
-        JClothingDatas::clear();
-        JDispatcher::reset();
-        rt::ApplicationDomain::currentDomain()->clear();
-        rt::installMediaHooks();
-        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
+        freshWorld();
         JUI_BuyClothingView::isShow = false;
         JUI_DescribeView::isShow = false;
     }

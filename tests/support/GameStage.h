@@ -12,9 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/data/JClothingDatas.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JLanguageDatas.h"
+#include "framework/embedded/EmbeddedImage.h"
+#include "framework/system/JConfig.h"
 #include "framework/system/JControlManager.h"
 #include "framework/system/JCtnControl.h"
 #include "framework/system/JDataManager.h"
+#include "framework/system/JDispatcher.h"
 #include "framework/system/JLoadControl.h"
 #include "framework/system/JSystemContorl.h"
 #include "framework/system/JViewManager.h"
@@ -22,6 +29,8 @@
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
+#include "rt/io/ApplicationDomain.h"
+#include "rt/media/MediaHooks.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Multitouch.h"
@@ -108,6 +117,25 @@ struct GameStage {
     rt::PointData centreOf(const rt::DisplayObject& o) const {
         auto b = o.getBounds(stage);
         return {b->x + b->width / 2, b->y + b->height / 2};
+    }
+
+    // The runtime and the framework as a fresh start of the program finds
+    // them: a new loop and stage, the load-time settings, no data texts or
+    // tables, no bus, an empty class domain and picture cache, the media
+    // hooks in place, an iOS device.
+    static void freshWorld() {
+        rt::Loop::instance().resetForTests();
+        rt::Stage::reset();
+        JConfig::resetToLoadValues();
+        JEmbedClassPbjData::clear();
+        JClothingDatas::clear();
+        JLanguageDatas::clear();
+        JGameConfig::clear();
+        JDispatcher::reset();
+        rt::ApplicationDomain::currentDomain()->clear();
+        EmbeddedImage::clearCache();
+        rt::installMediaHooks();
+        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
     }
 
     // Lets go of the managers, the layers and the stage.
