@@ -42,6 +42,7 @@
 #include "rt/system/Loop.h"
 #include "support/ClothingXml.h"
 #include "support/GameStage.h"
+#include "support/Pump.h"
 #include "support/LoadedArt.h"
 #include "support/TempDir.h"
 
@@ -124,9 +125,7 @@ struct ShopTest : ::testing::Test, GameStage {
     }
 
     static void advance(double ms) { rt::Loop::instance().advance(ms); }
-    static void pump(int frames = 1) {
-        for (int i = 0; i < frames; ++i) rt::Loop::instance().pump();
-    }
+    static void pump(int frames = 1) { pumpFrames(frames); }
     // Long enough for every pause, sequence, tween and spring to be over.
     static void settle() { advance(3000); }
 

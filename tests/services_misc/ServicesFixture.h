@@ -38,6 +38,7 @@
 #include "services/ad/JADDatas.h"
 #include "services/campaign/JCampaignControl.h"
 #include "support/GameStage.h"
+#include "support/Pump.h"
 #include "support/JsonLines.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
@@ -117,9 +118,7 @@ protected:
         return out;
     }
 
-    static void pump(int frames = 1) {
-        for (int i = 0; i < frames; ++i) rt::Loop::instance().pump();
-    }
+    static void pump(int frames = 1) { pumpFrames(frames); }
 
     TempDir storage{"marbek-services"};
     TraceCapture trace;
