@@ -53,6 +53,35 @@ TEST_F(DeviceTest, ProfilesFromTheCommandLine) {
     }
 }
 
+TEST_F(DeviceTest, EachNamedProfileReportsItsOwnCapabilities) {
+    struct Case {
+        const char *given, *name;
+        rt::DeviceKind kind;
+        const char *manufacturer, *os, *version, *cpu;
+        int w, h;
+        double dpi;
+    } cases[] = {
+        {"ios", "ios", rt::DeviceKind::IOS, "Marbek iOS", "iPhone OS 8.1 iPhone7,2", "IOS 17,0,0,134", "ARM", 640, 1136, 326},
+        {"Android", "android", rt::DeviceKind::Android, "Android Linux", "Linux 3.4.67", "AND 17,0,0,134", "ARM", 720, 1280, 320},
+        {"DESKTOP", "desktop", rt::DeviceKind::Desktop, "Marbek Linux", "Linux", "LNX 17,0,0,134", "x86", 640, 960, 96},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const auto p = rt::DeviceProfile::named(c.given);
+        rt::setCurrentDevice(p);
+        EXPECT_EQ(p.kind, c.kind);
+        EXPECT_EQ(c.name, p.name);
+        EXPECT_EQ(c.manufacturer, rt::Capabilities::manufacturer());
+        EXPECT_EQ(c.os, rt::Capabilities::os());
+        EXPECT_EQ(c.version, rt::Capabilities::version());
+        EXPECT_EQ(c.cpu, rt::Capabilities::cpuArchitecture());
+        EXPECT_EQ(c.w, rt::Capabilities::screenResolutionX());
+        EXPECT_EQ(c.h, rt::Capabilities::screenResolutionY());
+        EXPECT_EQ(c.dpi, rt::Capabilities::screenDPI());
+        EXPECT_EQ("zh-CN", rt::Capabilities::language());
+    }
+}
+
 TEST_F(DeviceTest, BadValuesGiveMessagesNamingTheOption) {
     struct Case {
         std::vector<std::string> args;

@@ -35,40 +35,18 @@ bool takeOption(const std::vector<std::string>& args, size_t& i, const std::stri
 }  // namespace
 
 DeviceProfile DeviceProfile::named(const std::string& device) {
+    static const DeviceProfile known[] = {
+        {.kind = DeviceKind::IOS, .name = "ios", .manufacturer = "Marbek iOS", .os = "iPhone OS 8.1 iPhone7,2",
+         .version = "IOS 17,0,0,134", .cpuArchitecture = "ARM", .screenWidth = 640, .screenHeight = 1136, .screenDPI = 326},
+        {.kind = DeviceKind::Android, .name = "android", .manufacturer = "Android Linux", .os = "Linux 3.4.67",
+         .version = "AND 17,0,0,134", .cpuArchitecture = "ARM", .screenWidth = 720, .screenHeight = 1280, .screenDPI = 320},
+        {.kind = DeviceKind::Desktop, .name = "desktop", .manufacturer = "Marbek Linux", .os = "Linux",
+         .version = "LNX 17,0,0,134", .cpuArchitecture = "x86", .screenWidth = 640, .screenHeight = 960, .screenDPI = 96},
+    };
     const std::string n = asciiLower(device);
-    DeviceProfile p;
-    p.name = n;
-    if (n == "ios") {
-        p.kind = DeviceKind::IOS;
-        p.manufacturer = "Marbek iOS";
-        p.os = "iPhone OS 8.1 iPhone7,2";
-        p.version = "IOS 17,0,0,134";
-        p.cpuArchitecture = "ARM";
-        p.screenWidth = 640;
-        p.screenHeight = 1136;
-        p.screenDPI = 326;
-    } else if (n == "android") {
-        p.kind = DeviceKind::Android;
-        p.manufacturer = "Android Linux";
-        p.os = "Linux 3.4.67";
-        p.version = "AND 17,0,0,134";
-        p.cpuArchitecture = "ARM";
-        p.screenWidth = 720;
-        p.screenHeight = 1280;
-        p.screenDPI = 320;
-    } else if (n == "desktop") {
-        p.kind = DeviceKind::Desktop;
-        p.manufacturer = "Marbek Linux";
-        p.os = "Linux";
-        p.version = "LNX 17,0,0,134";
-        p.cpuArchitecture = "x86";
-        p.screenWidth = 640;
-        p.screenHeight = 960;
-        p.screenDPI = 96;
-    } else {
-        throw std::invalid_argument("unknown device \"" + device + "\" for --device: use ios, android or desktop");
-    }
-    return p;
+    for (const DeviceProfile& p : known)
+        if (p.name == n) return p;
+    throw std::invalid_argument("unknown device \"" + device + "\" for --device: use ios, android or desktop");
 }
 
 DeviceProfile DeviceProfile::fromCommandLine(const std::vector<std::string>& args) {
