@@ -47,6 +47,50 @@ TEST(LibraryFormat, RoundTripsEveryFeatureCompressedOrNot) {
     }
 }
 
+TEST(LibraryFormat, EachAdderMakesASymbolOfItsKindAtTheEnd) {
+    Library lib;
+    const Placement child = Placement::instance(1, "a", "Pic");
+    lib.addBitmap("Pic", rt::image::encodePng(rt::image::solid(5, 3, 0xFF000000)), false);
+    lib.addSoundSymbol("Ding", SoundFormat::Wav, {1, 2, 3});
+    lib.addClip("Clip", {Frame{{"one"}, {child}, true}, Frame{}});
+    lib.addSprite("Holder", {child}, false);
+    lib.addButton("Press", {child}, {}, {child, child}, {});
+    struct Case {
+        const char* name;
+        SymbolKind kind;
+        bool exported;
+        int32_t image, sound;
+        uint32_t width, height;
+        size_t frames, firstFrameChildren, downChildren;
+    } cases[] = {
+        {"Pic", SymbolKind::Bitmap, false, 0, -1, 5, 3, 0, 0, 0},
+        {"Ding", SymbolKind::Sound, true, -1, 0, 0, 0, 0, 0, 0},
+        {"Clip", SymbolKind::MovieClip, true, -1, -1, 0, 0, 2, 1, 0},
+        {"Holder", SymbolKind::Sprite, false, -1, -1, 0, 0, 1, 1, 0},
+        {"Press", SymbolKind::Button, true, -1, -1, 0, 0, 0, 0, 2},
+    };
+    ASSERT_EQ(lib.symbols.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Symbol& s = lib.symbols[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(s.name, c.name);
+        EXPECT_EQ(lib.find(c.name), &s);
+        EXPECT_EQ(s.kind, c.kind);
+        EXPECT_EQ(s.exported, c.exported);
+        EXPECT_EQ(s.image, c.image);
+        EXPECT_EQ(s.sound, c.sound);
+        EXPECT_EQ(s.width, c.width);
+        EXPECT_EQ(s.height, c.height);
+        EXPECT_EQ(s.frames.size(), c.frames);
+        if (!s.frames.empty()) EXPECT_EQ(s.frames[0].children.size(), c.firstFrameChildren);
+        EXPECT_EQ(s.states[static_cast<size_t>(ButtonState::Down)].size(), c.downChildren);
+    }
+    EXPECT_EQ(lib.sounds.at(0).bytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(lib.symbols[2].frames[0].stop);
+    EXPECT_EQ(lib.find("Nothing"), nullptr);
+}
+
 TEST(LibraryFormat, AHeldFileIsReadWithItsPicturesLeftWhereTheyLie) {
     const Library lib = marbek::testing::sampleLibrary();
     ASSERT_FALSE(lib.images.empty());

@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "rt/io/AtomicFile.h"
 #include "rt/io/Deflate.h"
@@ -109,9 +110,7 @@ const Symbol* Library::find(const std::string& name) const {
 }
 
 Symbol* Library::find(const std::string& name) {
-    for (auto& s : symbols)
-        if (s.name == name) return &s;
-    return nullptr;
+    return const_cast<Symbol*>(std::as_const(*this).find(name));
 }
 
 uint32_t Library::addImage(std::vector<uint8_t> bytes) {
@@ -128,57 +127,47 @@ uint32_t Library::addSound(SoundFormat format, std::vector<uint8_t> bytes) {
     return static_cast<uint32_t>(sounds.size() - 1);
 }
 
+Symbol& Library::addSymbol(const std::string& name, SymbolKind kind, bool exported) {
+    Symbol& s = symbols.emplace_back();
+    s.name = name;
+    s.kind = kind;
+    s.exported = exported;
+    return s;
+}
+
 Symbol& Library::addBitmap(const std::string& name, std::vector<uint8_t> imageBytes, bool exported) {
     const uint32_t index = addImage(std::move(imageBytes));
-    Symbol s;
-    s.name = name;
-    s.kind = SymbolKind::Bitmap;
-    s.exported = exported;
+    Symbol& s = addSymbol(name, SymbolKind::Bitmap, exported);
     s.image = static_cast<int32_t>(index);
     s.width = images[index].width;
     s.height = images[index].height;
-    symbols.push_back(std::move(s));
-    return symbols.back();
+    return s;
 }
 
 Symbol& Library::addSoundSymbol(const std::string& name, SoundFormat format, std::vector<uint8_t> bytes) {
-    Symbol s;
-    s.name = name;
-    s.kind = SymbolKind::Sound;
-    s.sound = static_cast<int32_t>(addSound(format, std::move(bytes)));
-    symbols.push_back(std::move(s));
-    return symbols.back();
+    const uint32_t index = addSound(format, std::move(bytes));
+    Symbol& s = addSymbol(name, SymbolKind::Sound, true);
+    s.sound = static_cast<int32_t>(index);
+    return s;
 }
 
 Symbol& Library::addClip(const std::string& name, std::vector<Frame> frames, bool exported) {
-    Symbol s;
-    s.name = name;
-    s.kind = SymbolKind::MovieClip;
-    s.exported = exported;
+    Symbol& s = addSymbol(name, SymbolKind::MovieClip, exported);
     s.frames = std::move(frames);
-    symbols.push_back(std::move(s));
-    return symbols.back();
+    return s;
 }
 
 Symbol& Library::addSprite(const std::string& name, std::vector<Placement> children, bool exported) {
-    Symbol s;
-    s.name = name;
-    s.kind = SymbolKind::Sprite;
-    s.exported = exported;
+    Symbol& s = addSymbol(name, SymbolKind::Sprite, exported);
     s.frames.push_back(Frame{{}, std::move(children), false});
-    symbols.push_back(std::move(s));
-    return symbols.back();
+    return s;
 }
 
 Symbol& Library::addButton(const std::string& name, std::vector<Placement> up, std::vector<Placement> over,
                            std::vector<Placement> down, std::vector<Placement> hit, bool exported) {
-    Symbol s;
-    s.name = name;
-    s.kind = SymbolKind::Button;
-    s.exported = exported;
+    Symbol& s = addSymbol(name, SymbolKind::Button, exported);
     s.states = {std::move(up), std::move(over), std::move(down), std::move(hit)};
-    symbols.push_back(std::move(s));
-    return symbols.back();
+    return s;
 }
 
 // ------------------------------------------------------------------ image headers

@@ -244,6 +244,10 @@ struct Library {
     Symbol& addSprite(const std::string& name, std::vector<Placement> children, bool exported = true);
     Symbol& addButton(const std::string& name, std::vector<Placement> up, std::vector<Placement> over,
                       std::vector<Placement> down, std::vector<Placement> hit, bool exported = true);
+
+private:
+    // A new symbol at the end of the list, with nothing but its name, kind and export.
+    Symbol& addSymbol(const std::string& name, SymbolKind kind, bool exported);
 };
 
 // Checks a model (names unique, references resolve, counts and arguments
