@@ -228,7 +228,7 @@ int pick(int type, int series, int preferredStyle) {
     return fallback;
 }
 
-std::string idList(std::initializer_list<int> ids) {
+std::string idList(const std::vector<int>& ids) {
     std::string s;
     for (int id : ids) {
         if (!s.empty()) s += ",";
@@ -382,9 +382,7 @@ std::string initClothingXml() {
     for (const InitialClothing& ic : initialClothing()) {
         x.open("initclothing");
         x.field("type", ic.type);
-        std::string ids;
-        for (int id : ic.ids) ids += (ids.empty() ? "" : ",") + std::to_string(id);
-        x.field("clothesId", ids);
+        x.field("clothesId", idList(ic.ids));
         x.close("initclothing");
     }
     return x.done();
