@@ -41,11 +41,7 @@ BaiDuSizePtr BaiDu::sizeByName(const std::string& name) {
 }
 
 std::shared_ptr<BaiDu> BaiDu::getInstance() {
-    return bridgeInstance<BaiDu>([] {
-        auto made = std::make_shared<BaiDu>();
-        made->init();
-        return made;
-    });
+    return bridgeInstance<BaiDu>(&BaiDu::init);
 }
 
 BaiDu::BaiDu() = default;

@@ -22,12 +22,35 @@ std::shared_ptr<T>& bridgeSlot() {
     return *slot;
 }
 
-// The bridge's instance; made by `make` when the slot is empty.
-template <class Bridge, class Make>
-std::shared_ptr<Bridge> bridgeInstance(Make&& make) {
+// When a bridge made for an empty slot is kept in it, relative to its set-up.
+enum class KeepMade {
+    // After: a set-up that throws leaves the slot empty, so the next call
+    // makes a bridge again.
+    AfterSetUp,
+    // Before: the set-up already finds the bridge in its slot, so anything it
+    // sets off that asks for the instance gets this one, not a second.
+    BeforeSetUp,
+};
+
+// The bridge's instance. An empty slot gets a new bridge, set up by `setUp`
+// (none: made only).
+template <class Bridge>
+std::shared_ptr<Bridge> bridgeInstance(void (Bridge::*setUp)() = nullptr, KeepMade keep = KeepMade::AfterSetUp) {
     auto& slot = bridgeSlot<Bridge>();
-    if (!slot) slot = make();
+    if (slot) return slot;
+    auto made = std::make_shared<Bridge>();
+    if (keep == KeepMade::BeforeSetUp) slot = made;
+    if (setUp) (made.get()->*setUp)();
+    if (keep == KeepMade::AfterSetUp) slot = std::move(made);
     return slot;
+}
+
+// Empties the slot when it holds `bridge`: a disposed bridge gives way to a
+// fresh one, and a bridge disposed after it was replaced leaves the new one be.
+template <class Bridge>
+void releaseBridge(const Bridge* bridge) {
+    auto& slot = bridgeSlot<Bridge>();
+    if (slot.get() == bridge) slot.reset();
 }
 
 }  // namespace marbek

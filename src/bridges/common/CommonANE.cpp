@@ -22,11 +22,7 @@ bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer()
 CommonANE::CommonANE() = default;
 
 std::shared_ptr<CommonANE> CommonANE::getInstance() {
-    return bridgeInstance<CommonANE>([] {
-        auto made = std::make_shared<CommonANE>();
-        made->connect();
-        return made;
-    });
+    return bridgeInstance<CommonANE>(&CommonANE::connect);
 }
 
 void CommonANE::connect() {

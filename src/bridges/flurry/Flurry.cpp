@@ -10,7 +10,7 @@
 namespace marbek {
 
 std::shared_ptr<Flurry> Flurry::getInstance() {
-    return bridgeInstance<Flurry>([] { return std::make_shared<Flurry>(); });
+    return bridgeInstance<Flurry>();
 }
 
 Flurry::Flurry() {

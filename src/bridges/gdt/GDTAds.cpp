@@ -35,12 +35,8 @@ GDTSizePtr GDTAds::sizeByName(const std::string& name) {
 }
 
 std::shared_ptr<GDTAds> GDTAds::getInstance() {
-    auto& slot = bridgeSlot<GDTAds>();
-    if (!slot) {
-        slot = std::make_shared<GDTAds>();
-        slot->connect();
-    }
-    return slot;
+    // Kept before it connects: whatever connecting sets off finds this bridge.
+    return bridgeInstance<GDTAds>(&GDTAds::connect, KeepMade::BeforeSetUp);
 }
 
 GDTAds::GDTAds() = default;
@@ -137,8 +133,7 @@ void GDTAds::dispose() {
         extensionContext->dispose();
         extensionContext = nullptr;
     }
-    auto& slot = bridgeSlot<GDTAds>();
-    if (slot.get() == this) slot.reset();
+    releaseBridge(this);
 }
 
 void GDTAds::logTrace(const std::string& msg) const {

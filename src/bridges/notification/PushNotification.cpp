@@ -37,11 +37,7 @@ PushNotification::PushNotification() {
 }
 
 std::shared_ptr<PushNotification> PushNotification::getInstance() {
-    return bridgeInstance<PushNotification>([] {
-        auto made = std::make_shared<PushNotification>();
-        made->connect();
-        return made;
-    });
+    return bridgeInstance<PushNotification>(&PushNotification::connect);
 }
 
 void PushNotification::connect() {

@@ -21,11 +21,7 @@ bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer()
 }  // namespace
 
 std::shared_ptr<WeChat> WeChat::getInstance() {
-    return bridgeInstance<WeChat>([] {
-        auto made = std::make_shared<WeChat>();
-        made->connect();
-        return made;
-    });
+    return bridgeInstance<WeChat>(&WeChat::connect);
 }
 
 void WeChat::connect() {
@@ -45,7 +41,7 @@ void WeChat::dispose() {
         extensionContext_->dispose();
         extensionContext_.reset();
     }
-    if (bridgeSlot<WeChat>().get() == this) bridgeSlot<WeChat>().reset();
+    releaseBridge(this);
 }
 
 void WeChat::logTrace(const std::string& msg) const {
