@@ -105,6 +105,40 @@ TEST_F(FilterPluginsTest, EachFilterIsCreatedWithItsStartingValues) {
     EXPECT_TRUE(glow.get("inner").toBoolean());
 }
 
+TEST_F(FilterPluginsTest, GlowAndShadowTakeTheirSettingsAtOnceAndTheShadowTweensItsStrength) {
+    // Halfway through: the glow started at the strength it was given, the
+    // shadow at 1; quality and the flags were set at the start.
+    struct Case {
+        const char* key;
+        std::shared_ptr<rt::Object> given;
+        double strength;
+        int quality;
+        bool inner, knockout, hideObject;
+    } cases[] = {
+        {"glowFilter", obj({{"strength", 3}, {"quality", 3}, {"inner", true}, {"knockout", true}}), 3, 3, true, true, false},
+        {"glowFilter", obj({{"knockout", true}}), 1, 2, false, true, false},
+        {"glowFilter", obj({{"strength", 300}, {"quality", 40}}), 255, 15, false, false, false},
+        {"dropShadowFilter",
+         obj({{"strength", 3}, {"quality", 3}, {"inner", true}, {"knockout", true}, {"hideObject", true}}), 2, 3, true,
+         true, true},
+        {"dropShadowFilter", obj({{"hideObject", true}, {"strength", 0}}), 0.5, 2, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        auto sprite = rt::Sprite::make();
+        linearTween(sprite, 2, c.key, rt::Value(c.given));
+        frames(1);
+        const rt::Value f = filterAt(*sprite, 0);
+        EXPECT_EQ(f.get("strength").toNumber(), c.strength);
+        EXPECT_EQ(f.get("quality").toNumber(), c.quality);
+        EXPECT_EQ(f.get("inner").toBoolean(), c.inner);
+        EXPECT_EQ(f.get("knockout").toBoolean(), c.knockout);
+        EXPECT_EQ(f.get("hideObject").toBoolean(), c.hideObject);
+        EXPECT_EQ(f.get("alpha").toNumber(), 0) << "unseen until an alpha is given";
+    }
+}
+
 TEST_F(FilterPluginsTest, GlowTweensColourPerChannelAlphaAndBlur) {
     auto sprite = rt::Sprite::make();
     linearTween(sprite, 2, "glowFilter",

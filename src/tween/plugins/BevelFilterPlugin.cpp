@@ -12,7 +12,7 @@ bool BevelFilterPlugin::onInitTween(const rt::ObjectPtr& target, const rt::Value
     if (!useTarget(target)) return false;
     _type = isFilter<rt::BevelFilter>;
     auto fresh = std::make_shared<rt::BevelFilter>(0, 0, 0xFFFFFF, 0.5, 0x000000, 0.5, 2, 2, 0,
-                                                   rt::toInt32(filterSetting(value, "quality", 2)), "inner", false);
+                                                   startingQuality(value), "inner", false);
     initFilter(value, fresh, _propNames);
     return true;
 }

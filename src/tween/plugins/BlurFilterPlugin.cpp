@@ -9,7 +9,7 @@ const std::vector<std::string> BlurFilterPlugin::_propNames = {"blurX", "blurY",
 bool BlurFilterPlugin::onInitTween(const rt::ObjectPtr& target, const rt::Value& value, Tween&) {
     if (!useTarget(target)) return false;
     _type = isFilter<rt::BlurFilter>;
-    auto fresh = std::make_shared<rt::BlurFilter>(0, 0, rt::toInt32(filterSetting(value, "quality", 2)));
+    auto fresh = std::make_shared<rt::BlurFilter>(0, 0, startingQuality(value));
     initFilter(value, fresh, _propNames);
     return true;
 }

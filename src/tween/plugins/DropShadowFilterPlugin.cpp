@@ -10,11 +10,10 @@ const std::vector<std::string> DropShadowFilterPlugin::_propNames = {
 bool DropShadowFilterPlugin::onInitTween(const rt::ObjectPtr& target, const rt::Value& value, Tween&) {
     if (!useTarget(target)) return false;
     _type = isFilter<rt::DropShadowFilter>;
-    const bool given = value.isObject();
-    auto fresh = std::make_shared<rt::DropShadowFilter>(
-        0, 45, 0x000000, 0, 0, 0, 1, rt::toInt32(filterSetting(value, "quality", 2)),
-        given && value.get("inner").toBoolean(), given && value.get("knockout").toBoolean(),
-        given && value.get("hideObject").toBoolean());
+    auto fresh = std::make_shared<rt::DropShadowFilter>(0, 45);
+    // A shadow starts at strength 1 and tweens to the strength it is given.
+    startUnseen(*fresh, value, 0x000000, 1);
+    fresh->hideObject = filterFlag(value, "hideObject");
     initFilter(value, fresh, _propNames);
     return true;
 }

@@ -22,6 +22,21 @@ double filterSetting(const rt::Value& value, const char* key, double fallback) {
     return n == 0 || std::isnan(n) ? fallback : n;
 }
 
+int startingQuality(const rt::Value& value) { return rt::toInt32(filterSetting(value, "quality", 2)); }
+
+bool filterFlag(const rt::Value& value, const char* key) { return value.isObject() && value.get(key).toBoolean(); }
+
+void startUnseen(rt::ColoredBlurFilter& filter, const rt::Value& value, uint32_t color, double strength) {
+    using namespace rt::filterdetail;
+    filter.color = color & 0xFFFFFF;
+    filter.alpha = 0;
+    filter.blurX = filter.blurY = 0;
+    filter.strength = clampStrength(strength);
+    filter.quality = clampQuality(rt::Value(startingQuality(value)));
+    filter.inner = filterFlag(value, "inner");
+    filter.knockout = filterFlag(value, "knockout");
+}
+
 bool FilterPlugin::useTarget(const rt::ObjectPtr& target) {
     _target = std::dynamic_pointer_cast<rt::DisplayObject>(target);
     return _target != nullptr;

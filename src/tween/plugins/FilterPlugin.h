@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "rt/display/BitmapFilter.h"
+#include "rt/display/ColoredBlurFilter.h"
 #include "rt/display/DisplayObject.h"
 #include "tween/PluginClass.h"
 #include "tween/TweenPlugin.h"
@@ -66,5 +67,13 @@ protected:
 // A setting of the value object with a fallback: a missing, zero or
 // non-numeric setting gives the fallback.
 double filterSetting(const rt::Value& value, const char* key, double fallback);
+// The quality a filter added by a tween starts with: the value's, or 2.
+int startingQuality(const rt::Value& value);
+// A flag of the value object; false when the value is no object.
+bool filterFlag(const rt::Value& value, const char* key);
+// A glow or drop shadow added by a tween starts unseen (no alpha, no blur) in
+// `color` at `strength`, with the value's quality, inner and knockout, which
+// are set at once rather than tweened.
+void startUnseen(rt::ColoredBlurFilter& filter, const rt::Value& value, uint32_t color, double strength);
 
 }  // namespace tween

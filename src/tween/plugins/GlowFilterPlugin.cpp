@@ -10,10 +10,9 @@ const std::vector<std::string> GlowFilterPlugin::_propNames = {"color",    "alph
 bool GlowFilterPlugin::onInitTween(const rt::ObjectPtr& target, const rt::Value& value, Tween&) {
     if (!useTarget(target)) return false;
     _type = isFilter<rt::GlowFilter>;
-    const bool given = value.isObject();
-    auto fresh = std::make_shared<rt::GlowFilter>(
-        0xFFFFFF, 0, 0, 0, filterSetting(value, "strength", 1), rt::toInt32(filterSetting(value, "quality", 2)),
-        given && value.get("inner").toBoolean(), given && value.get("knockout").toBoolean());
+    auto fresh = rt::GlowFilter::make();
+    // A glow keeps the strength it is given from the start; a missing one starts at 1.
+    startUnseen(*fresh, value, 0xFFFFFF, filterSetting(value, "strength", 1));
     initFilter(value, fresh, _propNames);
     return true;
 }
