@@ -71,6 +71,14 @@ struct BagTest : GameTest {
             for (const auto& i : b.getClothingByType(t)) out.push_back(i->id());
         return out;
     }
+    // The owned items of an id, newest first, found by type (not through getClothing).
+    static std::vector<JBagControl::ItemPtr> itemsOf(JBagControl& b, int id) {
+        std::vector<JBagControl::ItemPtr> out;
+        for (int t = 1; t <= 4; ++t)
+            for (const auto& i : b.getClothingByType(t))
+                if (i->id() == id) out.push_back(i);
+        return out;
+    }
     rt::Value saved() { return ctrl->LocalControl()->getData(JLocalDatas::LOCAL_DATA_BAG); }
     static std::vector<int> listOf(const rt::Value& record) {
         std::vector<int> out;
@@ -151,6 +159,48 @@ TEST_F(BagTest, EachSaveAndReloadReversesTheBagOrder) {
     EXPECT_NE(again->getClothing(1003), first);
     EXPECT_EQ(again->clothinhTotal(), 4);
     EXPECT_EQ(ids(*again), (std::vector<int>{1003, 1003, 1001, 2001})) << "newest first within a type";
+}
+
+TEST_F(BagTest, AnIdFindsTheNewestOfItsItemsThroughLoadsPushesAndReloads) {
+    struct Case {
+        const char* name;
+        bool fullEdition;
+        std::vector<int> saved;   // the list of the saved record
+        std::vector<int> pushed;  // added after the bag is filled
+        bool reload;              // the bag filled again afterwards
+        std::vector<std::pair<int, size_t>> owned;  // id, how many items of it
+    } cases[] = {
+        {"saved duplicates", false, {1001, 1003, 1003, 1001}, {}, false, {{1001, 2}, {1003, 2}, {1002, 0}, {2001, 0}}},
+        {"pushed after loading", false, {1001}, {1003, 1002, 1003}, false, {{1001, 1}, {1002, 1}, {1003, 2}, {2001, 0}}},
+        {"a saved id pushed again", false, {1002, 2001}, {2001}, false, {{1002, 1}, {2001, 2}}},
+        {"a reload forgets what was pushed", false, {1001, 2001}, {1003, 1001}, true, {{1001, 1}, {2001, 1}, {1003, 0}}},
+        {"unknown ids are skipped", false, {9999, 1002, 9999}, {}, false, {{1002, 1}, {9999, 0}}},
+        {"the full edition", true, {}, {1003, 4001}, false, {{1001, 1}, {1003, 2}, {2001, 1}, {4001, 1}}},
+        {"the full edition filled again", true, {}, {1003, 4001}, true, {{1003, 1}, {2001, 1}, {4001, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = rt::Array::make();
+        for (int id : c.saved) list->push(id);
+        ctrl->LocalControl()->pushData(JLocalDatas::LOCAL_DATA_BAG, rt::Object::make({{"list", list}, {"money", 5}}));
+        settings(c.fullEdition);
+        restart();
+        auto b = bag();
+        b->initBag();
+        for (int id : c.pushed) b->pushClothing(id);
+        if (c.reload) b->initBag();
+        for (const auto& [id, count] : c.owned) {
+            SCOPED_TRACE(id);
+            const auto items = itemsOf(*b, id);
+            ASSERT_EQ(items.size(), count);
+            if (count == 0) {
+                EXPECT_EQ(b->getClothing(id), nullptr);
+            } else {
+                ASSERT_NE(b->getClothing(id), nullptr);
+                EXPECT_EQ(b->getClothing(id), items.front()) << "the newest item of the id";
+            }
+        }
+    }
 }
 
 TEST_F(BagTest, TheFullEditionOwnsEveryItemWithNoMoneyAndIgnoresTheSave) {

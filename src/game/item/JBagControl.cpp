@@ -38,7 +38,7 @@ void JBagControl::initBag() {
         _money = JGameConfig::INITMONEY();
         for (const auto& id : JClothingDatas::getInitClothing()->toVector()) ids.push_back(id.toInt32());
     }
-    _clothingList.clear();
+    emptyBag();
     pushReversed(std::move(ids));
 }
 
@@ -64,7 +64,7 @@ void JBagControl::createAllItems() {
         if (!records) continue;
         for (const auto& r : records->toVector()) ids.push_back(r["id"].toInt32());
     }
-    _clothingList.clear();
+    emptyBag();
     pushReversed(std::move(ids));
 }
 
@@ -83,16 +83,21 @@ bool JBagControl::buyClothing(int t_id) {
     return true;
 }
 
+void JBagControl::emptyBag() {
+    _clothingList.clear();
+    _latestById.clear();
+}
+
 JBagControl::ItemPtr JBagControl::getClothing(int t_id) const {
-    for (auto it = _clothingList.rbegin(); it != _clothingList.rend(); ++it)
-        if ((*it)->id() == t_id) return *it;
-    return nullptr;
+    const auto found = _latestById.find(t_id);
+    return found == _latestById.end() ? nullptr : found->second;
 }
 
 void JBagControl::pushClothing(int t_id) {
     auto item = std::make_shared<JItemClothing>();
-    item->initItem(t_id);
-    _clothingList.push_back(std::move(item));
+    item->initItem(t_id);  // throws for an id the clothing table lacks: nothing is added
+    _clothingList.push_back(item);
+    _latestById[item->id()] = std::move(item);
 }
 
 std::vector<JBagControl::ItemPtr> JBagControl::getClothingByType(int t_type) const {

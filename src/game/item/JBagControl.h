@@ -8,6 +8,7 @@
 // record is stored. Reloading a saved bag adds the ids from the last to the
 // first, so the bag order reverses with every save and load.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/system/JAbsControl.h"
@@ -45,12 +46,16 @@ public:
 
 private:
     void createAllItems();
+    // Empties the list and its index together.
+    void emptyBag();
     void saveData();
     // Adds the ids of the list from its last element to its first.
     void pushReversed(std::vector<int> ids);
 
     int _money = 0;
     std::vector<ItemPtr> _clothingList;
+    // The latest item of each id in the list; changed only where the list is.
+    std::unordered_map<int, ItemPtr> _latestById;
 };
 
 }  // namespace marbek
