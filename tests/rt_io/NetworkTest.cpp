@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <mutex>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include <zlib.h>
 
@@ -349,6 +351,55 @@ TEST_F(Network, ClosingStopsEveryFurtherEvent) {
         EXPECT_TRUE(rec.events.empty()) << url;
     }
     EXPECT_EQ(rt::net::activeFetches(), 0u);
+}
+
+TEST_F(Network, ACloseOrASecondLoadAbandonsTheRunningFetchOfEitherLoader) {
+    LoopbackServer server;
+    const std::string vars = "x=1&y=%E4%B8%AD";
+    struct Kind {
+        const char* name;
+        std::function<std::shared_ptr<rt::EventDispatcher>()> make;
+        std::function<void(rt::EventDispatcher&, const std::string&)> load;
+        std::function<void(rt::EventDispatcher&)> close;
+        std::function<std::string(rt::EventDispatcher&)> received;
+    } kinds[] = {
+        {"loader", [] { return URLLoader::make(); },
+         [](rt::EventDispatcher& d, const std::string& url) { static_cast<URLLoader&>(d).load(URLRequest(url)); },
+         [](rt::EventDispatcher& d) { static_cast<URLLoader&>(d).close(); },
+         [](rt::EventDispatcher& d) { return static_cast<URLLoader&>(d).data.toString(); }},
+        {"stream", [] { return rt::URLStream::make(); },
+         [](rt::EventDispatcher& d, const std::string& url) { static_cast<rt::URLStream&>(d).load(URLRequest(url)); },
+         [](rt::EventDispatcher& d) { static_cast<rt::URLStream&>(d).close(); },
+         [](rt::EventDispatcher& d) {
+             auto& s = static_cast<rt::URLStream&>(d);
+             return s.readUTFBytes(s.bytesAvailable());
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const std::string& first : {server.url("/big"), std::string("assets/xml/gameconfig.xml")}) {
+            for (bool loadAgain : {false, true}) {
+                SCOPED_TRACE(std::string(kind.name) + " " + first + (loadAgain ? " loaded again" : " closed"));
+                auto d = kind.make();
+                Recorder rec;
+                rec.attach(*d);
+                kind.load(*d, first);
+                if (loadAgain) kind.load(*d, "vars.txt");
+                else kind.close(*d);
+                if (loadAgain) ASSERT_TRUE(pumpUntil([&] { return rec.finished(); }));
+                for (int i = 0; i < 20; ++i) {
+                    rt::net::waitForNetwork(5);
+                    rt::Loop::instance().pump();
+                }
+                if (loadAgain) {
+                    EXPECT_EQ(rec.events, (Events{"open", "progress", "complete"}));
+                    EXPECT_EQ(kind.received(*d), vars) << "nothing of the first fetch";
+                } else {
+                    EXPECT_TRUE(rec.events.empty());
+                }
+                EXPECT_EQ(rt::net::activeFetches(), 0u);
+            }
+        }
+    }
 }
 
 TEST(URLVariables, EncodeAndDecode) {

@@ -5,10 +5,7 @@
 #include "rt/io/ByteArray.h"
 #include "rt/io/FetchEvents.h"
 #include "rt/io/URLVariables.h"
-#include "rt/system/HTTPStatusEvent.h"
 #include "rt/system/IOErrorEvent.h"
-#include "rt/system/ProgressEvent.h"
-#include "rt/system/SecurityErrorEvent.h"
 
 namespace rt {
 
@@ -24,9 +21,7 @@ void URLLoader::received(const uint8_t* data, size_t size, double loaded, double
     bytesTotal = total;
 }
 
-void URLLoader::ended() {
-    fetch_ = 0;
-}
+void URLLoader::ended() { fetch_.ended(); }
 
 void URLLoader::completed() {
     std::vector<uint8_t> bytes = std::move(buffer_);
@@ -47,24 +42,16 @@ void URLLoader::completed() {
     dispatchEvent(Event::COMPLETE);
 }
 
-URLLoader::~URLLoader() {
-    if (fetch_) net::cancel(fetch_);
-}
-
 void URLLoader::load(const URLRequest& request) {
     close();
     bytesLoaded = bytesTotal = 0;
     buffer_.clear();
-    auto self = std::static_pointer_cast<URLLoader>(shared_from_this());
     url_ = request.url;
-    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<FetchEvents<URLLoader>>(self));
+    fetch_.start(request, std::make_shared<FetchEvents<URLLoader>>(std::static_pointer_cast<URLLoader>(shared_from_this())));
 }
 
 void URLLoader::close() {
-    if (fetch_) {
-        net::cancel(fetch_);
-        fetch_ = 0;
-    }
+    fetch_.cancel();
     buffer_.clear();
 }
 

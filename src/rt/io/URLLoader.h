@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "rt/core/EventDispatcher.h"
-#include "rt/io/Fetch.h"
+#include "rt/io/RunningFetch.h"
 #include "rt/io/URLRequest.h"
 
 namespace rt {
@@ -19,7 +19,6 @@ namespace rt {
 class URLLoader : public EventDispatcher {
 public:
     URLLoader() = default;
-    ~URLLoader() override;
     static std::shared_ptr<URLLoader> make() { return std::make_shared<URLLoader>(); }
 
     std::string className() const override { return "URLLoader"; }
@@ -47,7 +46,7 @@ private:
     void ended();
     void completed();
 
-    net::FetchId fetch_ = 0;
+    RunningFetch fetch_;
     std::string url_;  // of the running load (for the start-up milestones)
     std::vector<uint8_t> buffer_;
 };

@@ -1,41 +1,25 @@
 #include "rt/io/URLStream.h"
 
-#include <cstring>
-
 #include "rt/io/FetchEvents.h"
-#include "rt/system/HTTPStatusEvent.h"
-#include "rt/system/IOErrorEvent.h"
-#include "rt/system/ProgressEvent.h"
-#include "rt/system/SecurityErrorEvent.h"
 
 namespace rt {
 
 void URLStream::received(const uint8_t* data, size_t size, double, double) { append(data, size); }
 
-void URLStream::ended() { fetch_ = 0; }
+void URLStream::ended() { fetch_.ended(); }
 
 void URLStream::completed() { dispatchEvent(Event::COMPLETE); }
 
-URLStream::~URLStream() {
-    if (fetch_) net::cancel(fetch_);
-}
-
 void URLStream::load(const URLRequest& request) {
-    if (fetch_) {
-        net::cancel(fetch_);
-        fetch_ = 0;
-    }
     const std::string endian = buffer_.endian();
     buffer_.clear();
     buffer_.setEndian(endian);
-    auto self = std::static_pointer_cast<URLStream>(shared_from_this());
-    fetch_ = net::fetch(net::fromURLRequest(request), std::make_shared<FetchEvents<URLStream>>(self));
+    fetch_.start(request, std::make_shared<FetchEvents<URLStream>>(std::static_pointer_cast<URLStream>(shared_from_this())));
 }
 
 void URLStream::close() {
-    if (!fetch_) throw IOError("Error #2029: This URLStream object does not have a stream opened.", 2029);
-    net::cancel(fetch_);
-    fetch_ = 0;
+    if (!fetch_.running()) throw IOError("Error #2029: This URLStream object does not have a stream opened.", 2029);
+    fetch_.cancel();
 }
 
 void URLStream::append(const uint8_t* data, size_t size) {

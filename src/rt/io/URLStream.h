@@ -8,7 +8,7 @@
 
 #include "rt/core/EventDispatcher.h"
 #include "rt/io/ByteArray.h"
-#include "rt/io/Fetch.h"
+#include "rt/io/RunningFetch.h"
 #include "rt/io/URLRequest.h"
 
 namespace rt {
@@ -16,7 +16,6 @@ namespace rt {
 class URLStream : public EventDispatcher {
 public:
     URLStream() = default;
-    ~URLStream() override;
     static std::shared_ptr<URLStream> make() { return std::make_shared<URLStream>(); }
 
     std::string className() const override { return "URLStream"; }
@@ -25,7 +24,7 @@ public:
     void load(const URLRequest& request);
     // Stops the transfer; what arrived stays readable. IOError when not connected.
     void close();
-    bool connected() const { return fetch_ != 0; }
+    bool connected() const { return fetch_.running(); }
 
     uint32_t bytesAvailable() const { return buffer_.bytesAvailable(); }
     std::string endian() const { return buffer_.endian(); }
@@ -59,7 +58,7 @@ private:
     void completed();
     void append(const uint8_t* data, size_t size);
 
-    net::FetchId fetch_ = 0;
+    RunningFetch fetch_;
     ByteArray buffer_;
 };
 
