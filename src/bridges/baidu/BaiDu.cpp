@@ -15,8 +15,6 @@ namespace marbek {
 
 namespace {
 
-bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
-
 // "320.000000_50.000000" -> 320 x 50; a part that is no number gives 0.
 BaiDuSizePtr sizeFromLevel(const std::string& level) {
     const auto [w, h] = splitSize(level);
@@ -66,7 +64,7 @@ bool BaiDu::supportDevice() const {
         rt::trace("baidu ane support ios high than 6");
         return false;
     }
-    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext);
+    return mobileContextUsable(extensionContext);
 }
 
 void BaiDu::setKeys(const rt::Value& appID, const rt::Value& key) {

@@ -12,6 +12,13 @@ namespace marbek {
 // True when the context can take calls.
 bool contextUsable(const rt::ExtensionContextPtr& context);
 
+// True when the device's manufacturer names `what` ("iOS", "Android").
+bool manufacturerHas(const char* what);
+// True on iOS or Android: the devices the bridges' native sides exist for.
+bool mobileDevice();
+// True on iOS or Android with a context that can take calls.
+bool mobileContextUsable(const rt::ExtensionContextPtr& context);
+
 // Calls `function` when the context can take calls and stores the answer in
 // `answer`; otherwise writes "<bridge>: <function> not called: no extension
 // context" and answers false.

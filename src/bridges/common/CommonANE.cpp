@@ -7,17 +7,10 @@
 #include "bridges/common/UUID.h"
 #include "rt/core/Trace.h"
 #include "rt/io/NavigateToURL.h"
-#include "rt/system/Capabilities.h"
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
 
 namespace marbek {
-
-namespace {
-
-bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
-
-}  // namespace
 
 CommonANE::CommonANE() = default;
 
@@ -34,7 +27,7 @@ void CommonANE::connect() {
 bool CommonANE::isIOS() { return manufacturerHas("iOS"); }
 
 bool CommonANE::supportDevice() const {
-    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext);
+    return mobileContextUsable(extensionContext);
 }
 
 void CommonANE::alert(const rt::Value& title, const rt::Value& message, const rt::Value& button1,

@@ -4,7 +4,6 @@
 #include "bridges/common/BridgeSlot.h"
 #include "bridges/flurry/NativeMethods.h"
 #include "rt/core/Trace.h"
-#include "rt/system/Capabilities.h"
 #include "rt/system/Loop.h"
 
 namespace marbek {
@@ -15,9 +14,7 @@ std::shared_ptr<Flurry> Flurry::getInstance() {
 
 Flurry::Flurry() {
     extensionContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, rt::Value(nullptr));
-    const std::string maker = rt::Capabilities::manufacturer();
-    const bool mobile = maker.find("iOS") != std::string::npos || maker.find("Android") != std::string::npos;
-    _isSupported = mobile && extensionContext != nullptr;
+    _isSupported = mobileDevice() && extensionContext != nullptr;
 }
 
 bool Flurry::isSupported() const {

@@ -7,17 +7,10 @@
 #include "bridges/gdt/GDTEvent.h"
 #include "bridges/gdt/GDTFunNames.h"
 #include "rt/core/Trace.h"
-#include "rt/system/Capabilities.h"
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
 
 namespace marbek {
-
-namespace {
-
-bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
-
-}  // namespace
 
 const GDTSizePtr GDTAds::BANNER = GDTSize::make(320, 50);
 const GDTSizePtr GDTAds::BANNER_468x60 = GDTSize::make(468, 60);
@@ -48,7 +41,7 @@ void GDTAds::connect() {
 }
 
 bool GDTAds::supportDevice() const {
-    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext);
+    return mobileContextUsable(extensionContext);
 }
 
 void GDTAds::setKeys(const rt::Value& appID, const rt::Value& bannerKey, const rt::Value& interstitialKey) {

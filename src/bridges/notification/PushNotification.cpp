@@ -8,7 +8,6 @@
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
 #include "rt/io/Json.h"
-#include "rt/system/Capabilities.h"
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
 
@@ -47,10 +46,7 @@ void PushNotification::connect() {
     else rt::trace("extCtx is null.");
 }
 
-bool PushNotification::isPushNotificationSupported() const {
-    const std::string m = rt::Capabilities::manufacturer();
-    return m.find("iOS") != std::string::npos || m.find("Android") != std::string::npos;
-}
+bool PushNotification::isPushNotificationSupported() const { return mobileDevice(); }
 
 void PushNotification::callNative(const char* function, const rt::Args& args) {
     rt::Value ignored;

@@ -6,19 +6,12 @@
 #include "bridges/common/BridgeSlot.h"
 #include "bridges/wechat/WeChatEvent.h"
 #include "rt/core/Trace.h"
-#include "rt/system/Capabilities.h"
 #include "rt/system/InvokeEvent.h"
 #include "rt/system/Loop.h"
 #include "rt/system/NativeApplication.h"
 #include "rt/system/StatusEvent.h"
 
 namespace marbek {
-
-namespace {
-
-bool manufacturerHas(const char* what) { return rt::Capabilities::manufacturer().find(what) != std::string::npos; }
-
-}  // namespace
 
 std::shared_ptr<WeChat> WeChat::getInstance() {
     return bridgeInstance<WeChat>(&WeChat::connect);
@@ -32,7 +25,7 @@ void WeChat::connect() {
 }
 
 bool WeChat::supportDevice() const {
-    return (manufacturerHas("iOS") || manufacturerHas("Android")) && contextUsable(extensionContext_);
+    return mobileContextUsable(extensionContext_);
 }
 
 void WeChat::dispose() {
