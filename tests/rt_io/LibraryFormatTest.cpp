@@ -91,6 +91,37 @@ TEST(LibraryFormat, EachAdderMakesASymbolOfItsKindAtTheEnd) {
     EXPECT_EQ(lib.find("Nothing"), nullptr);
 }
 
+TEST(LibraryFormat, EachPlacementMakerPlacesItsKindOfChild) {
+    TextSpec text;
+    text.text = "hello";
+    const Matrix2D at = Matrix2D::translate(3, 4);
+    struct Case {
+        Placement made;
+        uint16_t depth;
+        const char* name;
+        ChildKind kind;
+        Matrix2D matrix;
+        const char* symbol;
+        size_t shapeCommands;
+        const char* text;
+    } cases[] = {
+        {Placement::instance(2, "pic", "Pic", at), 2, "pic", ChildKind::Instance, at, "Pic", 0, ""},
+        {Placement::shapeOf(5, "box", {ShapeCommand::beginFill(0xFF0000), ShapeCommand::moveTo(1, 1)}), 5, "box",
+         ChildKind::Shape, Matrix2D{}, "", 2, ""},
+        {Placement::textField(9, "label", text, at), 9, "label", ChildKind::Text, at, "", 0, "hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.made.depth, c.depth);
+        EXPECT_EQ(c.made.name, c.name);
+        EXPECT_EQ(c.made.kind, c.kind);
+        EXPECT_EQ(c.made.matrix, c.matrix);
+        EXPECT_EQ(c.made.symbol, c.symbol);
+        EXPECT_EQ(c.made.shape.size(), c.shapeCommands);
+        EXPECT_EQ(c.made.text.text, c.text);
+    }
+}
+
 TEST(LibraryFormat, AHeldFileIsReadWithItsPicturesLeftWhereTheyLie) {
     const Library lib = marbek::testing::sampleLibrary();
     ASSERT_FALSE(lib.images.empty());

@@ -71,33 +71,30 @@ ShapeCommand ShapeCommand::beginBitmapFill(uint32_t image, const Matrix2D& m, bo
     return {ShapeOp::BeginBitmapFill, {double(image), m.a, m.b, m.c, m.d, m.tx, m.ty, repeat ? 1.0 : 0.0, smooth ? 1.0 : 0.0}};
 }
 
-Placement Placement::instance(uint16_t depth, std::string name, std::string symbol, Matrix2D m) {
+Placement Placement::placed(uint16_t depth, std::string name, ChildKind kind, const Matrix2D& m) {
     Placement p;
     p.depth = depth;
     p.name = std::move(name);
-    p.kind = ChildKind::Instance;
-    p.symbol = std::move(symbol);
+    p.kind = kind;
     p.matrix = m;
+    return p;
+}
+
+Placement Placement::instance(uint16_t depth, std::string name, std::string symbol, Matrix2D m) {
+    Placement p = placed(depth, std::move(name), ChildKind::Instance, m);
+    p.symbol = std::move(symbol);
     return p;
 }
 
 Placement Placement::shapeOf(uint16_t depth, std::string name, std::vector<ShapeCommand> commands, Matrix2D m) {
-    Placement p;
-    p.depth = depth;
-    p.name = std::move(name);
-    p.kind = ChildKind::Shape;
+    Placement p = placed(depth, std::move(name), ChildKind::Shape, m);
     p.shape = std::move(commands);
-    p.matrix = m;
     return p;
 }
 
 Placement Placement::textField(uint16_t depth, std::string name, TextSpec t, Matrix2D m) {
-    Placement p;
-    p.depth = depth;
-    p.name = std::move(name);
-    p.kind = ChildKind::Text;
+    Placement p = placed(depth, std::move(name), ChildKind::Text, m);
     p.text = std::move(t);
-    p.matrix = m;
     return p;
 }
 

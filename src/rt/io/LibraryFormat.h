@@ -189,6 +189,10 @@ struct Placement {
     static Placement instance(uint16_t depth, std::string name, std::string symbol, Matrix2D m = {});
     static Placement shapeOf(uint16_t depth, std::string name, std::vector<ShapeCommand> commands, Matrix2D m = {});
     static Placement textField(uint16_t depth, std::string name, TextSpec t, Matrix2D m = {});
+
+private:
+    // A child of that kind at `depth`, named and placed, with nothing else set.
+    static Placement placed(uint16_t depth, std::string name, ChildKind kind, const Matrix2D& m);
 };
 
 struct Frame {
