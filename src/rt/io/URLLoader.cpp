@@ -1,7 +1,7 @@
 #include "rt/io/URLLoader.h"
 
 #include "rt/core/Milestones.h"
-#include "rt/core/Trace.h"
+#include "rt/core/Errors.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/FetchEvents.h"
 #include "rt/io/URLVariables.h"
@@ -9,19 +9,11 @@
 
 namespace rt {
 
-void dispatchErrorEvent(EventDispatcher& target, const EventPtr& event, const std::string& text) {
-    if (!target.hasEventListener(event->type()))
-        logError("Error #2044: Unhandled " + event->type() + ":. text=" + text);
-    target.dispatchEvent(event);
-}
-
 void URLLoader::received(const uint8_t* data, size_t size, double loaded, double total) {
     buffer_.insert(buffer_.end(), data, data + size);
     bytesLoaded = loaded;
     bytesTotal = total;
 }
-
-void URLLoader::ended() { fetch_.ended(); }
 
 void URLLoader::completed() {
     std::vector<uint8_t> bytes = std::move(buffer_);
@@ -47,7 +39,7 @@ void URLLoader::load(const URLRequest& request) {
     bytesLoaded = bytesTotal = 0;
     buffer_.clear();
     url_ = request.url;
-    fetch_.start(request, std::make_shared<FetchEvents<URLLoader>>(std::static_pointer_cast<URLLoader>(shared_from_this())));
+    startFetch(request);
 }
 
 void URLLoader::close() {

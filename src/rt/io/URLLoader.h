@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "rt/core/EventDispatcher.h"
-#include "rt/io/RunningFetch.h"
+#include "rt/io/FetchingDispatcher.h"
 #include "rt/io/URLRequest.h"
 
 namespace rt {
 
-class URLLoader : public EventDispatcher {
+class URLLoader : public FetchingDispatcher {
 public:
     URLLoader() = default;
     static std::shared_ptr<URLLoader> make() { return std::make_shared<URLLoader>(); }
@@ -40,13 +39,9 @@ protected:
     bool hasBuiltin(std::string_view name) const override;
 
 private:
-    template <class>
-    friend class FetchEvents;
-    void received(const uint8_t* data, size_t size, double loaded, double total);
-    void ended();
-    void completed();
+    void received(const uint8_t* data, size_t size, double loaded, double total) override;
+    void completed() override;
 
-    RunningFetch fetch_;
     std::string url_;  // of the running load (for the start-up milestones)
     std::vector<uint8_t> buffer_;
 };

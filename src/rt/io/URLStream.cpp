@@ -1,12 +1,10 @@
 #include "rt/io/URLStream.h"
 
-#include "rt/io/FetchEvents.h"
+#include "rt/core/Errors.h"
 
 namespace rt {
 
 void URLStream::received(const uint8_t* data, size_t size, double, double) { append(data, size); }
-
-void URLStream::ended() { fetch_.ended(); }
 
 void URLStream::completed() { dispatchEvent(Event::COMPLETE); }
 
@@ -14,7 +12,7 @@ void URLStream::load(const URLRequest& request) {
     const std::string endian = buffer_.endian();
     buffer_.clear();
     buffer_.setEndian(endian);
-    fetch_.start(request, std::make_shared<FetchEvents<URLStream>>(std::static_pointer_cast<URLStream>(shared_from_this())));
+    startFetch(request);
 }
 
 void URLStream::close() {

@@ -6,14 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "rt/core/EventDispatcher.h"
 #include "rt/io/ByteArray.h"
-#include "rt/io/RunningFetch.h"
+#include "rt/io/FetchingDispatcher.h"
 #include "rt/io/URLRequest.h"
 
 namespace rt {
 
-class URLStream : public EventDispatcher {
+class URLStream : public FetchingDispatcher {
 public:
     URLStream() = default;
     static std::shared_ptr<URLStream> make() { return std::make_shared<URLStream>(); }
@@ -51,14 +50,10 @@ protected:
     bool hasBuiltin(std::string_view name) const override;
 
 private:
-    template <class>
-    friend class FetchEvents;
-    void received(const uint8_t* data, size_t size, double loaded, double total);
-    void ended();
-    void completed();
+    void received(const uint8_t* data, size_t size, double loaded, double total) override;
+    void completed() override;
     void append(const uint8_t* data, size_t size);
 
-    RunningFetch fetch_;
     ByteArray buffer_;
 };
 
