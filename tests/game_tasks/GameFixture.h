@@ -92,9 +92,17 @@ inline std::string achievementXml(const std::vector<AchRec>& list) {
 // has an item in each of the slots 1 to 5, series 1 in slots 1 to 4; the
 // model starts in 101 and 201 (series 1).
 inline std::vector<ClothingRecord> wardrobe() {
-    return {{101, 1, 1},    {102, 1, 2, 3}, {103, 1, 2, 4}, {104, 1, 1, 5}, {201, 2, 1},
-            {202, 2, 2, 3}, {203, 2, 1, 4}, {301, 3, 2},    {302, 3, 1, 3}, {401, 4, 2},
-            {402, 4, 1, 3}, {501, 5, 2}};
+    const auto item = [](int id, int type, int series, int frame = 2) {
+        ClothingRecord r;
+        r.id = id;
+        r.type = type;
+        r.series = series;
+        r.frame = frame;
+        return r;
+    };
+    return {item(101, 1, 1),    item(102, 1, 2, 3), item(103, 1, 2, 4), item(104, 1, 1, 5),
+            item(201, 2, 1),    item(202, 2, 2, 3), item(203, 2, 1, 4), item(301, 3, 2),
+            item(302, 3, 1, 3), item(401, 4, 2),    item(402, 4, 1, 3), item(501, 5, 2)};
 }
 
 // Tasks 1 to 3: series 2 (2 to pass, 4 for full stars), series 1 (1 of 4),
