@@ -8,7 +8,16 @@ ratio against a floor measured in the same run on the same machine:
   a `cat` of the assets        (printed, for the load figures)
   the idle segment's wall time idle CPU (a ratio of one core)
 
-Usage: program_bench [--bin DIR] [--keep DIR]. Needs xvfb-run for the window rows.
+Then the same tour against a loopback server answering with hostile kinds
+(a list of 20,000 campaigns, a 200 MB answer, a gzip answer inflating to
+1 GiB, a list dripping for 20 s, 20 pictures of 2048 px just under the
+picture limit): peak memory against the run with ordinary answers, the
+longest frame against the memcpy.
+
+Usage: program_bench [--bin DIR] [--keep DIR] [--hostile] [--hostile-window]
+  --hostile         only the hostile-server rows
+  --hostile-window  the hostile-server rows in a window too (under Xvfb; slow)
+Needs xvfb-run for the window rows.
 """
 import json, os, shutil, subprocess, sys, tempfile, time
 
@@ -114,14 +123,306 @@ def row(label, value, floor, unit="ms"):
     print(f"  {label:<52} {value / floor:8.2f}  ({value:.4g} {unit} against {floor:.4g} {unit})")
 
 
+# ---------------------------------------------------------------- a hostile server
+#
+# The same player's tour against a loopback server of the maker's lists and
+# pictures, once with ordinary answers and once for each hostile kind. Peak
+# memory is printed against the ordinary run's, the longest frame against a
+# memcpy of one screen; the server counts the most requests it served at once.
+
+import gzip, http.server, random, socketserver, struct, threading, zlib
+
+HOSTILE_TOUR = os.path.join(HERE, "program-hostile.tour")
+PICTURE_LIMIT = 4 << 20  # the program's limit on a picture's answer
+LIST_LIMIT = 1 << 20     # and on a list's
+
+
+def png(width, height, noisy_rows, seed):
+    """An RGBA PNG whose first noisy_rows rows are noise (they do not compress) and the rest flat."""
+    rnd = random.Random(seed)
+    row = width * 4
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        if y < noisy_rows:
+            raw += rnd.randbytes(row)
+        else:
+            raw += b"\x40\x80\xc0\xff" * width
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 1)) + chunk(b"IEND", b""))
+
+
+def large_png(seed):
+    """2048 x 2048 pixels in just under the picture limit."""
+    rows = (PICTURE_LIMIT - (64 << 10)) // (2048 * 4)
+    while True:
+        data = png(2048, 2048, rows, seed)
+        if len(data) < PICTURE_LIMIT:
+            return data
+        rows -= 4
+
+
+def ad_config():
+    def record(platform):
+        return (f"  <config>\n    <platform>{platform}</platform>\n    <reviewMode>0</reviewMode>\n"
+                "    <alternate>google</alternate>\n    <mainAd>google</mainAd>\n    <startAd>google</startAd>\n"
+                "    <sceneAd>google</sceneAd>\n    <pushAd>1</pushAd>\n    <autoAd>0</autoAd>\n"
+                "    <adCenter_cn>google</adCenter_cn>\n    <complement_cn>google</complement_cn>\n"
+                "    <adCenter_other>google</adCenter_other>\n    <complement_other>google</complement_other>\n"
+                "    <adCenter_freq>2</adCenter_freq>\n    <google_banner_key>bench-banner</google_banner_key>\n"
+                "    <google_interstitial_key>bench-interstitial</google_interstitial_key>\n  </config>\n")
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<adconfig>\n' + record("ios") + record("android") +
+            "</adconfig>\n").encode()
+
+
+def campaign_list(base, count, picture):
+    out = ['<?xml version="1.0" encoding="utf-8"?>\n<campaigns>\n']
+    for i in range(count):
+        full = 1 if i == 4 else 0
+        out.append(f"  <campaign>\n    <id>{i}</id>\n    <name>c{i}</name>\n    <title>campaign {i}</title>\n"
+                   f"    <imageUrl>{base}/mob/img/{picture(i)}</imageUrl>\n"
+                   f"    <touchUrl>http://example.invalid/game{i}</touchUrl>\n"
+                   f"    <width>600</width>\n    <height>{1136 if full else 120}</height>\n"
+                   f"    <fullView>{full}</fullView>\n  </campaign>\n")
+    out.append("</campaigns>\n")
+    return "".join(out).encode()
+
+
+def campaigns_under(base, limit, picture):
+    """As many campaigns as fit just under limit bytes."""
+    count = limit // len(campaign_list(base, 1, picture))
+    while len(body := campaign_list(base, count, picture)) >= limit:
+        count -= (len(body) - limit) // 400 + 1
+    return body
+
+
+MOREGAME = (b'<?xml version="1.0" encoding="utf-8"?>\n<moregames>\n  <moregame>\n'
+            b"    <android>http://example.invalid/more/android</android>\n"
+            b"    <ios>http://example.invalid/more/ios</ios>\n    <pc>http://example.invalid/more/pc</pc>\n"
+            b"  </moregame>\n</moregames>\n")
+
+
+class Answer:
+    """How one path is answered: bytes, an endless stream, a gzip bomb or a drip."""
+    def __init__(self, body=b"", kind="bytes", size=0, seconds=0.0, ctype="text/xml; charset=utf-8"):
+        self.body, self.kind, self.size, self.seconds, self.ctype = body, kind, size, seconds, ctype
+
+
+GZIP_BOMB = None
+
+
+def gzip_bomb():
+    """A gzip stream that inflates to 1 GiB of one repeated list line (about 1 MiB on the wire)."""
+    global GZIP_BOMB
+    if GZIP_BOMB is None:
+        line = b"  <campaign><id>1</id><name>x</name></campaign>\n" * 1024
+        z = zlib.compressobj(9, zlib.DEFLATED, 31)
+        parts = [z.compress(b'<?xml version="1.0" encoding="utf-8"?>\n<campaigns>\n')]
+        for _ in range((1 << 30) // len(line)):
+            parts.append(z.compress(line))
+        parts.append(z.flush())
+        GZIP_BOMB = b"".join(parts)
+    return GZIP_BOMB
+
+
+class HostileServer:
+    def __init__(self, case):
+        self.case = case
+        self.lock = threading.Lock()
+        self.open = self.most = 0
+        self.requests = 0
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+            def log_message(self, *a):
+                pass
+            def do_GET(self):
+                with server.lock:
+                    server.open += 1
+                    server.requests += 1
+                    server.most = max(server.most, server.open)
+                try:
+                    server.answer(self)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
+                finally:
+                    with server.lock:
+                        server.open -= 1
+
+        class Server(socketserver.ThreadingTCPServer):
+            daemon_threads = True
+            def handle_error(self, request, client_address):
+                pass  # the program hung up on an answer it refused: what it should do
+
+        self.httpd = Server(("127.0.0.1", 0), Handler)
+        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.answers = case["answers"](self.base)
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+    def answer(self, h):
+        path = h.path.split("?")[0]
+        name = next((k for k in self.answers if path.endswith(k)), None)
+        a = self.answers.get(name) if name else None
+        if a is None:
+            a = Answer(b"<ok/>") if path.endswith(".xml") else None
+        if a is None:
+            h.send_response(404)
+            h.send_header("Content-Length", "0")
+            h.end_headers()
+            return
+        h.send_response(200)
+        h.send_header("Content-Type", a.ctype)
+        if a.kind == "bytes":
+            h.send_header("Content-Length", str(len(a.body)))
+            h.end_headers()
+            h.wfile.write(a.body)
+        elif a.kind == "endless":  # no length declared: only the stream's count can stop it
+            h.send_header("Connection", "close")
+            h.end_headers()
+            block = (b"<campaign><id>1</id></campaign>\n" * 2048)
+            sent = 0
+            while sent < a.size:
+                h.wfile.write(block)
+                sent += len(block)
+        elif a.kind == "gzip":
+            body = gzip_bomb()
+            h.send_header("Content-Encoding", "gzip")
+            h.send_header("Content-Length", str(len(body)))
+            h.end_headers()
+            h.wfile.write(body)
+        elif a.kind == "drip":  # the whole list, a little at a time, over a.seconds
+            h.send_header("Content-Length", str(len(a.body)))
+            h.end_headers()
+            steps = max(1, int(a.seconds * 20))
+            piece = max(1, len(a.body) // steps + 1)
+            for i in range(0, len(a.body), piece):
+                h.wfile.write(a.body[i:i + piece])
+                h.wfile.flush()
+                time.sleep(a.seconds / steps)
+
+
+def small_picture(i):
+    return f"small{i}.png"
+
+
+SMALL_PNG = {}
+
+
+def normal_answers(base, count=5):
+    out = {"NewAdConfig.xml": Answer(ad_config()),
+           "campaign.xml": Answer(campaign_list(base, count, small_picture)),
+           "moregame.xml": Answer(MOREGAME)}
+    for i in range(max(count, 20)):
+        if i not in SMALL_PNG:
+            SMALL_PNG[i] = png(600, 1136 if i == 4 else 120, 0, i)
+        out[f"/img/{small_picture(i)}"] = Answer(SMALL_PNG[i], ctype="image/png")
+    return out
+
+
+LARGE_PNG = {}
+
+
+def large_pictures(base):
+    out = normal_answers(base)
+    out["campaign.xml"] = Answer(campaign_list(base, 20, lambda i: f"large{i}.png"))
+    for i in range(20):
+        if i not in LARGE_PNG:
+            LARGE_PNG[i] = large_png(100 + i)
+        out[f"/img/large{i}.png"] = Answer(LARGE_PNG[i], ctype="image/png")
+    return out
+
+
+def with_lists(answer):
+    def answers(base):
+        out = normal_answers(base)
+        out["campaign.xml"] = answer(base)
+        out["moregame.xml"] = answer(base)
+        return out
+    return answers
+
+
+HOSTILE_CASES = [
+    {"name": "ordinary answers", "answers": normal_answers},
+    {"name": "20,000 campaigns", "answers": with_lists(lambda b: Answer(campaign_list(b, 20000, small_picture)))},
+    {"name": "campaigns just under 1 MiB", "answers": with_lists(lambda b: Answer(campaigns_under(b, LIST_LIMIT - 1024, small_picture)))},
+    {"name": "a 200 MB answer", "answers": with_lists(lambda b: Answer(kind="endless", size=200_000_000))},
+    {"name": "gzip inflating to 1 GiB", "answers": with_lists(lambda b: Answer(kind="gzip"))},
+    {"name": "a list dripping for 20 s", "answers": with_lists(lambda b: Answer(campaign_list(b, 20, small_picture), kind="drip", seconds=20))},
+    {"name": "20 pictures of 2048 px under 4 MiB", "answers": large_pictures},
+]
+
+
+def hostile_tour(marbek, case, window, keep):
+    server = HostileServer(case)
+    storage = tempfile.mkdtemp(prefix="marbek-hostile-")
+    tag = case["name"].replace(" ", "-").replace(",", "")
+    metrics = os.path.join(keep or storage, ("window-" if window else "headless-") + tag + "-metrics.json")
+    cmd = [marbek, "--script", HOSTILE_TOUR, "--storage", storage, "--metrics", metrics,
+           "--device", "desktop", "--screen", f"{W}x{H}", "--zoom", "1", "--no-browser", "--remote", server.base]
+    cmd = XVFB + cmd if window else cmd + ["--headless"]
+    try:
+        run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False, timeout=600)
+    finally:
+        server.close()
+    if keep:
+        with open(metrics.replace("-metrics.json", "-stderr.txt"), "w") as f:
+            f.write(run.stderr)
+    m = None
+    if run.returncode == 0 and os.path.exists(metrics):
+        with open(metrics) as f:
+            m = json.load(f)
+    shutil.rmtree(storage, ignore_errors=True)
+    if m is None:
+        print(f"  {case['name']}: the tour failed ({run.returncode}): {run.stderr[-400:]}")
+        return None
+    m["serverMostOpen"] = server.most
+    m["serverRequests"] = server.requests
+    m["stderrLines"] = len(run.stderr.splitlines())
+    return m
+
+
+def longest_gap(m):
+    """The longest time between two frames' starts past start-up (a window run's frames wait on nothing else)."""
+    fs = frames(m)[30:]
+    return max((b["start"] - a["start"] for a, b in zip(fs, fs[1:])), default=0)
+
+
+def hostile(marbek, copy, keep, window):
+    where = "window" if window else "headless"
+    print(f"  hostile server, {where}: the tour against each kind of answer")
+    runs = [(case, hostile_tour(marbek, case, window, keep)) for case in HOSTILE_CASES]
+    ordinary = runs[0][1]
+    floor = ordinary and ordinary["peakRssKiB"] / 1024
+    for case, m in runs:
+        if not m:
+            continue
+        peak = m["peakRssKiB"] / 1024
+        row(f"{where}, {case['name']}: peak memory / ordinary", peak, floor, "MiB")
+        row(f"{where}, {case['name']}: peak memory over ordinary (MiB) / 64", peak - floor if floor else None, 64, "MiB")
+        row(f"{where}, {case['name']}: longest frame / memcpy", worst(m), copy)
+        if window:
+            row(f"{where}, {case['name']}: longest gap between frames / 50 ms", longest_gap(m), 50)
+        row(f"{where}, {case['name']}: most requests open at the server / 6", m["serverMostOpen"], 6, "")
+
+
 def main():
     bindir = os.path.join(HERE, "..", "bin")
     keep = None
+    only_hostile = hostile_window = False
     args = sys.argv[1:]
     while args:
         a = args.pop(0)
         if a == "--bin" and args: bindir = args.pop(0)
         elif a == "--keep" and args: keep = args.pop(0)
+        elif a == "--hostile": only_hostile = True
+        elif a == "--hostile-window": hostile_window = True
         else:
             print(__doc__)
             return 2
@@ -131,6 +432,9 @@ def main():
         return 1
     print("program: the real marbek, a player's tour headless and in a window (ratios against floors of this run)")
     copy = memcpy_ms()
+    if only_hostile:
+        print(f"  floors: memcpy of a screen {copy:.4g} ms")
+        return hostile_rows(marbek, copy, keep, hostile_window)
     helptime = best(lambda: timed([marbek, "--help"]), 5)
     assets = [os.path.join(bindir, n) for n in sorted(os.listdir(bindir)) if n.endswith((".swf", ".zip"))]
     cat = best(lambda: timed(["cat"] + assets), 3) if assets else None
@@ -164,6 +468,13 @@ def main():
         wall = m["endMs"]
         row(f"{name}, main thread CPU / wall time", m["mainThreadCpuMs"], wall)
     print("  10,000 sprite tweens, one frame: see bench/tween (tween_bench); not a figure of the program's tour")
+    return hostile_rows(marbek, copy, keep, hostile_window)
+
+
+def hostile_rows(marbek, copy, keep, window):
+    hostile(marbek, copy, keep, False)
+    if window and shutil.which("xvfb-run"):
+        hostile(marbek, copy, keep, True)
     return 0
 
 

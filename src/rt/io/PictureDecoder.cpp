@@ -16,13 +16,38 @@ namespace rt::image {
 namespace {
 
 std::atomic<size_t> gPixelBytes{0};
+// Pixels promised to decodes asked for and not yet answered. Only the loop's
+// thread asks, holds and answers, so the budget is checked and taken in one
+// step there.
+std::atomic<size_t> gReservedBytes{0};
+
+// A decode's promise of pixels, given back when it is dropped: when its
+// answer is handed over, or with the answer's task when the loop is reset.
+struct Reservation {
+    explicit Reservation(size_t n) : bytes(n) { gReservedBytes += n; }
+    ~Reservation() { gReservedBytes -= bytes; }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    const size_t bytes;
+};
+using ReservationPtr = std::unique_ptr<Reservation>;
 
 struct Job {
     std::string name;
     ByteArrayPtr bytes;
     uint32_t maxSide;
     DecodeDone done;
+    ReservationPtr reserved;
 };
+
+// The decoded size of a picture, read from its header; 0 when it cannot be
+// read or is over maxSide (the decoder then refuses it on its own).
+size_t decodedBytesOf(const std::vector<uint8_t>& b, uint32_t maxSide) {
+    uint32_t w = 0, h = 0;
+    lib::ImageFormat format;
+    if (!lib::imageSize(b.data(), b.size(), format, w, h) || w > maxSide || h > maxSide) return 0;
+    return size_t(w) * h * 4;
+}
 
 // One worker for the whole program, started on the first picture. It is
 // never joined: it waits on its queue for as long as the program runs.
@@ -54,6 +79,17 @@ public:
         return idle_.wait_for(lock, std::chrono::milliseconds(std::max(maxMs, 0)), [this] { return pending_ == 0; });
     }
 
+    // The promise is given back before `done` runs: the answer's holder
+    // counts the pixels from then on (holdPixels), and a decode asked for
+    // from within `done` sees the budget as it is.
+    static void answer(DecodeDone done, std::shared_ptr<Pixels> pixels, std::string error, ReservationPtr reserved) {
+        auto promise = std::make_shared<ReservationPtr>(std::move(reserved));
+        Loop::instance().post([done = std::move(done), pixels = std::move(pixels), error = std::move(error), promise] {
+            promise->reset();
+            done(std::move(*pixels), error);
+        });
+    }
+
 private:
     Worker() { std::thread([this] { run(); }).detach(); }
 
@@ -74,22 +110,13 @@ private:
                 error = "library";
             } else {
                 try {
-                    uint32_t w = 0, h = 0;
-                    lib::ImageFormat format;
-                    // The size first: a picture over the budget is never decoded.
-                    if (lib::imageSize(b.data(), b.size(), format, w, h) &&
-                        gPixelBytes.load() + size_t(w) * h * 4 > kRemotePixelBudget) {
-                        error = "over budget: remote pictures already hold " + std::to_string(gPixelBytes.load() >> 20) +
-                                " MiB, this one needs " + std::to_string((size_t(w) * h * 4) >> 20) + " MiB more";
-                    } else {
-                        *pixels = decode(b.data(), b.size(), job.maxSide);
-                    }
+                    *pixels = decode(b.data(), b.size(), job.maxSide);
                 } catch (const std::exception& e) {
                     error = e.what();
                 }
             }
             job.bytes = nullptr;
-            Loop::instance().post([done = std::move(job.done), pixels, error] { done(std::move(*pixels), error); });
+            answer(std::move(job.done), std::move(pixels), std::move(error), std::move(job.reserved));
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 --pending_;
@@ -110,7 +137,20 @@ private:
 }  // namespace
 
 void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::string name) {
-    Worker::instance().push(Job{std::move(name), std::move(bytes), maxSide, std::move(done)});
+    // The size first: a picture that would take the pictures alive and those
+    // under way past the budget is refused at once, and its bytes are let go
+    // of now rather than after the decodes queued before it.
+    const size_t need = decodedBytesOf(bytes->bytes(), maxSide);
+    const size_t held = gPixelBytes.load() + gReservedBytes.load();
+    if (held + need > kRemotePixelBudget) {
+        bytes = nullptr;
+        Worker::answer(std::move(done), std::make_shared<Pixels>(),
+                       "over budget: remote pictures already hold or await " + std::to_string(held >> 20) +
+                           " MiB, this one needs " + std::to_string(need >> 20) + " MiB more",
+                       nullptr);
+        return;
+    }
+    Worker::instance().push(Job{std::move(name), std::move(bytes), maxSide, std::move(done), std::make_unique<Reservation>(need)});
 }
 
 std::vector<std::string> pendingDecodes() { return Worker::instance().pending(); }

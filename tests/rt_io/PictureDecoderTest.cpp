@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rt/io/ByteArray.h"
+#include "rt/io/ImageCodec.h"
+#include "rt/io/PictureDecoder.h"
+#include "rt/system/Loop.h"
+
+using namespace rt;
+
+namespace {
+
+class PictureDecoding : public ::testing::Test {
+protected:
+    void SetUp() override { Loop::instance().resetForTests(); }
+    void TearDown() override {
+        image::waitForDecodes(60000);
+        Loop::instance().resetForTests();
+    }
+};
+
+ByteArrayPtr bytesOf(const std::vector<uint8_t>& encoded) { return ByteArray::make(encoded); }
+
+struct Answers {
+    std::vector<std::shared_ptr<std::vector<uint32_t>>> held;
+    std::vector<std::string> refused;
+};
+
+}  // namespace
+
+// Pictures asked for all at once share the budget with those already under
+// way: only as many as fit are ever queued for decoding, the rest are
+// refused before a byte of theirs is decoded, so a burst of large pictures
+// never holds more decoded pixels than the budget, even for a moment.
+TEST_F(PictureDecoding, ABurstOfLargePicturesQueuesOnlyWhatTheBudgetHolds) {
+    const auto big = image::encodePng(image::solid(2048, 2048, 0xFF3366CC));  // 16 MiB decoded
+    const size_t each = 2048u * 2048u * 4u;
+    const size_t fit = image::kRemotePixelBudget / each;
+    const size_t asked = fit + 5;
+    auto answers = std::make_shared<Answers>();
+    for (size_t i = 0; i < asked; ++i) {
+        image::decodeOnWorker(bytesOf(big), 2048, [answers](image::Pixels px, const std::string& error) {
+            if (error.empty()) answers->held.push_back(image::holdPixels(std::move(px.argb)));
+            else answers->refused.push_back(error);
+        }, "big" + std::to_string(i));
+    }
+    EXPECT_LE(image::pendingDecodes().size(), fit) << "refused pictures wait for no decode";
+    EXPECT_TRUE(image::waitForDecodes(60000));
+    Loop::instance().pump();
+    EXPECT_EQ(answers->held.size(), fit);
+    ASSERT_EQ(answers->refused.size(), asked - fit);
+    EXPECT_NE(answers->refused[0].find("over budget"), std::string::npos) << answers->refused[0];
+    EXPECT_EQ(image::remotePixelBytes(), fit * each);
+
+    // Letting go of the pictures gives the budget back, to the last byte.
+    answers->held.clear();
+    EXPECT_EQ(image::remotePixelBytes(), 0u);
+    auto again = std::make_shared<int>(0);
+    image::decodeOnWorker(bytesOf(big), 2048, [again](image::Pixels px, const std::string& error) {
+        EXPECT_EQ(error, "");
+        *again = int(px.width);
+    });
+    EXPECT_TRUE(image::waitForDecodes(60000));
+    Loop::instance().pump();
+    EXPECT_EQ(*again, 2048);
+}
+
+// A decode whose answer never reaches its holder (the loop was reset before
+// the answer's task ran) gives its share of the budget back all the same.
+TEST_F(PictureDecoding, AnAnswerDroppedByALoopResetGivesItsBudgetBack) {
+    const auto big = image::encodePng(image::solid(2048, 2048, 0xFF00FF00));
+    const size_t fit = image::kRemotePixelBudget / (2048u * 2048u * 4u);
+    for (size_t i = 0; i < fit; ++i) image::decodeOnWorker(bytesOf(big), 2048, [](image::Pixels, const std::string&) {});
+    EXPECT_TRUE(image::waitForDecodes(60000));
+    Loop::instance().resetForTests();  // the answers' tasks are dropped unrun
+
+    auto error = std::make_shared<std::string>("none");
+    image::decodeOnWorker(bytesOf(big), 2048, [error](image::Pixels, const std::string& e) { *error = e; });
+    EXPECT_TRUE(image::waitForDecodes(60000));
+    Loop::instance().pump();
+    EXPECT_EQ(*error, "");
+}
