@@ -9,6 +9,8 @@
 #include "framework/system/JLoadControl.h"
 #include "framework/data/XMLAsset.h"
 #include "rt/core/Trace.h"
+#include "rt/io/BackgroundWork.h"
+#include "rt/system/Loop.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/HTTPStatusEvent.h"
 #include "rt/system/IOErrorEvent.h"
@@ -26,6 +28,13 @@ namespace {
 
 struct LoadXmlTest : FrameworkTest {
     FakeTransport net;
+    // Answers request i; the list is parsed on the background worker, and
+    // what it built is stored by the frame that follows.
+    void answerAndParse(size_t i, const std::string& body) {
+        net.answer(i, body);
+        ASSERT_TRUE(rt::background::waitIdle(10000));
+        rt::Loop::instance().pump();
+    }
     rt::RandomSource previousRandom;
     void SetUp() override {
         FrameworkTest::SetUp();
@@ -65,7 +74,7 @@ TEST_F(LoadXmlTest, RequestsTheFileStoresItsTextThenCompletes) {
         EXPECT_EQ(net.requests[0].method, "GET");
         EXPECT_EQ(calls, 0);
         EXPECT_FALSE(JEmbedClassPbjData::stored(c.key));
-        net.answer(0, "<root><r><gameid>7</gameid></r></root>");
+        answerAndParse(0, "<root><r><gameid>7</gameid></r></root>");
         EXPECT_EQ(JEmbedClassPbjData::stored(c.key), "<root><r><gameid>7</gameid></r></root>");
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(arguments, 0u);
@@ -80,7 +89,7 @@ TEST_F(LoadXmlTest, TheFetchThatCompletesLastIsKept) {
     ctrl->LoadControl()->loadXML("task", rt::fn([] {}));
     ctrl->LoadControl()->loadXML("task", rt::fn([] {}));
     net.answer(1, "<second/>");
-    net.answer(0, "<first/>");
+    answerAndParse(0, "<first/>");
     EXPECT_EQ(JEmbedClassPbjData::stored("OBJ_TASK"), "<first/>");
 }
 

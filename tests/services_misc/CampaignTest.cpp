@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"
 
 #include "ServicesFixture.h"
@@ -87,6 +88,10 @@ protected:
         ctrl->CampaignControl()->initCampaign();
         ASSERT_EQ(net.requests.size(), 1u);
         net.answer(0, text);
+        // The list is parsed on the background worker; what it built reaches
+        // the game as the next frame's task.
+        ASSERT_TRUE(rt::background::waitIdle(10000));
+        pump();
     }
     std::shared_ptr<rt::MovieClip> banner(const std::string& name = "sbtn_0") const {
         return std::dynamic_pointer_cast<rt::MovieClip>(ctrl->CtnControl()->uiLayer()->getChildByName(name));

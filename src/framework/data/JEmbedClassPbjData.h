@@ -1,6 +1,7 @@
 #pragma once
 // The store of the data files' texts, one per type, kept under "OBJ_" + the
 // type. The data tables parse their text from here on first use.
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,16 +28,28 @@ public:
     static std::string keyOf(const std::string& type);
     // Replaces the text stored under key.
     static void store(const std::string& key, std::string text);
+    // Replaces the text stored under key together with what parsing it gave
+    // (its tree, or the parse error as thrown) elsewhere, so that the first
+    // getEmbedData of its type takes that instead of parsing the text again
+    // on the loop's thread. Later calls parse the text as usual.
+    static void storeParsed(const std::string& key, std::string text, std::shared_ptr<rt::XML> tree,
+                            std::exception_ptr error);
     // The text under key; nothing when it was never stored.
     static std::optional<std::string> stored(const std::string& key);
     // The stored text of t_type (upper case) parsed into a new tree; the
-    // parse error of XMLAsset when it is missing or not XML.
+    // parse error of XMLAsset when it is missing or not XML. A parse stored
+    // with the text is handed out (once) instead.
     static std::shared_ptr<rt::XML> getEmbedData(const std::string& t_type);
     // Forgets every text (a fresh start of the system; tests).
     static void clear();
 
 private:
+    struct Parsed {
+        std::shared_ptr<rt::XML> tree;
+        std::exception_ptr error;
+    };
     static std::map<std::string, std::string>& texts();
+    static std::map<std::string, Parsed>& parsed();
 };
 
 }  // namespace marbek

@@ -57,7 +57,10 @@ std::string where(const std::string& s, size_t at) {
 
 std::shared_ptr<rt::XML> XMLAsset::createXML(const rt::Value& asset) {
     if (asset.isNullish()) throw rt::Error(std::string(INVALID) + "There is no text to parse.", 0);
-    const std::string text = asset.toString();
+    return fromText(asset.toString());
+}
+
+std::shared_ptr<rt::XML> XMLAsset::fromText(const std::string& text) {
     const auto fail = [](const std::string& why) { throw rt::Error(std::string(INVALID) + why, 0); };
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         fail(text.empty() ? "The text is empty." : "The text holds only white space.");

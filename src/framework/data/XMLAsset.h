@@ -28,6 +28,9 @@ public:
     // encoding the data files are written in), not well-formed or deeper
     // than MAX_DEPTH.
     static std::shared_ptr<rt::XML> createXML(const rt::Value& asset);
+    // The same for a text at hand; safe on any thread (a remote list is
+    // parsed on the background worker).
+    static std::shared_ptr<rt::XML> fromText(const std::string& text);
 
     // What is wrong, without the fixed INVALID preamble: for a log line that
     // names the file itself.

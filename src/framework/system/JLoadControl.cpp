@@ -7,6 +7,7 @@
 #include <system_error>
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
+#include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Math.h"
@@ -73,11 +74,27 @@ void JLoadControl::loadXML(const std::string& xmlName, const rt::FunctionPtr& t_
                            const rt::FunctionPtr& t_processes, const std::string& t_url) {
     auto request = HTTP::make("text", "get");
     const std::string key = JEmbedClassPbjData::keyOf(xmlName);
-    request->onComplete = rt::fn([key, t_complete](rt::Value data) {
-        JEmbedClassPbjData::store(key, data.isNullish() ? std::string() : data.toString());
-        if (t_complete) t_complete->call();
-    });
     const std::string url = dataFileURL(xmlName, t_url);
+    // A remote list may be as long as the answer limit allows: it is parsed
+    // on the background worker, and the text is stored with its tree (or
+    // what is wrong with it) only when that is done, so no frame waits for
+    // the parse. The caller's table then reads the tree instead of the text.
+    request->onComplete = rt::fn([key, t_complete, job = placeOf(url) + " (parsing)"](rt::Value data) {
+        auto text = std::make_shared<std::string>(data.isNullish() ? std::string() : data.toString());
+        rt::background::run(job, [key, t_complete, text]() -> rt::background::Answer {
+            std::shared_ptr<rt::XML> tree;
+            std::exception_ptr error;
+            try {
+                tree = XMLAsset::fromText(*text);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            return [key, t_complete, text, tree, error] {
+                JEmbedClassPbjData::storeParsed(key, std::move(*text), tree, error);
+                if (t_complete) t_complete->call();
+            };
+        });
+    });
     request->load(url);
     std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());
     request->onError = rt::fn([weak, xmlName, url] {

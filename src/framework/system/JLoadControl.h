@@ -38,8 +38,10 @@ public:
               const std::shared_ptr<JControlManager>& t_ctrl) override;
 
     // Fetches the data file xmlName (a type name in lower case) from t_url (a
-    // base URL ending in "/"; empty means the local data folder), stores its
-    // text under "OBJ_" + the type and then calls t_complete with no argument.
+    // base URL ending in "/"; empty means the local data folder), parses it
+    // on the background worker, stores its text with that parse under "OBJ_"
+    // + the type and then calls t_complete with no argument (a task of the
+    // loop after the parse, never inside the answer's frame task itself).
     // A file that cannot be fetched calls nothing and is reported on standard
     // error with its path. t_processes is accepted for the callers' sake and
     // never called.

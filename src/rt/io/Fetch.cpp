@@ -157,7 +157,7 @@ public:
     std::vector<std::string> urls() const {
         std::vector<std::string> out;
         for (const auto& [id, st] : states_) out.push_back(st->request.url);
-        for (const auto& name : image::pendingDecodes()) out.push_back(name + " (decoding)");
+        for (const auto& name : image::pendingDecodes()) out.push_back(name);
         return out;
     }
 

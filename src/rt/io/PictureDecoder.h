@@ -1,7 +1,8 @@
 #pragma once
-// Decodes pictures that came over the network on a worker thread of its own,
-// so that no frame waits for a large picture. Only PNG and JPEG are decoded;
-// the answer comes back as a task of the loop, in the order of the requests.
+// Decodes pictures that came over the network on the background worker
+// (rt/io/BackgroundWork), so that no frame waits for a large picture. Only
+// PNG and JPEG are decoded; the answer comes back as a task of the loop, in
+// the order of the requests.
 #include <functional>
 #include <cstdint>
 #include <memory>
@@ -20,22 +21,25 @@ using DecodeDone = std::function<void(Pixels pixels, const std::string& error)>;
 // Decodes `bytes` (held until the decode is over) with at most maxSide pixels
 // a side; `done` runs later on the loop, never inside this call.
 void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::string name = "");
-// The names of the decodes not yet answered, oldest first.
+// What the background worker has not yet answered, oldest first: decodes
+// ("<name> (decoding)") and any other work queued there.
 std::vector<std::string> pendingDecodes();
 
 // Remote pictures share one budget of decoded pixels: a picture whose pixels
-// would take the pictures still alive past it is refused by the worker
-// (error "over budget"), so that a list of large pictures cannot take the
-// program's memory. The pixels count against it until their last holder
-// lets go of the buffer made by holdPixels.
+// would take the pictures still alive and those being decoded past it is
+// refused before it is queued (error "over budget", read from its header),
+// so that a list of large pictures cannot take the program's memory. A
+// decode holds its share from the request on; the pixels count against it
+// until their last holder lets go of the buffer made by holdPixels.
 constexpr size_t kRemotePixelBudget = 48u << 20;
 std::shared_ptr<std::vector<uint32_t>> holdPixels(std::vector<uint32_t> argb);
 // Bytes of decoded remote pictures alive now.
 size_t remotePixelBytes();
 
-// Blocks until every decode asked for has posted its answer, or maxMs passed;
-// true when none is left. For headless runs and tests that wait on the
-// network (net::waitForNetwork and net::finishTransfers call it).
+// Blocks until every decode, and any other background work, asked for has
+// posted its answer, or maxMs passed; true when none is left. For headless
+// runs and tests that wait on the network (net::waitForNetwork and
+// net::finishTransfers call it).
 bool waitForDecodes(int maxMs);
 
 }  // namespace rt::image

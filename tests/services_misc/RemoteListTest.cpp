@@ -1,0 +1,115 @@
+// A remote list answered over the loopback: its text is parsed on the
+// background worker, never on a frame, and the game sees it as before.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServicesFixture.h"
+#include "rt/io/BackgroundWork.h"
+#include "rt/io/Fetch.h"
+#include "support/Pump.h"
+
+namespace marbek::servicestest {
+namespace {
+
+// Serves one campaign list for both platforms' addresses.
+class ListServer {
+public:
+    explicit ListServer(std::string list) : list_(std::move(list)) {
+        server_.set_keep_alive_max_count(1);
+        server_.Get(R"(/mob/xml/campaign/.*campaign\.xml)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(list_, "text/xml");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
+    }
+    ~ListServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    std::string list_;
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+// Campaigns 1..count (no campaign 0: no banner, so no picture is fetched).
+std::string campaigns(int count) {
+    std::string out = "<campaigns>";
+    for (int id = 1; id <= count; ++id)
+        out += "<campaign><id>" + std::to_string(id) + "</id><imageUrl>https://a.invalid/" + std::to_string(id) +
+               ".png</imageUrl></campaign>";
+    return out + "</campaigns>";
+}
+
+bool parsing(const std::string& what) {
+    for (const auto& name : rt::background::pending())
+        if (name.find(what) != std::string::npos && name.find("(parsing)") != std::string::npos) return true;
+    return false;
+}
+
+class RemoteListTest : public ServicesTest {};
+
+// The worker is held by the test while the list's answer arrives: the
+// transfer ends, yet no frame stores the list or opens the wall, because
+// only the worker parses it. Once the worker is let go, the next frame has
+// the list as the game always saw it: the wall opens with the list cut, or
+// an unreadable list is named and opens nothing.
+TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
+    struct Case {
+        const char* name;
+        std::string list;
+        std::vector<int> wallSaw;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"a long list", campaigns(60), {JCampaignControl::MOST_CAMPAIGNS}, "Campaign list has 60 campaigns"},
+        {"an error page", "<html>502 Bad Gateway", {}, "Campaign list from the promotion server cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start("ios");
+        const size_t listLines = trace.count("Campaign list"), caseLines = trace.count(c.line);
+        ListServer server(c.list);
+        JURLDatas::useRemote(server.base());
+        adConfig(true, false);
+        std::vector<int> wallSaw;
+        JCampaignControl::openAdWall = [&wallSaw](const std::shared_ptr<JDataManager>&, const std::shared_ptr<JViewManager>&,
+                                                  const std::shared_ptr<JControlManager>& ctrl) {
+            wallSaw.push_back(ctrl->CampaignControl()->MAX_ADS());
+        };
+
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        rt::background::run("held by the test", [released] {
+            released.wait();
+            return rt::background::Answer();
+        });
+        ctrl->CampaignControl()->initCampaign();
+        ASSERT_TRUE(marbek::testing::pumpUntil([] { return rt::net::activeFetches() == 0 && parsing("campaign.xml"); },
+                                               2000, 5))
+            << "the answer never reached the worker's queue";
+        marbek::testing::pumpFrames(30);
+        EXPECT_FALSE(JEmbedClassPbjData::stored(JEmbedClassPbjData::keyOf(JEmbedClassPbjData::TYPE_CAMPAIGN)))
+            << "a frame took the list before the worker parsed it";
+        EXPECT_TRUE(wallSaw.empty());
+        EXPECT_EQ(trace.count("Campaign list"), listLines) << trace.text();
+
+        release.set_value();
+        ASSERT_TRUE(rt::background::waitIdle(10000));
+        marbek::testing::pumpFrames(1);
+        EXPECT_EQ(wallSaw, c.wallSaw);
+        EXPECT_EQ(trace.count(c.line), caseLines + 1) << trace.text();
+    }
+}
+
+}  // namespace
+}  // namespace marbek::servicestest
