@@ -15,6 +15,8 @@
 #include "framework/system/JDataManager.h"
 #include "framework/system/JDispatcher.h"
 #include "framework/data/JEmbedClassPbjData.h"
+#include "rt/io/BackgroundWork.h"
+#include "rt/system/Loop.h"
 #include "framework/system/JEvent.h"
 #include "framework/data/JGameConfig.h"
 #include "framework/data/JURLDatas.h"
@@ -58,6 +60,13 @@ inline void useDevice(const std::string& name, const std::string& language) {
 // Records every configuration request; the test answers or fails it.
 struct ConfigTransport : FakeTransport {
     ConfigTransport() : FakeTransport({}, &JAdControl::setTransport) {}
+    // Answers request i. The configuration is parsed on the background
+    // worker; the ads are set up by the frame that follows.
+    void answer(size_t i, const std::string& body) {
+        FakeTransport::answer(i, body);
+        ASSERT_TRUE(rt::background::waitIdle(10000));
+        rt::Loop::instance().pump();
+    }
 };
 
 // An adapter that logs "centre.operation" for every call it gets.

@@ -8,6 +8,7 @@
 #include "framework/system/JEvent.h"
 #include "framework/data/JGameConfig.h"
 #include "rt/core/Trace.h"
+#include "rt/io/BackgroundWork.h"
 #include "rt/io/Xml.h"
 #include "rt/system/IOErrorEvent.h"
 #include "services/ad/JADDatas.h"
@@ -88,13 +89,30 @@ void JAdControl::retryNow() {
 void JAdControl::loadComplete() {
     if (_adActive || _gaveUp) return;
     myTrace("广告配置文件加载成功");
-    std::shared_ptr<rt::XML> xml;
-    try {
-        xml = rt::XML::parse(_adLoader->data.isNullish() ? std::string() : _adLoader->data.toString());
-    } catch (const std::exception& e) {
+    // The answer may be as long as the answer limit allows: it is parsed on
+    // the background worker, and the ads are set up when that is done.
+    auto text = std::make_shared<std::string>(_adLoader->data.isNullish() ? std::string() : _adLoader->data.toString());
+    std::weak_ptr<JAdControl> weak = std::static_pointer_cast<JAdControl>(shared_from_this());
+    rt::background::run(configPath() + " (parsing)", [weak, text]() -> rt::background::Answer {
+        std::shared_ptr<rt::XML> xml;
+        std::string error;
+        try {
+            xml = rt::XML::parse(*text);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        return [weak, xml, error] {
+            if (auto self = weak.lock()) self->configLoaded(xml, error);
+        };
+    });
+}
+
+void JAdControl::configLoaded(const std::shared_ptr<rt::XML>& xml, const std::string& error) {
+    if (_adActive || _gaveUp) return;
+    if (!xml) {
         // A damaged answer (a proxy's page, a cut-off file) is a failed load:
         // the next try may bring the real file.
-        rt::logError(std::string("Ad configuration is not well-formed XML, will retry: ") + e.what());
+        rt::logError("Ad configuration is not well-formed XML, will retry: " + error);
         retryLater();
         return;
     }

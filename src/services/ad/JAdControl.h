@@ -35,6 +35,7 @@
 #include "framework/system/JAbsControl.h"
 #include "rt/io/URLLoader.h"
 #include "rt/io/URLRequest.h"
+#include "rt/io/Xml.h"
 
 namespace marbek {
 
@@ -95,6 +96,9 @@ private:
     void xml_loadHD();
     void loadError();
     void loadComplete();
+    // The configuration parsed on the background worker (null with the
+    // parser's message when it is not well-formed).
+    void configLoaded(const std::shared_ptr<rt::XML>& xml, const std::string& error);
     void retryLater();
     void retryNow();
     void createAdCenter();
