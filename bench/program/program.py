@@ -14,9 +14,10 @@ Then the same tour against a loopback server answering with hostile kinds
 picture limit): peak memory against the run with ordinary answers, the
 longest frame against the memcpy.
 
-Usage: program_bench [--bin DIR] [--keep DIR] [--hostile] [--hostile-window]
+Usage: program_bench [--bin DIR] [--keep DIR] [--hostile] [--hostile-window] [--case TEXT]
   --hostile         only the hostile-server rows
   --hostile-window  the hostile-server rows in a window too (under Xvfb; slow)
+  --case TEXT       only the hostile cases whose name holds TEXT (and the ordinary one)
 Needs xvfb-run for the window rows.
 """
 import json, os, shutil, subprocess, sys, tempfile, time
@@ -388,16 +389,22 @@ def hostile_tour(marbek, case, window, keep):
     return m
 
 
+def longest_update(m):
+    """The longest update past start-up: where the network's answers reach the game (drawing aside)."""
+    return max((f["update"] for f in frames(m)[30:]), default=0)
+
+
 def longest_gap(m):
     """The longest time between two frames' starts past start-up (a window run's frames wait on nothing else)."""
     fs = frames(m)[30:]
     return max((b["start"] - a["start"] for a, b in zip(fs, fs[1:])), default=0)
 
 
-def hostile(marbek, copy, keep, window):
+def hostile(marbek, copy, keep, window, only=None):
     where = "window" if window else "headless"
     print(f"  hostile server, {where}: the tour against each kind of answer")
-    runs = [(case, hostile_tour(marbek, case, window, keep)) for case in HOSTILE_CASES]
+    cases = [c for i, c in enumerate(HOSTILE_CASES) if i == 0 or not only or only in c["name"]]
+    runs = [(case, hostile_tour(marbek, case, window, keep)) for case in cases]
     ordinary = runs[0][1]
     floor = ordinary and ordinary["peakRssKiB"] / 1024
     for case, m in runs:
@@ -407,6 +414,7 @@ def hostile(marbek, copy, keep, window):
         row(f"{where}, {case['name']}: peak memory / ordinary", peak, floor, "MiB")
         row(f"{where}, {case['name']}: peak memory over ordinary (MiB) / 64", peak - floor if floor else None, 64, "MiB")
         row(f"{where}, {case['name']}: longest frame / memcpy", worst(m), copy)
+        row(f"{where}, {case['name']}: longest update (answers land there) / memcpy", longest_update(m), copy)
         if window:
             row(f"{where}, {case['name']}: longest gap between frames / 50 ms", longest_gap(m), 50)
         row(f"{where}, {case['name']}: most requests open at the server / 6", m["serverMostOpen"], 6, "")
@@ -416,6 +424,7 @@ def main():
     bindir = os.path.join(HERE, "..", "bin")
     keep = None
     only_hostile = hostile_window = False
+    only_case = None
     args = sys.argv[1:]
     while args:
         a = args.pop(0)
@@ -423,6 +432,7 @@ def main():
         elif a == "--keep" and args: keep = args.pop(0)
         elif a == "--hostile": only_hostile = True
         elif a == "--hostile-window": hostile_window = True
+        elif a == "--case" and args: only_case = args.pop(0)
         else:
             print(__doc__)
             return 2
@@ -434,7 +444,7 @@ def main():
     copy = memcpy_ms()
     if only_hostile:
         print(f"  floors: memcpy of a screen {copy:.4g} ms")
-        return hostile_rows(marbek, copy, keep, hostile_window)
+        return hostile_rows(marbek, copy, keep, hostile_window, only_case)
     helptime = best(lambda: timed([marbek, "--help"]), 5)
     assets = [os.path.join(bindir, n) for n in sorted(os.listdir(bindir)) if n.endswith((".swf", ".zip"))]
     cat = best(lambda: timed(["cat"] + assets), 3) if assets else None
@@ -468,13 +478,13 @@ def main():
         wall = m["endMs"]
         row(f"{name}, main thread CPU / wall time", m["mainThreadCpuMs"], wall)
     print("  10,000 sprite tweens, one frame: see bench/tween (tween_bench); not a figure of the program's tour")
-    return hostile_rows(marbek, copy, keep, hostile_window)
+    return hostile_rows(marbek, copy, keep, hostile_window, only_case)
 
 
-def hostile_rows(marbek, copy, keep, window):
-    hostile(marbek, copy, keep, False)
+def hostile_rows(marbek, copy, keep, window, only=None):
+    hostile(marbek, copy, keep, False, only)
     if window and shutil.which("xvfb-run"):
-        hostile(marbek, copy, keep, True)
+        hostile(marbek, copy, keep, True, only)
     return 0
 
 

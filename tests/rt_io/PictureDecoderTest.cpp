@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "rt/core/Function.h"
 #include "rt/io/ByteArray.h"
+#include "rt/io/Fetch.h"
 #include "rt/io/ImageCodec.h"
+#include "rt/io/Loader.h"
+#include "rt/io/LoaderInfo.h"
 #include "rt/io/PictureDecoder.h"
+#include "rt/io/URLRequest.h"
+#include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
 
 using namespace rt;
@@ -82,4 +91,57 @@ TEST_F(PictureDecoding, AnAnswerDroppedByALoopResetGivesItsBudgetBack) {
     EXPECT_TRUE(image::waitForDecodes(60000));
     Loop::instance().pump();
     EXPECT_EQ(*error, "");
+}
+
+namespace {
+
+// A 2048-pixel picture whose first rows are noise: about a megabyte that
+// does not compress, well within the picture answer limit.
+std::vector<uint8_t> largeNoisyPicture() {
+    image::Pixels px = image::solid(2048, 2048, 0xFF808080);
+    std::mt19937 noise(7);
+    for (size_t i = 0; i < size_t(2048) * 128; ++i) px.argb[i] = 0xFF000000 | (noise() & 0xFFFFFF);
+    return image::encodePng(px);
+}
+
+}  // namespace
+
+// With the budget taken, a remote picture too large for what is left is
+// refused as soon as its header has come: the rest of it is never read.
+TEST_F(PictureDecoding, APictureTheBudgetCannotTakeIsRefusedAtItsHeader) {
+    const auto encoded = largeNoisyPicture();
+    ASSERT_GT(encoded.size(), 512u * 1024);
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(encoded.begin(), encoded.end()), "image/png");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread th([&] { server.listen_after_bind(); });
+    for (long i = 0; i < 100000000 && !server.is_running(); ++i) std::this_thread::yield();
+
+    // The budget, all but a few bytes, held by pictures already shown.
+    std::vector<std::shared_ptr<std::vector<uint32_t>>> held;
+    held.push_back(image::holdPixels(std::vector<uint32_t>(image::kRemotePixelBudget / 4 - 16)));
+
+    auto loader = Loader::make();
+    auto ended = std::make_shared<std::string>();
+    auto error = std::make_shared<std::string>();
+    for (const char* type : {"complete", "ioError"})
+        loader->contentLoaderInfo()->addEventListener(type, fn([ended, error](Event& e) {
+            *ended = e.type();
+            if (auto io = dynamic_cast<IOErrorEvent*>(&e)) *error = io->text;
+        }));
+    loader->load(URLRequest("http://127.0.0.1:" + std::to_string(port) + "/big.png"));
+    for (int i = 0; i < 2000 && ended->empty(); ++i) {
+        net::waitForNetwork(5);
+        Loop::instance().pump();
+    }
+    EXPECT_EQ(*ended, "ioError");
+    EXPECT_NE(error->find("over budget"), std::string::npos) << *error;
+    EXPECT_LT(loader->contentLoaderInfo()->bytesLoaded, double(encoded.size()) / 2) << "the picture was read whole";
+    EXPECT_EQ(net::activeFetches(), 0u);
+    EXPECT_TRUE(image::pendingDecodes().empty()) << "nothing was queued for decoding";
+    server.stop();
+    th.join();
 }

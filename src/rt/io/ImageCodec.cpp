@@ -57,7 +57,6 @@ Pixels decodePng(const uint8_t* data, size_t size, uint32_t maxSide) {
     png_infop info = png_create_info_struct(png);
     Pixels px;
     std::vector<png_bytep> rows;
-    std::vector<uint8_t> rgba;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         fail(std::string("PNG: ") + st.error);
@@ -81,16 +80,19 @@ Pixels decodePng(const uint8_t* data, size_t size, uint32_t maxSide) {
         png_destroy_read_struct(&png, &info, nullptr);
         fail("PNG: unexpected pixel layout");
     }
-    rgba.resize(size_t(w) * h * 4);
+    // The rows are read straight into the pixels' own buffer and turned into
+    // premultiplied ARGB in place, each pixel where it lies: a large picture
+    // never needs a second buffer of its size.
+    px.argb.resize(size_t(w) * h);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(px.argb.data());
     rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + size_t(y) * w * 4;
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = bytes + size_t(y) * w * 4;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     px.width = w;
     px.height = h;
-    px.argb.resize(size_t(w) * h);
     for (size_t i = 0; i < px.argb.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
+        const uint8_t* p = bytes + i * 4;
         px.argb[i] = premultiply(p[0], p[1], p[2], p[3]);
     }
     return px;

@@ -92,6 +92,7 @@ public:
         if (!taken_) buffer_.insert(buffer_.end(), data, data + size);
         owner_->info_->bytesLoaded = loaded;
         owner_->info_->bytesTotal = total;
+        if (remote_ && !taken_ && refusedByBudget()) return;
         owner_->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
     }
     void onComplete() override {
@@ -115,10 +116,29 @@ public:
 
 private:
     bool stale() const { return !owner_ || owner_->generation_ != generation_; }
+    // A remote picture that the pixel budget cannot take is refused as soon
+    // as its header has come, rather than downloaded whole for nothing.
+    bool refusedByBudget() {
+        if (sized_) return false;
+        std::string why;
+        const image::Fit fit = image::fitsBudget(buffer_.data(), buffer_.size(), kMaxRemotePictureSide, &why);
+        sized_ = fit != image::Fit::Unknown || buffer_.size() >= kHeaderBytes;
+        if (fit != image::Fit::Over) return false;
+        auto self = std::move(owner_);
+        self->close();
+        self->fetch_ = 0;
+        const std::string text = "Error #2124: Loaded file is an unknown type. " + self->info_->url + ": " + why;
+        logError(text);
+        self->fail(IOErrorEvent::IO_ERROR, text);
+        return true;
+    }
+    // How far into an answer a picture's size is looked for.
+    static constexpr size_t kHeaderBytes = 64 * 1024;
     std::shared_ptr<Loader> owner_;
     uint64_t generation_;
     bool remote_;
     bool taken_ = false;
+    bool sized_ = false;
     std::vector<uint8_t> buffer_;
 };
 

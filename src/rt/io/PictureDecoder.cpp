@@ -27,15 +27,6 @@ struct Reservation {
 };
 using ReservationPtr = std::unique_ptr<Reservation>;
 
-// The decoded size of a picture, read from its header; 0 when it cannot be
-// read or is over maxSide (the decoder then refuses it on its own).
-size_t decodedBytesOf(const std::vector<uint8_t>& b, uint32_t maxSide) {
-    uint32_t w = 0, h = 0;
-    lib::ImageFormat format;
-    if (!lib::imageSize(b.data(), b.size(), format, w, h) || w > maxSide || h > maxSide) return 0;
-    return size_t(w) * h * 4;
-}
-
 // Hands a decode's answer to the loop. The promise is given back before
 // `done` runs: the answer's holder counts the pixels from then on
 // (holdPixels), and a decode asked for from within `done` sees the budget as
@@ -51,20 +42,36 @@ background::Answer answer(DecodeDone done, Pixels pixels, std::string error, Res
 
 }  // namespace
 
+Fit fitsBudget(const uint8_t* head, size_t size, uint32_t maxSide, std::string* why) {
+    uint32_t w = 0, h = 0;
+    lib::ImageFormat format;
+    if (!lib::imageSize(head, size, format, w, h)) return Fit::Unknown;
+    // A picture over maxSide is refused by the decoder itself, at no cost.
+    if (w > maxSide || h > maxSide) return Fit::Fits;
+    const size_t need = size_t(w) * h * 4;
+    const size_t held = gPixelBytes.load() + gReservedBytes.load();
+    if (held + need <= kRemotePixelBudget) return Fit::Fits;
+    if (why)
+        *why = "over budget: remote pictures already hold or await " + std::to_string(held >> 20) +
+               " MiB, this one needs " + std::to_string(need >> 20) + " MiB more";
+    return Fit::Over;
+}
+
 void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::string name) {
     // The size first: a picture that would take the pictures alive and those
     // under way past the budget is refused at once, and its bytes are let go
     // of now rather than after the decodes queued before it.
-    const size_t need = decodedBytesOf(bytes->bytes(), maxSide);
-    const size_t held = gPixelBytes.load() + gReservedBytes.load();
-    if (held + need > kRemotePixelBudget) {
+    std::string why;
+    const std::vector<uint8_t>& b = bytes->bytes();
+    if (fitsBudget(b.data(), b.size(), maxSide, &why) == Fit::Over) {
         bytes = nullptr;
-        Loop::instance().post(answer(std::move(done), Pixels{},
-                                     "over budget: remote pictures already hold or await " + std::to_string(held >> 20) +
-                                         " MiB, this one needs " + std::to_string(need >> 20) + " MiB more",
-                                     nullptr));
+        Loop::instance().post(answer(std::move(done), Pixels{}, why, nullptr));
         return;
     }
+    uint32_t w = 0, h = 0;
+    lib::ImageFormat format;
+    const size_t need = lib::imageSize(b.data(), b.size(), format, w, h) && w <= maxSide && h <= maxSide
+                            ? size_t(w) * h * 4 : 0;
     auto promise = std::make_shared<ReservationPtr>(std::make_unique<Reservation>(need));
     background::run(name + " (decoding)", [bytes = std::move(bytes), maxSide, done = std::move(done), promise]() mutable {
         Pixels pixels;

@@ -33,6 +33,14 @@ std::vector<std::string> pendingDecodes();
 // until their last holder lets go of the buffer made by holdPixels.
 constexpr size_t kRemotePixelBudget = 48u << 20;
 std::shared_ptr<std::vector<uint32_t>> holdPixels(std::vector<uint32_t> argb);
+
+// Whether a remote picture whose first `size` bytes are at `head` still fits
+// the budget beside the pictures held and those being decoded: Over (with
+// the reason in *why) when its header says it does not, Unknown while its
+// header has not come. A loader asks while the answer streams, so that a
+// picture that cannot be shown is not downloaded whole.
+enum class Fit { Unknown, Fits, Over };
+Fit fitsBudget(const uint8_t* head, size_t size, uint32_t maxSide, std::string* why = nullptr);
 // Bytes of decoded remote pictures alive now.
 size_t remotePixelBytes();
 
