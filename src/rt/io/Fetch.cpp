@@ -262,7 +262,9 @@ private:
         f.bytesHeld_ += bytes;
         f.figures_.mostBytesHeld = std::max(f.figures_.mostBytesHeld, f.bytesHeld_);
         const double total = len > 0 ? static_cast<double>(len) : 0;
-        auto chunk = std::make_shared<std::vector<uint8_t>>(data, data + bytes);
+        // As bytes, not chars: the copy is then one memmove, not a loop of conversions.
+        const auto* first = reinterpret_cast<const uint8_t*>(data);
+        auto chunk = std::make_shared<std::vector<uint8_t>>(first, first + bytes);
         const double loaded = st->loaded;
         StatePtr self = Fetcher::instance().stateOf(st->easy);
         Loop::instance().post([self, chunk, loaded, total] {
