@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "rt/core/Function.h"
@@ -17,6 +15,8 @@
 #include "rt/io/URLRequest.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
+#include "support/LoopbackServer.h"
+#include "support/Pump.h"
 
 using namespace rt;
 
@@ -111,14 +111,11 @@ std::vector<uint8_t> largeNoisyPicture() {
 TEST_F(PictureDecoding, APictureTheBudgetCannotTakeIsRefusedAtItsHeader) {
     const auto encoded = largeNoisyPicture();
     ASSERT_GT(encoded.size(), 512u * 1024);
-    httplib::Server server;
-    server.set_keep_alive_max_count(1);
-    server.Get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
+    marbek::testing::LoopbackServer server;
+    server.get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(encoded.begin(), encoded.end()), "image/png");
     });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread th([&] { server.listen_after_bind(); });
-    for (long i = 0; i < 100000000 && !server.is_running(); ++i) std::this_thread::yield();
+    server.start();
 
     // The budget, all but a few bytes, held by pictures already shown.
     std::vector<std::shared_ptr<std::vector<uint32_t>>> held;
@@ -132,16 +129,11 @@ TEST_F(PictureDecoding, APictureTheBudgetCannotTakeIsRefusedAtItsHeader) {
             *ended = e.type();
             if (auto io = dynamic_cast<IOErrorEvent*>(&e)) *error = io->text;
         }));
-    loader->load(URLRequest("http://127.0.0.1:" + std::to_string(port) + "/big.png"));
-    for (int i = 0; i < 2000 && ended->empty(); ++i) {
-        net::waitForNetwork(5);
-        Loop::instance().pump();
-    }
+    loader->load(URLRequest(server.url("/big.png")));
+    marbek::testing::pumpUntil([&] { return !ended->empty(); }, 600, marbek::testing::kLoopbackWaitMs);
     EXPECT_EQ(*ended, "ioError");
     EXPECT_NE(error->find("over budget"), std::string::npos) << *error;
     EXPECT_LT(loader->contentLoaderInfo()->bytesLoaded, double(encoded.size()) / 2) << "the picture was read whole";
     EXPECT_EQ(net::activeFetches(), 0u);
     EXPECT_TRUE(image::pendingDecodes().empty()) << "nothing was queued for decoding";
-    server.stop();
-    th.join();
 }

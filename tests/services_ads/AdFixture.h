@@ -16,7 +16,6 @@
 #include "framework/system/JDispatcher.h"
 #include "framework/data/JEmbedClassPbjData.h"
 #include "rt/io/BackgroundWork.h"
-#include "rt/system/Loop.h"
 #include "framework/system/JEvent.h"
 #include "framework/data/JGameConfig.h"
 #include "framework/data/JURLDatas.h"

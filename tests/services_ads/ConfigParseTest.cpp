@@ -5,11 +5,11 @@
 #include <string>
 
 #include "AdFixture.h"
-#include "RemoteServerProcess.h"
+#include "support/RemoteServerProcess.h"
 #include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"
 
-namespace marbek::adtest {
+namespace marbek::testing {
 namespace {
 
 bool parsing(const std::string& what) {
@@ -64,4 +64,4 @@ TEST_F(ConfigParse, TheConfigurationIsParsedOnTheWorkerNotOnAFrame) {
 }
 
 }  // namespace
-}  // namespace marbek::adtest
+}  // namespace marbek::testing

@@ -1,45 +1,19 @@
 // A remote list answered over the loopback: its text is parsed on the
 // background worker, never on a frame, and the game sees it as before.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ServicesFixture.h"
 #include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"
+#include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
-namespace marbek::servicestest {
+namespace marbek::testing {
 namespace {
-
-// Serves one campaign list for both platforms' addresses.
-class ListServer {
-public:
-    explicit ListServer(std::string list) : list_(std::move(list)) {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/mob/xml/campaign/.*campaign\.xml)", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(list_, "text/xml");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (long i = 0; i < 100000000 && !server_.is_running(); ++i) std::this_thread::yield();
-    }
-    ~ListServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    std::string list_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-};
 
 // Campaigns 1..count (no campaign 0: no banner, so no picture is fetched).
 std::string campaigns(int count) {
@@ -78,8 +52,13 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
         SCOPED_TRACE(c.name);
         start("ios");
         const size_t listLines = trace.count("Campaign list"), caseLines = trace.count(c.line);
-        ListServer server(c.list);
-        JURLDatas::useRemote(server.base());
+        // One campaign list for both platforms' addresses.
+        LoopbackServer server;
+        server.get(R"(/mob/xml/campaign/.*campaign\.xml)", [&c](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.list, "text/xml");
+        });
+        server.start();
+        JURLDatas::useRemote(server.url(""));
         adConfig(true, false);
         std::vector<int> wallSaw;
         JCampaignControl::openAdWall = [&wallSaw](const std::shared_ptr<JDataManager>&, const std::shared_ptr<JViewManager>&,
@@ -94,10 +73,10 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
             return rt::background::Answer();
         });
         ctrl->CampaignControl()->initCampaign();
-        ASSERT_TRUE(marbek::testing::pumpUntil([] { return rt::net::activeFetches() == 0 && parsing("campaign.xml"); },
-                                               2000, 5))
+        ASSERT_TRUE(pumpUntil([] { return rt::net::activeFetches() == 0 && parsing("campaign.xml"); },
+                                               600, kLoopbackWaitMs))
             << "the answer never reached the worker's queue";
-        marbek::testing::pumpFrames(30);
+        pumpFrames(30);
         EXPECT_FALSE(JEmbedClassPbjData::stored(JEmbedClassPbjData::keyOf(JEmbedClassPbjData::TYPE_CAMPAIGN)))
             << "a frame took the list before the worker parsed it";
         EXPECT_TRUE(wallSaw.empty());
@@ -105,11 +84,11 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
 
         release.set_value();
         ASSERT_TRUE(rt::background::waitIdle(10000));
-        marbek::testing::pumpFrames(1);
+        pumpFrames(1);
         EXPECT_EQ(wallSaw, c.wallSaw);
         EXPECT_EQ(trace.count(c.line), caseLines + 1) << trace.text();
     }
 }
 
 }  // namespace
-}  // namespace marbek::servicestest
+}  // namespace marbek::testing
