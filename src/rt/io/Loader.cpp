@@ -126,7 +126,6 @@ private:
         if (fit != image::Fit::Over) return false;
         auto self = std::move(owner_);
         self->close();
-        self->fetch_ = 0;
         const std::string text = "Error #2124: Loaded file is an unknown type. " + self->info_->url + ": " + why;
         logError(text);
         self->fail(IOErrorEvent::IO_ERROR, text);
