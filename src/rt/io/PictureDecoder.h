@@ -30,8 +30,11 @@ std::vector<std::string> pendingDecodes();
 // refused before it is queued (error "over budget", read from its header),
 // so that a list of large pictures cannot take the program's memory. A
 // decode holds its share from the request on; the pixels count against it
-// until their last holder lets go of the buffer made by holdPixels.
-constexpr size_t kRemotePixelBudget = 48u << 20;
+// until their last holder lets go of the buffer made by holdPixels. Two
+// pictures of the largest size fit, and a wall's worth of ordinary ones; with
+// six answers of 4 MiB in flight beside it, a server that sends the largest
+// pictures it may costs the program under 64 MiB.
+constexpr size_t kRemotePixelBudget = 32u << 20;
 std::shared_ptr<std::vector<uint32_t>> holdPixels(std::vector<uint32_t> argb);
 
 // Whether a remote picture whose first `size` bytes are at `head` still fits
