@@ -104,7 +104,9 @@ Runtime::Runtime(const RunOptions& options)
         std::string error;
         window_ = Window::open("Marbek", device.screenWidth, device.screenHeight, options_.zoom, &error);
         if (!window_) throw std::runtime_error(error + " (try --headless)");
+        if (metrics_) metrics_->milestone("window open");
         AudioEngine::instance().useDevice();
+        if (metrics_) metrics_->milestone("sound ready");
     } else {
         AudioEngine::instance().useSilent();
     }
