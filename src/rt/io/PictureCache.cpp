@@ -198,6 +198,11 @@ int64_t PictureCache::decodedBytes() const {
     return bytes_;
 }
 
+bool PictureCache::decodingAhead() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return busy_ > 0 || !queue_.empty();
+}
+
 void PictureCache::waitForPrefetches() {
     std::unique_lock<std::mutex> lock(mutex_);
     decoded_.wait(lock, [this] { return busy_ == 0 && queue_.empty(); });

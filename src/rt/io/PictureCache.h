@@ -109,6 +109,9 @@ public:
     int64_t decodedBytes() const;
     // Waits until no decode asked for ahead is waiting or under way.
     void waitForPrefetches();
+    // Whether a decode asked for ahead is waiting or under way: a frame drawn
+    // now would decode on its own thread what the workers have not reached.
+    bool decodingAhead() const;
 
 private:
     friend class Picture;

@@ -17,6 +17,7 @@
 #include "rt/io/File.h"
 #include "rt/io/NativeExtension.h"
 #include "rt/io/NavigateToURL.h"
+#include "rt/io/PictureCache.h"
 #include "rt/system/Device.h"
 #include "rt/system/Keyboard.h"
 #include "rt/system/KeyboardEvent.h"
@@ -27,6 +28,9 @@ namespace rt {
 
 namespace {
 constexpr long kHeadlessFramesWithoutScript = 60;
+// How many frames in a row the window may keep its last picture while the
+// pictures of a new screen decode on the workers.
+constexpr int kFramesHeldForDecodes = 6;
 }
 
 class Runtime::ScriptDriver final : public ScriptHost {
@@ -147,6 +151,15 @@ void Runtime::frameInput() {
 void Runtime::frameRender() {
     ++frames_;
     if (!window_) return;  // headless runs draw only when a picture is asked for
+    // A screen just built has its pictures decoding on the workers; drawing
+    // it now would decode the rest on this thread and hold the frame. The
+    // window shows its last picture a frame or two longer instead (never
+    // more than a few), and the frame after the decodes draws the screen.
+    if (heldForDecodes_ < kFramesHeldForDecodes && PictureCache::instance().decodingAhead()) {
+        ++heldForDecodes_;
+        return;
+    }
+    heldForDecodes_ = 0;
     if (metrics_) metrics_->renderBegin();
     renderStageAndViews();
     if (metrics_) metrics_->presentBegin();

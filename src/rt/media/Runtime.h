@@ -100,6 +100,7 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     std::vector<FrameHookId> hooks_;
     uint64_t frames_ = 0;
+    int heldForDecodes_ = 0;  // frames in a row not drawn while pictures decode ahead
     bool closed_ = false;
     bool failed_ = false;
 };
