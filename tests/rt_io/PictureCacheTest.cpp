@@ -125,7 +125,6 @@ TEST_F(PictureLibrary, APlacedBitmapIsDecodedAheadOnAWorker) {
     auto clip = library->construct("pc_Shows").as<rt::MovieClip>();
     ASSERT_TRUE(std::dynamic_pointer_cast<rt::Bitmap>(clip->getChildAt(0)));
     cache().waitForPrefetches();
-    EXPECT_FALSE(cache().decodingAhead());
     EXPECT_TRUE(library->picture(0)->decoded()) << "decoded before anything read it";
     auto shown = std::dynamic_pointer_cast<rt::Bitmap>(clip->getChildAt(0))->bitmapData();
     EXPECT_EQ(pixelsOf(*shown), eager[0]);

@@ -198,9 +198,12 @@ int64_t PictureCache::decodedBytes() const {
     return bytes_;
 }
 
-bool PictureCache::decodingAhead() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return busy_ > 0 || !queue_.empty();
+void PictureCache::decodeSoon(const PicturePtr& picture) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastRead_ = frame_;
+    }
+    prefetch(picture);
 }
 
 void PictureCache::waitForPrefetches() {

@@ -109,9 +109,9 @@ public:
     int64_t decodedBytes() const;
     // Waits until no decode asked for ahead is waiting or under way.
     void waitForPrefetches();
-    // Whether a decode asked for ahead is waiting or under way: a frame drawn
-    // now would decode on its own thread what the workers have not reached.
-    bool decodingAhead() const;
+    // As prefetch, asked by a frame about to draw the picture: frames draw
+    // pictures again, so decodes run ahead whatever the frames before did.
+    void decodeSoon(const PicturePtr& picture);
 
 private:
     friend class Picture;

@@ -101,7 +101,7 @@ void Renderer::invalidate() {
     shown_.clear();
 }
 
-void Renderer::renderStage(Stage& stage, int width, int height) {
+void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDecodes) {
     if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
         cairo_image_surface_get_height(frame_.get()) != height) {
         frame_ = makeImageSurface(width, height);
@@ -118,7 +118,12 @@ void Renderer::renderStage(Stage& stage, int width, int height) {
     const bool viewsShown = !NativeViewLayer::instance().empty();
     if (viewsShown || viewsShownLastFrame_) frameValid_ = false;
     viewsShownLastFrame_ = viewsShown;
-    next_.take(stage, width, height, opaque_);
+    next_.take(stage, width, height, opaque_, holdForDecodes);
+    if (next_.undecoded()) {
+        next_.clear();
+        stats_.held = true;
+        return;
+    }
     if (frameValid_ && !next_.volatileContent() && next_ == shown_) {
         stats_.skipped = true;
         shown_.swap(next_);  // the same picture, holding the objects of now

@@ -15,6 +15,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
+#include "rt/io/PictureCache.h"
 
 namespace rt {
 
@@ -22,6 +23,15 @@ namespace {
 
 // Masks of masks are followed this deep (the renderer draws no deeper).
 constexpr int kMaxMaskDepth = 4;
+
+// A bitmap still showing a library picture that is not decoded: its decode
+// is asked for, to run on a worker.
+bool waitsForDecode(const BitmapData& bitmap) {
+    auto picture = std::dynamic_pointer_cast<Picture>(bitmap.source());
+    if (!picture || picture->decoded()) return false;
+    PictureCache::instance().decodeSoon(picture);
+    return true;
+}
 
 uint64_t mix(uint64_t h, uint64_t w) {
     h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -57,6 +67,7 @@ void RenderSnapshot::clear() {
     alive_.clear();
     volatile_ = false;
     volatileCount_ = 0;
+    undecoded_ = false;
 }
 
 void RenderSnapshot::swap(RenderSnapshot& other) noexcept {
@@ -66,11 +77,13 @@ void RenderSnapshot::swap(RenderSnapshot& other) noexcept {
     alive_.swap(other.alive_);
     std::swap(volatile_, other.volatile_);
     std::swap(volatileCount_, other.volatileCount_);
+    std::swap(undecoded_, other.undecoded_);
 }
 
-void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque) {
+void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque, bool skipUndecoded) {
     clear();
     opaque_ = &opaque;
+    skipUndecoded_ = skipUndecoded;
     word(uint64_t(uint32_t(width)) << 32 | uint32_t(height));
     word(stage.color());
     const Place screen{MatrixData{}, PixelBox{0, 0, width, height}};
@@ -159,7 +172,9 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             alive_.push_back(bd);
             pointer(bd.get());
             word(bd->disposed());
-            if (!bd->disposed()) {
+            if (skipUndecoded_ && !bd->disposed() && waitsForDecode(*bd)) {
+                undecoded_ = true;
+            } else if (!bd->disposed()) {
                 // Read through the const side: asking for writable pixels
                 // would copy a picture shared with the library.
                 pointer(std::as_const(*bd).data());

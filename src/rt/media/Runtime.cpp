@@ -17,7 +17,6 @@
 #include "rt/io/File.h"
 #include "rt/io/NativeExtension.h"
 #include "rt/io/NavigateToURL.h"
-#include "rt/io/PictureCache.h"
 #include "rt/system/Device.h"
 #include "rt/system/Keyboard.h"
 #include "rt/system/KeyboardEvent.h"
@@ -151,18 +150,19 @@ void Runtime::frameInput() {
 void Runtime::frameRender() {
     ++frames_;
     if (!window_) return;  // headless runs draw only when a picture is asked for
-    // A screen just built has its pictures decoding on the workers; drawing
-    // it now would decode the rest on this thread and hold the frame. The
-    // window shows its last picture a frame or two longer instead (never
-    // more than a few), and the frame after the decodes draws the screen.
-    if (heldForDecodes_ < kFramesHeldForDecodes && PictureCache::instance().decodingAhead()) {
+    if (metrics_) metrics_->renderBegin();
+    // A screen just built shows pictures still to be decoded; drawing it now
+    // would decode them on this thread and hold the frame. They decode on the
+    // workers while the window shows its last picture a frame or two longer
+    // (never more than a few), and the frame after draws the screen.
+    const bool drawn = renderStageAndViews(heldForDecodes_ < kFramesHeldForDecodes);
+    if (metrics_) metrics_->presentBegin();
+    if (!drawn) {
         ++heldForDecodes_;
+        if (metrics_) metrics_->presentEnd(0);
         return;
     }
     heldForDecodes_ = 0;
-    if (metrics_) metrics_->renderBegin();
-    renderStageAndViews();
-    if (metrics_) metrics_->presentBegin();
     // An unchanged frame is not shown again, unless the window lost its
     // picture; a changed one sends up only what changed. (Native views are
     // drawn over every frame while shown, and such frames are drawn whole.)
@@ -175,10 +175,12 @@ void Runtime::frameRender() {
     if (metrics_) metrics_->presentEnd(window_->uploadedPixels() - uploaded);
 }
 
-void Runtime::renderStageAndViews() {
-    renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight());
+bool Runtime::renderStageAndViews(bool holdForDecodes) {
+    renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight(), holdForDecodes);
+    if (renderer_.stats().held) return false;
     // What native sides show sits over the game, as the device's own windows would.
     NativeViewLayer::instance().drawOnto(renderer_.frameSurface(), stage_->stageWidth(), stage_->stageHeight());
+    return true;
 }
 
 namespace {

@@ -67,7 +67,9 @@ public:
 private:
     void frameInput();
     void frameRender();
-    void renderStageAndViews();
+    // False when the stage was held for its pictures' decodes (only when
+    // `holdForDecodes`): nothing was drawn.
+    bool renderStageAndViews(bool holdForDecodes = false);
     bool headlessDone() const;
     int runWindow();
     int runHeadless();

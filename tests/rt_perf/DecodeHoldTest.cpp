@@ -1,0 +1,86 @@
+// A frame that would show a library picture not decoded yet can be held: the
+// picture decodes on a worker meanwhile, the frame keeps what it held, and
+// the frame drawn after is the one a frame drawn at once would have been.
+#include <gtest/gtest.h>
+
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/Graphics.h"
+#include "rt/display/Shape.h"
+#include "rt/display/Stage.h"
+#include "rt/io/ImageCodec.h"
+#include "rt/io/PictureCache.h"
+#include "rt/io/SymbolLibrary.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/media/Renderer.h"
+#include "rt_perf/FramePixels.h"
+
+namespace decode_hold {
+
+constexpr int kW = 48, kH = 32;
+
+// Every pixel differs, so a picture drawn wrong or not at all shows.
+rt::image::Pixels stripes(uint32_t w, uint32_t h) {
+    rt::image::Pixels px = rt::image::solid(w, h, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) px.argb[y * w + x] = 0xFF000000u | (x * 23 % 256) << 16 | (y * 41 % 256) << 8 | (x ^ y);
+    return px;
+}
+
+struct DecodeHold : ::testing::Test {
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(kW, kH);
+    std::shared_ptr<rt::SymbolLibrary> library;
+    std::shared_ptr<rt::Bitmap> shown;
+
+    void SetUp() override {
+        rt::installMediaHooks();
+        rt::lib::Library lib;
+        lib.addBitmap("hold_Pic", rt::image::encodePng(stripes(20, 12)));
+        const std::vector<uint8_t> file = rt::lib::write(lib);
+        library = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "test");
+        stage->setColor(0xFFFFFF);
+        auto box = rt::Shape::make();
+        box->graphics()->beginFill(0x00FF00, 1);
+        box->graphics()->drawRect(0, 0, 6, 6);
+        stage->addChild(box);
+        shown = rt::Bitmap::make(library->construct("hold_Pic").as<rt::BitmapData>());
+        shown->setX(10);
+        shown->setY(8);
+    }
+    bool decoded() const { return library->picture(0)->decoded(); }
+};
+
+TEST_F(DecodeHold, AHeldFrameKeepsItsPictureAndTheNextDrawsTheDecodedOne) {
+    rt::Renderer held, atOnce;
+    held.renderStage(*stage, kW, kH, true);
+    ASSERT_FALSE(held.stats().held) << "nothing to decode yet";
+    const std::vector<uint32_t> before = perftest::copyOf(held);
+
+    stage->addChild(shown);
+    ASSERT_FALSE(decoded());
+    held.renderStage(*stage, kW, kH, true);
+    EXPECT_TRUE(held.stats().held);
+    EXPECT_EQ(perftest::copyOf(held), before) << "a held frame keeps the picture it held";
+    rt::PictureCache::instance().waitForPrefetches();
+    EXPECT_TRUE(decoded()) << "the held frame asked for the decode on a worker";
+
+    held.renderStage(*stage, kW, kH, true);
+    EXPECT_FALSE(held.stats().held);
+    atOnce.renderStage(*stage, kW, kH);
+    EXPECT_EQ(perftest::copyOf(held), perftest::copyOf(atOnce));
+    EXPECT_NE(perftest::copyOf(held), before);
+}
+
+TEST_F(DecodeHold, AFrameNotAllowedToHoldDecodesAndDraws) {
+    rt::Renderer renderer;
+    stage->addChild(shown);
+    ASSERT_FALSE(decoded());
+    renderer.renderStage(*stage, kW, kH);
+    EXPECT_FALSE(renderer.stats().held);
+    EXPECT_TRUE(decoded());
+    const rt::PixelsRef f = renderer.frame();
+    // The picture's top left pixel, where the bitmap stands.
+    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripes(20, 12).argb[0]);
+}
+
+}  // namespace decode_hold
