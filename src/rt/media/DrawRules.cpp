@@ -98,8 +98,31 @@ bool unboundedOperator(cairo_operator_t op) {
     }
 }
 
+namespace {
+
+bool allOpaque(const uint32_t* p, size_t n) {
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < n; ++i) all &= p[i];
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
+
+}  // namespace
+
 bool OpaqueBitmaps::opaque(const BitmapData& bitmap) {
     if (bitmap.disposed() || bitmap.width() <= 0 || bitmap.height() <= 0) return false;
+    const size_t n = size_t(bitmap.width()) * bitmap.height();
+    if (const auto& source = bitmap.source()) {
+        const BitmapData::SharedPixels px = source->pixels();
+        if (px && px->size() == n) {
+            Shared& s = shared_[px.get()];
+            s.lastUsed = frame_;
+            if (s.alive.lock() != px) {
+                s.alive = px;
+                s.opaque = allOpaque(px->data(), n);
+            }
+            return s.opaque;
+        }
+    }
     Entry& e = entries_[&bitmap];
     e.lastUsed = frame_;
     const void* pixels = bitmap.data();
@@ -111,11 +134,7 @@ bool OpaqueBitmaps::opaque(const BitmapData& bitmap) {
     e.revision = bitmap.revision();
     e.width = bitmap.width();
     e.height = bitmap.height();
-    const uint32_t* p = bitmap.data();
-    const size_t n = size_t(bitmap.width()) * bitmap.height();
-    uint32_t all = 0xFF000000u;
-    for (size_t i = 0; i < n; ++i) all &= p[i];
-    e.opaque = (all & 0xFF000000u) == 0xFF000000u;
+    e.opaque = allOpaque(bitmap.data(), n);
     return e.opaque;
 }
 
@@ -123,6 +142,8 @@ void OpaqueBitmaps::endFrame() {
     if (++frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();)
         it = it->second.alive.expired() || it->second.lastUsed + 120 < frame_ ? entries_.erase(it) : std::next(it);
+    for (auto it = shared_.begin(); it != shared_.end();)
+        it = it->second.alive.expired() || it->second.lastUsed + 120 < frame_ ? shared_.erase(it) : std::next(it);
 }
 
 bool nearAlphaOnly(const ColorTransformData& ct) {
