@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DisplayKind.h"
 #include "FilterEffects.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
@@ -29,11 +30,11 @@ bool translationOnly(const MatrixData& m) { return m.a == 1 && m.b == 0 && m.c =
 // drawing it straight into the target give what a layer of its own gives.
 bool composesPlainly(const DisplayObject& o) {
     if (blendOperator(o.blendMode()) != CAIRO_OPERATOR_OVER) return false;
-    if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+    if (auto* btn = displayAs<SimpleButton>(o)) {
         const auto& state = btn->currentState();
         return !state || composesPlainly(*state);
     }
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (auto* c = displayAs<DisplayObjectContainer>(o))
         for (const auto& child : c->children())
             if (!composesPlainly(*child)) return false;
     return true;
@@ -43,7 +44,7 @@ bool composesPlainly(const DisplayObject& o) {
 // unscaled on whole pixels.
 bool rectangleMask(const DisplayObject& owner, const DisplayObject& mask, const MatrixData& ownerDevice,
                    OpaqueBitmaps& opaque, PixelBox& out) {
-    auto* b = dynamic_cast<const Bitmap*>(&mask);
+    auto* b = displayAs<Bitmap>(mask);
     if (!b || !b->bitmapData() || b->bitmapData()->disposed()) return false;
     const MatrixData rel = MatrixData::multiply(mask.concatenatedMatrix(), owner.concatenatedMatrix().inverted());
     const MatrixData mm = MatrixData::multiply(rel, ownerDevice);
@@ -155,7 +156,7 @@ bool nearAlphaOnly(const ColorTransformData& ct) {
 bool nearIdentity(const ColorTransformData& ct) { return nearAlphaOnly(ct) && unitMultiplier(ct.alphaMultiplier); }
 
 bool isLeaf(const DisplayObject& o) {
-    return dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const Shape*>(&o) || dynamic_cast<const TextField*>(&o);
+    return displayAs<Bitmap>(o) || displayAs<Shape>(o) || displayAs<TextField>(o);
 }
 
 DrawPlan planOf(const DisplayObject& o, const MatrixData& parent, OpaqueBitmaps& opaque) {

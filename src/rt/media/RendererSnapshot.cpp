@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "DisplayKind.h"
 #include "GraphicsPainter.h"
 #include "TextFieldText.h"
 #include "rt/display/Bitmap.h"
@@ -165,7 +166,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
 
     PixelBox leafBox, cover;
     bool leaf = false;
-    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+    if (auto* b = displayAs<Bitmap>(o)) {
         const auto& bd = b->bitmapData();
         word(uint64_t(b->smoothing()) | uint64_t(b->pixelSnapping() == "never") << 1);
         if (bd) {
@@ -193,7 +194,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
                 }
             }
         }
-    } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
+    } else if (auto* s = displayAs<Shape>(o)) {
         const Graphics& g = *s->graphics();
         word(g.revision());
         if (graphicsUsesBitmaps(g)) volatile_ = true, ++volatileCount_;
@@ -201,7 +202,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             leaf = true;
             leafBox = widenedBox(g.bounds(true), plan.m);
         }
-    } else if (auto* f = dynamic_cast<const TextField*>(&o)) {
+    } else if (auto* f = displayAs<TextField>(o)) {
         word(textFieldPaintKey(*f));
         if (childPlace) {
             leaf = true;
@@ -210,11 +211,11 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             local.add(f->boxWidth(), f->boxHeight());
             leafBox = widenedBox(local, plan.m);
         }
-    } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+    } else if (auto* btn = displayAs<SimpleButton>(o)) {
         if (const auto& state = btn->currentState()) add(*state, maskDepth, childPlace);
         else word(0);
-    } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-        if (auto* sp = dynamic_cast<const Sprite*>(c)) {
+    } else if (auto* c = displayAs<DisplayObjectContainer>(o)) {
+        if (auto* sp = displayAs<Sprite>(*c)) {
             if (const auto& g = sp->graphicsIfAny()) {
                 const size_t gFrom = words_.size();
                 pointer(g.get());
