@@ -17,12 +17,12 @@
 #include "rt/display/TextField.h"
 #include "rt/media/DisplayKind.h"
 
-namespace display_kind {
+namespace {
 
 // A game's own classes, as a screen's view or a button's art derive them.
-struct GameView : rt::Sprite {};
-struct GameClip : rt::MovieClip {};
-struct GameText : rt::TextField {};
+struct KindTestView : rt::Sprite {};
+struct KindTestClip : rt::MovieClip {};
+struct KindTestText : rt::TextField {};
 
 TEST(DisplayKind, EveryClassIsAnsweredAsByItsBases) {
     auto bitmapData = rt::BitmapData::make(2, 2, true, 0);
@@ -34,12 +34,12 @@ TEST(DisplayKind, EveryClassIsAnsweredAsByItsBases) {
         {"Bitmap", rt::Bitmap::make(bitmapData), true, false, false, false, false, false},
         {"Shape", rt::Shape::make(), false, true, false, false, false, false},
         {"TextField", rt::TextField::make(), false, false, true, false, false, false},
-        {"game text", std::make_shared<GameText>(), false, false, true, false, false, false},
+        {"game text", std::make_shared<KindTestText>(), false, false, true, false, false, false},
         {"SimpleButton", rt::SimpleButton::make(), false, false, false, true, false, false},
         {"Sprite", rt::Sprite::make(), false, false, false, false, true, true},
-        {"game view", std::make_shared<GameView>(), false, false, false, false, true, true},
+        {"game view", std::make_shared<KindTestView>(), false, false, false, false, true, true},
         {"MovieClip", rt::MovieClip::make(), false, false, false, false, true, true},
-        {"game clip", std::make_shared<GameClip>(), false, false, false, false, true, true},
+        {"game clip", std::make_shared<KindTestClip>(), false, false, false, false, true, true},
         {"Stage", rt::Stage::create(4, 4), false, false, false, false, true, false},
     };
     for (int round = 0; round < 2; ++round)  // the second round answers from what the first learnt
@@ -55,4 +55,4 @@ TEST(DisplayKind, EveryClassIsAnsweredAsByItsBases) {
         }
 }
 
-}  // namespace display_kind
+}  // namespace

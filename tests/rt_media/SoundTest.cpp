@@ -223,7 +223,7 @@ TEST_F(SoundTest, ADeviceStillOpeningHoldsNoFrameAndTheFirstSoundPlaysOnIt) {
     // The device is still opening: frames run without it.
     for (int i = 0; i < 3; ++i) rt::Loop::instance().pump();
     std::thread opens([&] { device.release.set_value(); });
-    auto sound = rt::Sound::fromBytes(fixtures::wav(200), "Click");
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(200), "Click");
     EXPECT_TRUE(sound->play());
     opens.join();
     EXPECT_EQ(1, prepared);
@@ -236,7 +236,7 @@ TEST_F(SoundTest, ADeviceThatFailsToOpenIsNamedOnceAndSoundsPlaySilently) {
     device.fails = true;
     device.release.set_value();
     rt::AudioEngine::instance().useBackendSoon(device.opener());
-    auto sound = rt::Sound::fromBytes(fixtures::wav(200), "Click");
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(200), "Click");
     EXPECT_TRUE(sound->play());
     EXPECT_TRUE(sound->play());
     rt::Loop::instance().pump();
@@ -255,7 +255,7 @@ TEST_F(SoundTest, GoingSilentWhileADeviceOpensDropsTheDevice) {
     rt::AudioEngine::instance().useSilent();
     opens.join();
     EXPECT_TRUE(destroyed);
-    EXPECT_TRUE(rt::Sound::fromBytes(fixtures::wav(200), "Click")->play());
+    EXPECT_TRUE(rt::Sound::fromBytes(marbek::testing::wav(200), "Click")->play());
     EXPECT_EQ(0, prepared);
     EXPECT_FALSE(dynamic_cast<OpeningDevice::Device*>(&rt::AudioEngine::instance().backend()));
 }

@@ -15,12 +15,12 @@
 #include "rt/media/Renderer.h"
 #include "rt_perf/FramePixels.h"
 
-namespace decode_hold {
+namespace {
 
-constexpr int kW = 48, kH = 32;
+constexpr int kHoldW = 48, kHoldH = 32;
 
 // Every pixel differs, so a picture drawn wrong or not at all shows.
-rt::image::Pixels stripes(uint32_t w, uint32_t h) {
+rt::image::Pixels stripedPicture(uint32_t w, uint32_t h) {
     rt::image::Pixels px = rt::image::solid(w, h, 0);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) px.argb[y * w + x] = 0xFF000000u | (x * 23 % 256) << 16 | (y * 41 % 256) << 8 | (x ^ y);
@@ -28,14 +28,14 @@ rt::image::Pixels stripes(uint32_t w, uint32_t h) {
 }
 
 struct DecodeHold : ::testing::Test {
-    std::shared_ptr<rt::Stage> stage = rt::Stage::create(kW, kH);
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(kHoldW, kHoldH);
     std::shared_ptr<rt::SymbolLibrary> library;
     std::shared_ptr<rt::Bitmap> shown;
 
     void SetUp() override {
         rt::installMediaHooks();
         rt::lib::Library lib;
-        lib.addBitmap("hold_Pic", rt::image::encodePng(stripes(20, 12)));
+        lib.addBitmap("hold_Pic", rt::image::encodePng(stripedPicture(20, 12)));
         const std::vector<uint8_t> file = rt::lib::write(lib);
         library = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "test");
         stage->setColor(0xFFFFFF);
@@ -52,35 +52,35 @@ struct DecodeHold : ::testing::Test {
 
 TEST_F(DecodeHold, AHeldFrameKeepsItsPictureAndTheNextDrawsTheDecodedOne) {
     rt::Renderer held, atOnce;
-    held.renderStage(*stage, kW, kH, true);
+    held.renderStage(*stage, kHoldW, kHoldH, true);
     ASSERT_FALSE(held.stats().held) << "nothing to decode yet";
-    const std::vector<uint32_t> before = perftest::copyOf(held);
+    const std::vector<uint32_t> before = marbek::testing::copyOf(held);
 
     stage->addChild(shown);
     ASSERT_FALSE(decoded());
-    held.renderStage(*stage, kW, kH, true);
+    held.renderStage(*stage, kHoldW, kHoldH, true);
     EXPECT_TRUE(held.stats().held);
-    EXPECT_EQ(perftest::copyOf(held), before) << "a held frame keeps the picture it held";
+    EXPECT_EQ(marbek::testing::copyOf(held), before) << "a held frame keeps the picture it held";
     rt::PictureCache::instance().waitForPrefetches();
     EXPECT_TRUE(decoded()) << "the held frame asked for the decode on a worker";
 
-    held.renderStage(*stage, kW, kH, true);
+    held.renderStage(*stage, kHoldW, kHoldH, true);
     EXPECT_FALSE(held.stats().held);
-    atOnce.renderStage(*stage, kW, kH);
-    EXPECT_EQ(perftest::copyOf(held), perftest::copyOf(atOnce));
-    EXPECT_NE(perftest::copyOf(held), before);
+    atOnce.renderStage(*stage, kHoldW, kHoldH);
+    EXPECT_EQ(marbek::testing::copyOf(held), marbek::testing::copyOf(atOnce));
+    EXPECT_NE(marbek::testing::copyOf(held), before);
 }
 
 TEST_F(DecodeHold, AFrameNotAllowedToHoldDecodesAndDraws) {
     rt::Renderer renderer;
     stage->addChild(shown);
     ASSERT_FALSE(decoded());
-    renderer.renderStage(*stage, kW, kH);
+    renderer.renderStage(*stage, kHoldW, kHoldH);
     EXPECT_FALSE(renderer.stats().held);
     EXPECT_TRUE(decoded());
     const rt::PixelsRef f = renderer.frame();
     // The picture's top left pixel, where the bitmap stands.
-    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripes(20, 12).argb[0]);
+    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(20, 12).argb[0]);
 }
 
-}  // namespace decode_hold
+}  // namespace

@@ -141,7 +141,7 @@ TEST(SharedPixels, APictureNotYetDecodedDrawsOnItsFirstDrawAsAnEagerDecodeDoes) 
 
 }  // namespace
 
-namespace opaque_pictures {
+namespace {
 
 // Whether a bitmap is opaque is kept with its picture's pixels; a bitmap
 // written to has pixels of its own and is answered for itself.
@@ -179,4 +179,4 @@ TEST(SharedPixels, OpacityIsAnsweredPerPictureAndForEveryBitmapWrittenTo) {
     }
 }
 
-}  // namespace opaque_pictures
+}  // namespace
