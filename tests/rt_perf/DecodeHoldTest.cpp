@@ -3,6 +3,8 @@
 // the frame drawn after is the one a frame drawn at once would have been.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
 #include "rt/display/Graphics.h"
@@ -28,12 +30,13 @@ rt::image::Pixels stripedPicture(uint32_t w, uint32_t h) {
 }
 
 struct DecodeHold : ::testing::Test {
-    std::shared_ptr<rt::Stage> stage = rt::Stage::create(kHoldW, kHoldH);
+    std::shared_ptr<rt::Stage> stage;
     std::shared_ptr<rt::SymbolLibrary> library;
     std::shared_ptr<rt::Bitmap> shown;
 
     void SetUp() override {
         rt::installMediaHooks();
+        stage = rt::Stage::create(kHoldW, kHoldH);
         rt::lib::Library lib;
         lib.addBitmap("hold_Pic", rt::image::encodePng(stripedPicture(20, 12)));
         const std::vector<uint8_t> file = rt::lib::write(lib);
@@ -48,9 +51,22 @@ struct DecodeHold : ::testing::Test {
         shown->setY(8);
     }
     bool decoded() const { return library->picture(0)->decoded(); }
+    void heldThenDrawn();
 };
 
 TEST_F(DecodeHold, AHeldFrameKeepsItsPictureAndTheNextDrawsTheDecodedOne) {
+    // Also when decoded pictures already fill the cache's budget: the frame
+    // would decode it anyway, so the worker does.
+    for (const int64_t budget : {rt::PictureCache::kDefaultBudget, int64_t(0)}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        rt::PictureCache::instance().setBudget(budget);
+        SetUp();  // a new stage and library: the picture is not decoded yet
+        heldThenDrawn();
+    }
+    rt::PictureCache::instance().setBudget(rt::PictureCache::kDefaultBudget);
+}
+
+void DecodeHold::heldThenDrawn() {
     rt::Renderer held, atOnce;
     held.renderStage(*stage, kHoldW, kHoldH, true);
     ASSERT_FALSE(held.stats().held) << "nothing to decode yet";
