@@ -94,7 +94,9 @@ void AudioEngine::dropOpening() {
 }
 
 void AudioEngine::useDevice() {
-    useBackendSoon([](std::string* error) -> std::unique_ptr<AudioBackend> { return SdlAudioBackend::open(kVoices, error); });
+    useBackendSoon([](std::string* error) -> std::unique_ptr<AudioBackend> {
+        return SdlAudioBackend::openOnSdlThread(kVoices, error);
+    });
 }
 
 void AudioEngine::useSilent() {
