@@ -276,14 +276,17 @@ void BM_TourWorstFrame(benchmark::State& state) {
     World& w = world();
     if (!w.ready) return state.SkipWithError("the art libraries did not load");
     double worst = 0, worstUpdate = 0, worstRender = 0, worstCpu = 0;
-    int worstAt = -1, frames = 0;
+    int worstAt = -1, frames = 0, held = 0;
     for (auto _ : state) {
         auto measure = [&] {
             const double c0 = threadCpuSeconds();
             const auto t0 = Clock::now();
             rt::Loop::instance().pump();
             const auto t1 = Clock::now();
-            w.renderer.renderStage(*w.stage, kW, kH);
+            // As the window draws: a frame whose pictures are still decoding
+            // on the workers is held (a few frames at most).
+            w.renderer.renderStage(*w.stage, kW, kH, held < 6);
+            held = w.renderer.stats().held ? held + 1 : 0;
             const auto t2 = Clock::now();
             const double c = threadCpuSeconds() - c0;
             const double u = std::chrono::duration<double>(t1 - t0).count();
