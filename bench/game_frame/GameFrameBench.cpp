@@ -9,6 +9,11 @@
 //    tweens, the managers' update lists) and the render of the whole stage,
 //    idle and while the wardrobe panels slide; the "update" and "render"
 //    counters split the time of a frame between the two;
+//  - the main screen as the program's window runs it: one frame every 1/60 s
+//    (the caches cool between frames, as they do in the program), the
+//    runtime's sound poll among the frame's steps, and the changed boxes
+//    presented to a window-sized surface of pixels the way the window does
+//    (all but handing them to the X server);
 //  - the render of a frame in which nothing changed.
 // The floor of a frame is a memcpy of one screen of pixels; the closing lines
 // give each figure as a ratio of it.
@@ -25,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "../common/RatioReporter.h"
 #include "framework/system/JConfig.h"
@@ -45,6 +51,8 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/io/File.h"
+#include "rt/media/AudioEngine.h"
+#include "rt/media/BoxScaler.h"
 #include "rt/media/MediaHooks.h"
 #include "rt/media/Renderer.h"
 #include "rt/system/Device.h"
@@ -176,6 +184,48 @@ void measuredFrames(benchmark::State& state, World& w, const std::function<void(
     state.counters["render"] = benchmark::Counter(render, benchmark::Counter::kAvgIterations);
 }
 
+// The window's pixels: the stage at 1:1, changed boxes copied in as the
+// window's present does before it sends them.
+struct OffscreenWindow {
+    rt::BoxScaler scaler;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kW) * kH);
+    OffscreenWindow() { scaler.setGeometry(kW, kH, rt::PixelBox{0, 0, kW, kH}); }
+    void present(const rt::Renderer& r) {
+        if (r.stats().skipped) return;
+        const rt::PixelsRef f = r.frame();
+        for (const rt::PixelBox& b : r.damage()) scaler.scale(f.data, f.strideBytes, pixels.data(), kW * 4, scaler.reach(b));
+    }
+};
+
+void BM_GameFrameAsInTheWindow(benchmark::State& state) {
+    World& w = world();
+    if (!w.ready) return state.SkipWithError("the art libraries did not load");
+    rt::AudioEngine::instance();  // its poll is a step of every frame, as in the program
+    OffscreenWindow window;
+    double update = 0, render = 0, present = 0;
+    auto next = Clock::now();
+    for (auto _ : state) {
+        state.PauseTiming();
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        rt::Loop::instance().pump();
+        const auto t1 = Clock::now();
+        w.renderer.renderStage(*w.stage, kW, kH, true);
+        const auto t2 = Clock::now();
+        window.present(w.renderer);
+        const auto t3 = Clock::now();
+        update += std::chrono::duration<double>(t1 - t0).count();
+        render += std::chrono::duration<double>(t2 - t1).count();
+        present += std::chrono::duration<double>(t3 - t2).count();
+    }
+    state.counters["update"] = benchmark::Counter(update, benchmark::Counter::kAvgIterations);
+    state.counters["render"] = benchmark::Counter(render, benchmark::Counter::kAvgIterations);
+    state.counters["update_render"] = benchmark::Counter(update + render, benchmark::Counter::kAvgIterations);
+    state.counters["present"] = benchmark::Counter(present, benchmark::Counter::kAvgIterations);
+}
+
 void BM_GameFrameIdle(benchmark::State& state) {
     World& w = world();
     if (!w.ready) return state.SkipWithError("the art libraries did not load");
@@ -226,14 +276,17 @@ void BM_TourWorstFrame(benchmark::State& state) {
     World& w = world();
     if (!w.ready) return state.SkipWithError("the art libraries did not load");
     double worst = 0, worstUpdate = 0, worstRender = 0, worstCpu = 0;
-    int worstAt = -1, frames = 0;
+    int worstAt = -1, frames = 0, held = 0;
     for (auto _ : state) {
         auto measure = [&] {
             const double c0 = threadCpuSeconds();
             const auto t0 = Clock::now();
             rt::Loop::instance().pump();
             const auto t1 = Clock::now();
-            w.renderer.renderStage(*w.stage, kW, kH);
+            // As the window draws: a frame whose pictures are still decoding
+            // on the workers is held (a few frames at most).
+            w.renderer.renderStage(*w.stage, kW, kH, held < 6);
+            held = w.renderer.stats().held ? held + 1 : 0;
             const auto t2 = Clock::now();
             const double c = threadCpuSeconds() - c0;
             const double u = std::chrono::duration<double>(t1 - t0).count();
@@ -291,6 +344,8 @@ BENCHMARK(BM_Startup)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TourWorstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameIdle)->Unit(benchmark::kMicrosecond);
+// Five seconds of frames at 60 a second.
+BENCHMARK(BM_GameFrameAsInTheWindow)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameWhilePanelsSlide)->Unit(benchmark::kMicrosecond);
 
@@ -300,6 +355,9 @@ int main(int argc, char** argv) {
         {{"main screen frame (update + render) / screen memcpy", "BM_GameFrameIdle", "BM_ScreenMemcpy"},
          {"  its update / screen memcpy", "BM_GameFrameIdle:update", "BM_ScreenMemcpy"},
          {"  its render / screen memcpy", "BM_GameFrameIdle:render", "BM_ScreenMemcpy"},
+         {"main screen as in the window, update + render / screen memcpy", "BM_GameFrameAsInTheWindow:update_render",
+          "BM_ScreenMemcpy"},
+         {"  its present to the window's pixels / screen memcpy", "BM_GameFrameAsInTheWindow:present", "BM_ScreenMemcpy"},
          {"unchanged frame render / screen memcpy", "BM_RenderUnchanged", "BM_ScreenMemcpy"},
          {"frame while panels slide / screen memcpy", "BM_GameFrameWhilePanelsSlide", "BM_ScreenMemcpy"},
          {"tour worst frame / screen memcpy", "BM_TourWorstFrame:worst", "BM_ScreenMemcpy"},

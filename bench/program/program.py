@@ -70,6 +70,9 @@ def tour(marbek, window, keep):
         print(f"  the {'window' if window else 'headless'} tour failed ({run.returncode}): {run.stderr[-400:]}")
         return None
     m["spawnedMs"] = spawned - m["startEpochMs"]  # negative: before the record began
+    if window:
+        # xvfb-run starts an X server first: the program's own exec is its start.
+        m["spawnedMs"] = m["execMs"]
     return m
 
 
@@ -115,6 +118,20 @@ def idle(m):
 def worst(m):
     fs = frames(m)[30:]  # past the first frames of start-up
     return max((f["update"] + f["render"] + f["present"] for f in fs), default=0)
+
+
+def worst_thread_cpu(m):
+    """The most CPU the runtime's thread spent in one frame (None: an older record)."""
+    fs = frames(m)[30:]
+    if not fs or "threadCpu" not in fs[0]:
+        return None
+    return max(f["threadCpu"] for f in fs)
+
+
+def first_frame_shown(m):
+    """ms from the record's zero to the end of the first frame that put pixels on the screen."""
+    f = next((f for f in frames(m) if f["presentedPixels"] > 0), None)
+    return f and f["start"] + f["update"] + f["render"] + f["present"]
 
 
 def row(label, value, floor, unit="ms"):
@@ -465,12 +482,16 @@ def main():
     row("headless, main screen update / memcpy", hi and hi["ur"], copy)
     row("headless, worst frame of the tour / memcpy", headless and worst(headless), copy)
     row("window, worst frame of the tour / memcpy", window and worst(window), copy)
+    row("window, worst frame's main-thread CPU / memcpy", window and worst_thread_cpu(window), copy)
     for name, m in (("headless", headless), ("window", window)):
         if not m:
             continue
         shown = start_screen_shown(m)
         row(f"{name}, exec to start screen shown / marbek --help", shown is not None and shown - m["spawnedMs"] or None, helptime)
         row(f"{name}, exec to start screen shown, less --help (ms)", shown is not None and shown - m["spawnedMs"] - helptime or None, 1)
+        if name == "window":
+            logo = first_frame_shown(m)
+            row("window, exec to first frame shown (the logo) / --help", logo and logo - m["spawnedMs"], helptime)
         libs = [x for x in m["milestones"] if x["what"].startswith(("library ", "data "))]
         if libs:
             row(f"{name}, exec to last library or data file loaded / cat", libs[-1]["ms"] - m["spawnedMs"], cat)

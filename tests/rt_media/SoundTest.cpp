@@ -12,6 +12,10 @@
 #include "rt/media/Sound.h"
 #include "rt/media/SoundMixer.h"
 #include "rt/system/Loop.h"
+#include "support/TraceCapture.h"
+
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -177,6 +181,83 @@ TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
     // Different bytes with the same content are a different sound.
     rt::Sound::fromBytes(marbek::testing::wav(200))->play();
     EXPECT_EQ(3, prepared);
+}
+
+// A device that takes long to open is opened on a thread of its own: the
+// frames go on meanwhile, and the first sound waits for it rather than
+// playing into the silent backend.
+struct OpeningDevice {
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    bool fails = false;
+    bool* destroyed = nullptr;
+    int* prepared = nullptr;
+
+    struct Device : CountingBackend {
+        bool* destroyed;
+        Device(int* prepared, bool* gone) : CountingBackend(prepared), destroyed(gone) {}
+        ~Device() override {
+            if (destroyed) *destroyed = true;
+        }
+    };
+
+    rt::AudioEngine::BackendOpener opener() {
+        return [this](std::string* error) -> std::unique_ptr<rt::AudioBackend> {
+            started.set_value();
+            released.wait();
+            if (fails) {
+                *error = "no device here";
+                return nullptr;
+            }
+            return std::make_unique<Device>(prepared, destroyed);
+        };
+    }
+};
+
+TEST_F(SoundTest, ADeviceStillOpeningHoldsNoFrameAndTheFirstSoundPlaysOnIt) {
+    int prepared = 0;
+    OpeningDevice device;
+    device.prepared = &prepared;
+    rt::AudioEngine::instance().useBackendSoon(device.opener());
+    device.started.get_future().wait();
+    // The device is still opening: frames run without it.
+    for (int i = 0; i < 3; ++i) rt::Loop::instance().pump();
+    std::thread opens([&] { device.release.set_value(); });
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(200), "Click");
+    EXPECT_TRUE(sound->play());
+    opens.join();
+    EXPECT_EQ(1, prepared);
+    EXPECT_TRUE(dynamic_cast<OpeningDevice::Device*>(&rt::AudioEngine::instance().backend())) << "not taken in";
+}
+
+TEST_F(SoundTest, ADeviceThatFailsToOpenIsNamedOnceAndSoundsPlaySilently) {
+    marbek::testing::TraceCapture trace;
+    OpeningDevice device;
+    device.fails = true;
+    device.release.set_value();
+    rt::AudioEngine::instance().useBackendSoon(device.opener());
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(200), "Click");
+    EXPECT_TRUE(sound->play());
+    EXPECT_TRUE(sound->play());
+    rt::Loop::instance().pump();
+    EXPECT_EQ(1u, trace.count("sound: no device here; playing silently")) << trace.text();
+}
+
+TEST_F(SoundTest, GoingSilentWhileADeviceOpensDropsTheDevice) {
+    int prepared = 0;
+    bool destroyed = false;
+    OpeningDevice device;
+    device.prepared = &prepared;
+    device.destroyed = &destroyed;
+    rt::AudioEngine::instance().useBackendSoon(device.opener());
+    device.started.get_future().wait();
+    std::thread opens([&] { device.release.set_value(); });
+    rt::AudioEngine::instance().useSilent();
+    opens.join();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(rt::Sound::fromBytes(marbek::testing::wav(200), "Click")->play());
+    EXPECT_EQ(0, prepared);
+    EXPECT_FALSE(dynamic_cast<OpeningDevice::Device*>(&rt::AudioEngine::instance().backend()));
 }
 
 }  // namespace

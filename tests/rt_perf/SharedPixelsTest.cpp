@@ -9,7 +9,10 @@
 #include "rt/display/BitmapData.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Graphics.h"
+#include "rt/io/ImageCodec.h"
+#include "rt/io/PictureCache.h"
 #include "rt/io/SymbolLibrary.h"
+#include "rt/media/DrawRules.h"
 #include "rt/media/MediaHooks.h"
 #include "rt/system/Loop.h"
 
@@ -134,6 +137,46 @@ TEST(SharedPixels, APictureNotYetDecodedDrawsOnItsFirstDrawAsAnEagerDecodeDoes) 
     };
     EXPECT_EQ(drawn(lazy), drawn(eager));
     EXPECT_TRUE(library->picture(0)->decoded());
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a bitmap is opaque is kept with its picture's pixels; a bitmap
+// written to has pixels of its own and is answered for itself.
+TEST(SharedPixels, OpacityIsAnsweredPerPictureAndForEveryBitmapWrittenTo) {
+    rt::installMediaHooks();
+    rt::lib::Library lib;
+    lib.addBitmap("op_Solid", rt::image::encodePng(rt::image::solid(6, 4, 0xFF2040C0)));
+    lib.addBitmap("op_Glass", rt::image::encodePng(rt::image::solid(6, 4, 0x80102060)));
+    const std::vector<uint8_t> file = rt::lib::write(lib);
+    auto library = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "test");
+    auto make = [&](const char* name) { return library->construct(name).as<BitmapData>(); };
+    rt::PictureCache& cache = rt::PictureCache::instance();
+    const int64_t budget = cache.budget();
+
+    rt::OpaqueBitmaps opaque;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first decode" : "decoded again after being let go of");
+        EXPECT_TRUE(opaque.opaque(*make("op_Solid")));
+        EXPECT_FALSE(opaque.opaque(*make("op_Glass")));
+        EXPECT_TRUE(opaque.opaque(*make("op_Solid"))) << "a new bitmap of the same picture";
+        auto written = make("op_Solid");
+        written->setPixel32(2, 2, 0x40FFFFFF);
+        EXPECT_FALSE(opaque.opaque(*written));
+        EXPECT_TRUE(opaque.opaque(*make("op_Solid"))) << "the picture itself is unchanged";
+        auto filled = make("op_Glass");
+        filled->fillRect({0, 0, 6, 4}, 0xFF000000);
+        EXPECT_TRUE(opaque.opaque(*filled));
+        EXPECT_FALSE(opaque.opaque(*make("op_Glass")));
+        // Every picture let go of: the next round decodes them into new pixels.
+        cache.setBudget(0);
+        cache.endFrame();
+        cache.endFrame();
+        opaque.endFrame();
+        cache.setBudget(budget);
+    }
 }
 
 }  // namespace

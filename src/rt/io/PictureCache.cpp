@@ -48,6 +48,7 @@ void Picture::install(Result r) {
     pixels_ = std::make_shared<BitmapData::PixelBuffer>(std::move(r.argb));
     if (!reported_ && fault_.empty()) fault_ = std::move(r.fault);
     state_ = State::Decoded;
+    wantedByFrame_ = false;
     // Decoded ahead of use, it outlives at least the frame it was decoded in.
     lastDrawn_ = std::max(lastDrawn_, cache_.frame_);
     cache_.bytes_ += decodedSize();
@@ -145,7 +146,7 @@ void PictureCache::work() {
             queue_.pop_front();
             if (picture && picture->state_ == Picture::State::Queued) {
                 // Ahead of use, a decode only fills what the budget leaves free.
-                if (bytes_ + picture->decodedSize() <= budget_) {
+                if (picture->wantedByFrame_ || bytes_ + picture->decodedSize() <= budget_) {
                     picture->state_ = Picture::State::Decoding;
                     claimed = true;
                     ++busy_;
@@ -196,6 +197,15 @@ int64_t PictureCache::budget() const {
 int64_t PictureCache::decodedBytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return bytes_;
+}
+
+void PictureCache::decodeSoon(const PicturePtr& picture) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastRead_ = frame_;
+        picture->wantedByFrame_ = true;
+    }
+    prefetch(picture);
 }
 
 void PictureCache::waitForPrefetches() {

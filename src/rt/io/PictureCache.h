@@ -76,6 +76,7 @@ private:
     uint64_t lastDrawn_ = 0;
     std::string fault_;
     bool reported_ = false;
+    bool wantedByFrame_ = false;  // a frame waits to draw it: decoded ahead whatever the budget
 };
 
 using PicturePtr = std::shared_ptr<Picture>;
@@ -109,6 +110,11 @@ public:
     int64_t decodedBytes() const;
     // Waits until no decode asked for ahead is waiting or under way.
     void waitForPrefetches();
+    // As prefetch, asked by a frame about to draw the picture: frames draw
+    // pictures again, so decodes run ahead whatever the frames before did,
+    // and the budget does not hold this one back (the frame would decode it
+    // itself; the budget lets go of older pictures after the frame).
+    void decodeSoon(const PicturePtr& picture);
 
 private:
     friend class Picture;

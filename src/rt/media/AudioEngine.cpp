@@ -25,11 +25,13 @@ AudioEngine::AudioEngine() {
     Loop& loop = Loop::instance();
     loop.addFrameHook(FramePhase::Poll, [] {
         AudioEngine& e = AudioEngine::instance();
+        e.adoptOpened(false);
         e.backend_->poll(Loop::instance().now());
     }, /*survivesReset=*/true);
     // A fresh test starts with a fresh, silent mixer at full volume.
     loop.addResetHandler([] {
         AudioEngine& e = AudioEngine::instance();
+        e.dropOpening();
         e.installBackend(std::make_unique<SilentAudioBackend>(kVoices));
         e.masterVolume_ = 1;
         e.masterPan_ = 0;
@@ -60,26 +62,52 @@ void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
     ++backendSerial_;
 }
 
-void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) { installBackend(std::move(backend)); }
-
-bool AudioEngine::useDevice() {
-    std::string error;
-    // Let go of any previous device before opening it again.
-    installBackend(std::make_unique<SilentAudioBackend>(kVoices));
-    auto device = SdlAudioBackend::open(kVoices, &error);
-    if (!device) {
-        logError("sound: " + error + "; playing silently");
-        return false;
-    }
-    installBackend(std::move(device));
-    return true;
+void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
+    dropOpening();
+    installBackend(std::move(backend));
 }
 
-void AudioEngine::useSilent() { installBackend(std::make_unique<SilentAudioBackend>(kVoices)); }
+void AudioEngine::useBackendSoon(BackendOpener open) {
+    dropOpening();
+    // Let go of any previous device before the new one opens.
+    installBackend(std::make_unique<SilentAudioBackend>(kVoices));
+    opening_ = std::async(std::launch::async, [open = std::move(open)] {
+        Opened o;
+        o.backend = open(&o.error);
+        return o;
+    });
+}
+
+void AudioEngine::adoptOpened(bool wait) {
+    if (!opening_.valid()) return;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened o = opening_.get();
+    if (!o.backend) {
+        logError("sound: " + o.error + "; playing silently");
+        return;
+    }
+    installBackend(std::move(o.backend));
+}
+
+void AudioEngine::dropOpening() {
+    if (opening_.valid()) opening_.get();
+}
+
+void AudioEngine::useDevice() {
+    useBackendSoon([](std::string* error) -> std::unique_ptr<AudioBackend> {
+        return SdlAudioBackend::openOnSdlThread(kVoices, error);
+    });
+}
+
+void AudioEngine::useSilent() {
+    dropOpening();
+    installBackend(std::make_unique<SilentAudioBackend>(kVoices));
+}
 
 double AudioEngine::mixPan(double pan) const { return std::clamp(pan + masterPan_, -1.0, 1.0); }
 
 SoundChannelPtr AudioEngine::play(Sound& sound, double startMs, int loops, const SoundTransformPtr& transform) {
+    adoptOpened(true);
     SoundData& data = *sound.data_;
     if (!data.info) return nullptr;
     if (data.clipBackend != backendSerial_) {

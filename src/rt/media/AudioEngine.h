@@ -10,7 +10,10 @@
 // re-voice the sound that now plays in its former slot.
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AudioBackend.h"
@@ -26,11 +29,21 @@ public:
 
     // Replaces the backend (every voice stops first, without "soundComplete").
     void useBackend(std::unique_ptr<AudioBackend> backend);
-    // Opens the audio device through SDL2_mixer; on failure logs why and keeps
-    // the silent backend. Answers whether the device is in use.
-    bool useDevice();
+    // Opens the audio device through SDL2_mixer on a thread of its own: the
+    // device may take long to answer, and the start-up does not wait for it.
+    // On failure it logs why and keeps the silent backend.
+    void useDevice();
+    // Opens a backend on a thread of its own (nullptr with a reason: the
+    // silent backend stays). Until it is taken in, sounds would play on the
+    // silent one; so the first play, or a frame once it is open, takes it in,
+    // the play waiting for it if it must: no sound is lost.
+    using BackendOpener = std::function<std::unique_ptr<AudioBackend>(std::string* error)>;
+    void useBackendSoon(BackendOpener open);
     void useSilent();
-    AudioBackend& backend() { return *backend_; }
+    AudioBackend& backend() {
+        adoptOpened(true);
+        return *backend_;
+    }
     uint64_t backendSerial() const { return backendSerial_; }
 
     SoundChannelPtr play(Sound& sound, double startMs, int loops, const SoundTransformPtr& transform);
@@ -45,6 +58,11 @@ private:
     friend class SoundChannel;
     AudioEngine();
     void installBackend(std::unique_ptr<AudioBackend> backend);
+    // Takes in a backend opened on its thread: when it is open, or (wait)
+    // after waiting for it.
+    void adoptOpened(bool wait);
+    // Waits for a backend being opened and drops it.
+    void dropOpening();
     void stopChannel(SoundChannel& channel);
     void revoice(const SoundChannel& channel);
     void voiceEnded(int slot, uint64_t voiceId);
@@ -57,6 +75,11 @@ private:
         SoundChannelPtr channel;  // held while it plays, so listeners hear "soundComplete"
     };
     std::unique_ptr<AudioBackend> backend_;
+    struct Opened {
+        std::unique_ptr<AudioBackend> backend;
+        std::string error;
+    };
+    std::future<Opened> opening_;
     uint64_t backendSerial_ = 0;
     std::vector<Voice> voices_;
     // The id playing in each slot, readable from the audio thread.

@@ -16,6 +16,21 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
     return rb | ag;
 }
 
+// Copies a row, made opaque, four pixels a step (a whole window of them goes
+// up on every new screen).
+void copyOpaque(const uint32_t* in, uint32_t* out, int n) {
+    using Quad = uint32_t __attribute__((vector_size(16)));
+    const Quad alpha = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Quad q;
+        std::memcpy(&q, in + i, sizeof q);
+        q |= alpha;
+        std::memcpy(out + i, &q, sizeof q);
+    }
+    for (; i < n; ++i) out[i] = in[i] | 0xFF000000u;
+}
+
 }  // namespace
 
 void BoxScaler::taps(std::vector<Tap>& out, int src, int dst) {
@@ -66,9 +81,9 @@ void BoxScaler::scale(const uint32_t* src, int srcStrideBytes, uint32_t* dst, in
         auto* out = reinterpret_cast<uint32_t*>(dstBytes + size_t(y) * size_t(dstStrideBytes)) + b.x0;
         const int n = b.x1 - b.x0;
         if (identity_) {
-            const auto* in = reinterpret_cast<const uint32_t*>(srcBytes + size_t(y - to_.y0) * size_t(srcStrideBytes)) +
-                             (b.x0 - to_.x0);
-            for (int i = 0; i < n; ++i) out[i] = in[i] | 0xFF000000u;
+            copyOpaque(reinterpret_cast<const uint32_t*>(srcBytes + size_t(y - to_.y0) * size_t(srcStrideBytes)) +
+                           (b.x0 - to_.x0),
+                       out, n);
             continue;
         }
         const Tap& ty = ys_[size_t(y - to_.y0)];

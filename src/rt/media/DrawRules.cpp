@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DisplayKind.h"
 #include "FilterEffects.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
@@ -29,11 +30,11 @@ bool translationOnly(const MatrixData& m) { return m.a == 1 && m.b == 0 && m.c =
 // drawing it straight into the target give what a layer of its own gives.
 bool composesPlainly(const DisplayObject& o) {
     if (blendOperator(o.blendMode()) != CAIRO_OPERATOR_OVER) return false;
-    if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+    if (auto* btn = displayAs<SimpleButton>(o)) {
         const auto& state = btn->currentState();
         return !state || composesPlainly(*state);
     }
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (auto* c = displayAs<DisplayObjectContainer>(o))
         for (const auto& child : c->children())
             if (!composesPlainly(*child)) return false;
     return true;
@@ -43,7 +44,7 @@ bool composesPlainly(const DisplayObject& o) {
 // unscaled on whole pixels.
 bool rectangleMask(const DisplayObject& owner, const DisplayObject& mask, const MatrixData& ownerDevice,
                    OpaqueBitmaps& opaque, PixelBox& out) {
-    auto* b = dynamic_cast<const Bitmap*>(&mask);
+    auto* b = displayAs<Bitmap>(mask);
     if (!b || !b->bitmapData() || b->bitmapData()->disposed()) return false;
     const MatrixData rel = MatrixData::multiply(mask.concatenatedMatrix(), owner.concatenatedMatrix().inverted());
     const MatrixData mm = MatrixData::multiply(rel, ownerDevice);
@@ -98,8 +99,31 @@ bool unboundedOperator(cairo_operator_t op) {
     }
 }
 
+namespace {
+
+bool allOpaque(const uint32_t* p, size_t n) {
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < n; ++i) all &= p[i];
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
+
+}  // namespace
+
 bool OpaqueBitmaps::opaque(const BitmapData& bitmap) {
     if (bitmap.disposed() || bitmap.width() <= 0 || bitmap.height() <= 0) return false;
+    const size_t n = size_t(bitmap.width()) * bitmap.height();
+    if (const auto& source = bitmap.source()) {
+        const BitmapData::SharedPixels px = source->pixels();
+        if (px && px->size() == n) {
+            Shared& s = shared_[px.get()];
+            s.lastUsed = frame_;
+            if (s.alive.lock() != px) {
+                s.alive = px;
+                s.opaque = allOpaque(px->data(), n);
+            }
+            return s.opaque;
+        }
+    }
     Entry& e = entries_[&bitmap];
     e.lastUsed = frame_;
     const void* pixels = bitmap.data();
@@ -111,11 +135,7 @@ bool OpaqueBitmaps::opaque(const BitmapData& bitmap) {
     e.revision = bitmap.revision();
     e.width = bitmap.width();
     e.height = bitmap.height();
-    const uint32_t* p = bitmap.data();
-    const size_t n = size_t(bitmap.width()) * bitmap.height();
-    uint32_t all = 0xFF000000u;
-    for (size_t i = 0; i < n; ++i) all &= p[i];
-    e.opaque = (all & 0xFF000000u) == 0xFF000000u;
+    e.opaque = allOpaque(bitmap.data(), n);
     return e.opaque;
 }
 
@@ -123,6 +143,8 @@ void OpaqueBitmaps::endFrame() {
     if (++frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();)
         it = it->second.alive.expired() || it->second.lastUsed + 120 < frame_ ? entries_.erase(it) : std::next(it);
+    for (auto it = shared_.begin(); it != shared_.end();)
+        it = it->second.alive.expired() || it->second.lastUsed + 120 < frame_ ? shared_.erase(it) : std::next(it);
 }
 
 bool nearAlphaOnly(const ColorTransformData& ct) {
@@ -134,7 +156,7 @@ bool nearAlphaOnly(const ColorTransformData& ct) {
 bool nearIdentity(const ColorTransformData& ct) { return nearAlphaOnly(ct) && unitMultiplier(ct.alphaMultiplier); }
 
 bool isLeaf(const DisplayObject& o) {
-    return dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const Shape*>(&o) || dynamic_cast<const TextField*>(&o);
+    return displayAs<Bitmap>(o) || displayAs<Shape>(o) || displayAs<TextField>(o);
 }
 
 DrawPlan planOf(const DisplayObject& o, const MatrixData& parent, OpaqueBitmaps& opaque) {

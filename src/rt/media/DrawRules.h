@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "rt/display/GeomData.h"
 
@@ -57,6 +58,15 @@ private:
         uint64_t lastUsed = 0;
     };
     std::unordered_map<const BitmapData*, Entry> entries_;
+    // Bitmaps of one library picture read its one decoded copy, which never
+    // changes while it lives: the answer is kept with the copy. (A timeline
+    // makes new bitmaps of a picture as it plays, and each would scan it.)
+    struct Shared {
+        std::weak_ptr<const std::vector<uint32_t>> alive;
+        bool opaque = false;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const void*, Shared> shared_;
     uint64_t frame_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DisplayKind.h"
 #include "FilterEffects.h"
 #include "GraphicsPainter.h"
 #include "NativeViewLayer.h"
@@ -101,7 +102,7 @@ void Renderer::invalidate() {
     shown_.clear();
 }
 
-void Renderer::renderStage(Stage& stage, int width, int height) {
+void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDecodes) {
     if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
         cairo_image_surface_get_height(frame_.get()) != height) {
         frame_ = makeImageSurface(width, height);
@@ -118,7 +119,12 @@ void Renderer::renderStage(Stage& stage, int width, int height) {
     const bool viewsShown = !NativeViewLayer::instance().empty();
     if (viewsShown || viewsShownLastFrame_) frameValid_ = false;
     viewsShownLastFrame_ = viewsShown;
-    next_.take(stage, width, height, opaque_);
+    next_.take(stage, width, height, opaque_, holdForDecodes);
+    if (next_.undecoded()) {
+        next_.clear();
+        stats_.held = true;
+        return;
+    }
     if (frameValid_ && !next_.volatileContent() && next_ == shown_) {
         stats_.skipped = true;
         shown_.swap(next_);  // the same picture, holding the objects of now
@@ -320,14 +326,14 @@ void Renderer::drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const
 }
 
 const Bitmap* Renderer::soleBitmap(const DisplayObject& mask, const MatrixData& m, MatrixData& at) {
-    if (auto* b = dynamic_cast<const Bitmap*>(&mask)) {
+    if (auto* b = displayAs<Bitmap>(mask)) {
         at = m;
         return b;
     }
     // A container that holds nothing but one bitmap, drawn plainly.
-    auto* c = dynamic_cast<const DisplayObjectContainer*>(&mask);
-    if (!c || dynamic_cast<const SimpleButton*>(&mask) || c->children().size() != 1) return nullptr;
-    if (auto* sp = dynamic_cast<const Sprite*>(c))
+    auto* c = displayAs<DisplayObjectContainer>(mask);
+    if (!c || displayAs<SimpleButton>(mask) || c->children().size() != 1) return nullptr;
+    if (auto* sp = displayAs<Sprite>(*c))
         if (sp->graphicsIfAny() && !sp->graphicsIfAny()->empty()) return nullptr;
     const DisplayObject& child = *c->children().front();
     const DrawPlan p = planOf(child, m, opaque_);
@@ -370,16 +376,16 @@ void Renderer::drawMask(cairo_surface_t* layer, DisplayObject& owner, DisplayObj
 
 void Renderer::drawContent(Target& t, DisplayObject& o, const MatrixData& m, double alpha) {
     ++stats_.objects;
-    if (auto* b = dynamic_cast<Bitmap*>(&o)) {
+    if (auto* b = displayAs<Bitmap>(o)) {
         drawBitmap(t, *b, m, alpha);
-    } else if (auto* s = dynamic_cast<Shape*>(&o)) {
+    } else if (auto* s = displayAs<Shape>(o)) {
         drawGraphics(t, *s->graphics(), m, alpha);
-    } else if (auto* f = dynamic_cast<TextField*>(&o)) {
+    } else if (auto* f = displayAs<TextField>(o)) {
         drawText(t, *f, m, alpha);
-    } else if (auto* btn = dynamic_cast<SimpleButton*>(&o)) {
+    } else if (auto* btn = displayAs<SimpleButton>(o)) {
         if (const auto& state = btn->currentState()) drawChild(t, *state, m);
-    } else if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
-        if (auto* sp = dynamic_cast<Sprite*>(c))
+    } else if (auto* c = displayAs<DisplayObjectContainer>(o)) {
+        if (auto* sp = displayAs<Sprite>(*c))
             if (const auto& g = sp->graphicsIfAny()) drawGraphics(t, *g, m, 1);
         for (const auto& child : c->children()) drawChild(t, *child, m);
     }

@@ -48,6 +48,7 @@ struct RenderStats {
     uint64_t objects = 0;  // objects drawn (leaves and containers)
     uint64_t layers = 0;   // offscreen layers made
     bool skipped = false;  // the frame was the last one unchanged: nothing was drawn
+    bool held = false;     // not drawn: pictures it shows are decoding (nothing else is set)
     uint64_t drawnPixels = 0;  // the area drawn again (the damage)
     size_t boxes = 0;          // the boxes it was drawn in
     bool cleared = false;      // the stage colour was painted (no opaque picture covered the damage)
@@ -59,8 +60,10 @@ public:
     ~Renderer();
 
     // Draws the stage (its colour, then its children) into the frame surface,
-    // which takes the given size.
-    void renderStage(Stage& stage, int width, int height);
+    // which takes the given size. With `holdForDecodes`, a stage showing
+    // library pictures not decoded yet is not drawn (stats().held): their
+    // decodes start on the workers, and the frame keeps the picture it held.
+    void renderStage(Stage& stage, int width, int height, bool holdForDecodes = false);
     PixelsRef frame() const;
     cairo_surface_t* frameSurface() const { return frame_.get(); }
     // The frame surface no longer holds only the stage (something was drawn

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "DisplayKind.h"
 #include "GraphicsPainter.h"
 #include "TextFieldText.h"
 #include "rt/display/Bitmap.h"
@@ -15,6 +16,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
+#include "rt/io/PictureCache.h"
 
 namespace rt {
 
@@ -22,6 +24,15 @@ namespace {
 
 // Masks of masks are followed this deep (the renderer draws no deeper).
 constexpr int kMaxMaskDepth = 4;
+
+// A bitmap still showing a library picture that is not decoded: its decode
+// is asked for, to run on a worker.
+bool waitsForDecode(const BitmapData& bitmap) {
+    auto picture = std::dynamic_pointer_cast<Picture>(bitmap.source());
+    if (!picture || picture->decoded()) return false;
+    PictureCache::instance().decodeSoon(picture);
+    return true;
+}
 
 uint64_t mix(uint64_t h, uint64_t w) {
     h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -57,6 +68,7 @@ void RenderSnapshot::clear() {
     alive_.clear();
     volatile_ = false;
     volatileCount_ = 0;
+    undecoded_ = false;
 }
 
 void RenderSnapshot::swap(RenderSnapshot& other) noexcept {
@@ -66,11 +78,13 @@ void RenderSnapshot::swap(RenderSnapshot& other) noexcept {
     alive_.swap(other.alive_);
     std::swap(volatile_, other.volatile_);
     std::swap(volatileCount_, other.volatileCount_);
+    std::swap(undecoded_, other.undecoded_);
 }
 
-void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque) {
+void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque, bool skipUndecoded) {
     clear();
     opaque_ = &opaque;
+    skipUndecoded_ = skipUndecoded;
     word(uint64_t(uint32_t(width)) << 32 | uint32_t(height));
     word(stage.color());
     const Place screen{MatrixData{}, PixelBox{0, 0, width, height}};
@@ -152,14 +166,16 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
 
     PixelBox leafBox, cover;
     bool leaf = false;
-    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+    if (auto* b = displayAs<Bitmap>(o)) {
         const auto& bd = b->bitmapData();
         word(uint64_t(b->smoothing()) | uint64_t(b->pixelSnapping() == "never") << 1);
         if (bd) {
             alive_.push_back(bd);
             pointer(bd.get());
             word(bd->disposed());
-            if (!bd->disposed()) {
+            if (skipUndecoded_ && !bd->disposed() && waitsForDecode(*bd)) {
+                undecoded_ = true;
+            } else if (!bd->disposed()) {
                 // Read through the const side: asking for writable pixels
                 // would copy a picture shared with the library.
                 pointer(std::as_const(*bd).data());
@@ -178,7 +194,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
                 }
             }
         }
-    } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
+    } else if (auto* s = displayAs<Shape>(o)) {
         const Graphics& g = *s->graphics();
         word(g.revision());
         if (graphicsUsesBitmaps(g)) volatile_ = true, ++volatileCount_;
@@ -186,7 +202,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             leaf = true;
             leafBox = widenedBox(g.bounds(true), plan.m);
         }
-    } else if (auto* f = dynamic_cast<const TextField*>(&o)) {
+    } else if (auto* f = displayAs<TextField>(o)) {
         word(textFieldPaintKey(*f));
         if (childPlace) {
             leaf = true;
@@ -195,11 +211,11 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             local.add(f->boxWidth(), f->boxHeight());
             leafBox = widenedBox(local, plan.m);
         }
-    } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+    } else if (auto* btn = displayAs<SimpleButton>(o)) {
         if (const auto& state = btn->currentState()) add(*state, maskDepth, childPlace);
         else word(0);
-    } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-        if (auto* sp = dynamic_cast<const Sprite*>(c)) {
+    } else if (auto* c = displayAs<DisplayObjectContainer>(o)) {
+        if (auto* sp = displayAs<Sprite>(*c)) {
             if (const auto& g = sp->graphicsIfAny()) {
                 const size_t gFrom = words_.size();
                 pointer(g.get());

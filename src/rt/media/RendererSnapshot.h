@@ -40,9 +40,14 @@ public:
         bool volatileContent = false;
     };
 
-    // Takes the stage as it is now, for a frame of the given size.
-    void take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque);
+    // Takes the stage as it is now, for a frame of the given size. With
+    // `skipUndecoded`, a library picture not decoded yet is not read (which
+    // would decode it here): its decode is asked for on the workers and the
+    // snapshot only notes it, fit for nothing but being thrown away.
+    void take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque, bool skipUndecoded = false);
     bool volatileContent() const { return volatile_; }
+    // Whether a picture was skipped as not decoded yet.
+    bool undecoded() const { return undecoded_; }
     bool operator==(const RenderSnapshot& other) const { return words_ == other.words_; }
     // The same frame size and stage colour: a frame drawn for one can be
     // mended into the other.
@@ -77,6 +82,7 @@ private:
     std::vector<std::shared_ptr<const void>> alive_;
     bool volatile_ = false;
     uint64_t volatileCount_ = 0;
+    bool skipUndecoded_ = false, undecoded_ = false;
     OpaqueBitmaps* opaque_ = nullptr;
 };
 

@@ -76,6 +76,7 @@ double RunMetrics::now() const {
 
 void RunMetrics::frameBegin() {
     frameStart_ = now();
+    frameThreadCpu_ = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     rendered_ = presented_ = 0;
     presentedPixels_ = 0;
     inFrame_ = true;
@@ -104,6 +105,7 @@ void RunMetrics::frameEnd() {
     f.update = end - frameStart_ - rendered_ - presented_;
     f.presented = presentedPixels_;
     f.cpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    f.threadCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - frameThreadCpu_;
     frames_.push_back(f);
     if (frames_.size() == 1) milestone("first frame");
 }
@@ -120,11 +122,11 @@ bool RunMetrics::write(const std::string& path, std::string* error) const {
     for (size_t i = 0; i < milestones_.size(); ++i)
         o << (i ? ",\n  " : "\n  ") << "{\"what\": " << quoted(milestones_[i].what) << ", \"ms\": " << milestones_[i].at
           << ", \"frame\": " << milestones_[i].frame << "}";
-    o << "\n],\n\"frameFields\": [\"start\", \"update\", \"render\", \"present\", \"presentedPixels\", \"cpu\"],\n\"frames\": [";
+    o << "\n],\n\"frameFields\": [\"start\", \"update\", \"render\", \"present\", \"presentedPixels\", \"cpu\", \"threadCpu\"],\n\"frames\": [";
     for (size_t i = 0; i < frames_.size(); ++i) {
         const Frame& f = frames_[i];
         o << (i ? ",\n  [" : "\n  [") << f.start << ", " << f.update << ", " << f.render << ", " << f.present << ", "
-          << f.presented << ", " << f.cpu << "]";
+          << f.presented << ", " << f.cpu << ", " << f.threadCpu << "]";
     }
     o << "\n]\n}\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -45,6 +45,9 @@ public:
         double present = 0;  // handing the picture to the window
         uint64_t presented = 0;  // pixels presented (0: nothing shown this frame)
         double cpu = 0;      // the process's CPU time (all threads) at the frame's end
+        // The runtime's thread's own CPU time in the frame: on a busy machine
+        // a frame's wall time also holds the time others had the core.
+        double threadCpu = 0;
     };
     const std::vector<Frame>& frames() const { return frames_; }
 
@@ -60,6 +63,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<Milestone> milestones_;
     double frameStart_ = 0, renderStart_ = 0, presentStart_ = 0;
+    double frameThreadCpu_ = 0;
     double rendered_ = 0, presented_ = 0;
     uint64_t presentedPixels_ = 0;
     bool inFrame_ = false;

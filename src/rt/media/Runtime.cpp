@@ -27,6 +27,9 @@ namespace rt {
 
 namespace {
 constexpr long kHeadlessFramesWithoutScript = 60;
+// How many frames in a row the window may keep its last picture while the
+// pictures of a new screen decode on the workers.
+constexpr int kFramesHeldForDecodes = 6;
 }
 
 class Runtime::ScriptDriver final : public ScriptHost {
@@ -104,7 +107,9 @@ Runtime::Runtime(const RunOptions& options)
         std::string error;
         window_ = Window::open("Marbek", device.screenWidth, device.screenHeight, options_.zoom, &error);
         if (!window_) throw std::runtime_error(error + " (try --headless)");
+        if (metrics_) metrics_->milestone("window open");
         AudioEngine::instance().useDevice();
+        if (metrics_) metrics_->milestone("sound ready");
     } else {
         AudioEngine::instance().useSilent();
     }
@@ -146,8 +151,18 @@ void Runtime::frameRender() {
     ++frames_;
     if (!window_) return;  // headless runs draw only when a picture is asked for
     if (metrics_) metrics_->renderBegin();
-    renderStageAndViews();
+    // A screen just built shows pictures still to be decoded; drawing it now
+    // would decode them on this thread and hold the frame. They decode on the
+    // workers while the window shows its last picture a frame or two longer
+    // (never more than a few), and the frame after draws the screen.
+    const bool drawn = renderStageAndViews(heldForDecodes_ < kFramesHeldForDecodes);
     if (metrics_) metrics_->presentBegin();
+    if (!drawn) {
+        ++heldForDecodes_;
+        if (metrics_) metrics_->presentEnd(0);
+        return;
+    }
+    heldForDecodes_ = 0;
     // An unchanged frame is not shown again, unless the window lost its
     // picture; a changed one sends up only what changed. (Native views are
     // drawn over every frame while shown, and such frames are drawn whole.)
@@ -160,10 +175,12 @@ void Runtime::frameRender() {
     if (metrics_) metrics_->presentEnd(window_->uploadedPixels() - uploaded);
 }
 
-void Runtime::renderStageAndViews() {
-    renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight());
+bool Runtime::renderStageAndViews(bool holdForDecodes) {
+    renderer_.renderStage(*stage_, stage_->stageWidth(), stage_->stageHeight(), holdForDecodes);
+    if (renderer_.stats().held) return false;
     // What native sides show sits over the game, as the device's own windows would.
     NativeViewLayer::instance().drawOnto(renderer_.frameSurface(), stage_->stageWidth(), stage_->stageHeight());
+    return true;
 }
 
 namespace {

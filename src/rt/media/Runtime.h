@@ -67,7 +67,9 @@ public:
 private:
     void frameInput();
     void frameRender();
-    void renderStageAndViews();
+    // False when the stage was held for its pictures' decodes (only when
+    // `holdForDecodes`): nothing was drawn.
+    bool renderStageAndViews(bool holdForDecodes = false);
     bool headlessDone() const;
     int runWindow();
     int runHeadless();
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     std::vector<FrameHookId> hooks_;
     uint64_t frames_ = 0;
+    int heldForDecodes_ = 0;  // frames in a row not drawn while pictures decode ahead
     bool closed_ = false;
     bool failed_ = false;
 };

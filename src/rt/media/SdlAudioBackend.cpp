@@ -55,6 +55,25 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int voices, std::string* 
     return backend;
 }
 
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::openOnSdlThread(int voices, std::string* error) {
+    struct Job {
+        int voices;
+        std::string error;
+        std::unique_ptr<SdlAudioBackend> backend;
+    } job{voices, {}, nullptr};
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* data) -> int {
+            auto* j = static_cast<Job*>(data);
+            j->backend = open(j->voices, &j->error);
+            return 0;
+        },
+        "sound device", &job);
+    if (!thread) return open(voices, error);
+    SDL_WaitThread(thread, nullptr);
+    if (!job.backend && error) *error = job.error;
+    return std::move(job.backend);
+}
+
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_ChannelFinished(nullptr);
     g_open = nullptr;

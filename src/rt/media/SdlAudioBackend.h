@@ -15,6 +15,10 @@ class SdlAudioBackend : public AudioBackend {
 public:
     // Opens the audio device; nothing with a message when there is none.
     static std::unique_ptr<SdlAudioBackend> open(int voices, std::string* error);
+    // As open, on a thread of SDL's own, waited for: SDL keeps state per
+    // thread (its error text) that it frees only when one of its own threads
+    // ends, so a device opened from any other thread would leave it behind.
+    static std::unique_ptr<SdlAudioBackend> openOnSdlThread(int voices, std::string* error);
     ~SdlAudioBackend() override;
 
     const char* name() const override { return "SDL2_mixer"; }

@@ -197,7 +197,13 @@ bool Window::presentSurface(const uint32_t* pixels, int strideBytes, const std::
     auto* out = static_cast<uint32_t*>(s->pixels);
     rects_.clear();
     if (!changed) {
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        // Black bands where the stage does not reach; the stage's own pixels
+        // are written once, by the scaler.
+        const PixelBox& t = scaler_.target();
+        const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+        for (const SDL_Rect& band : {SDL_Rect{0, 0, s->w, t.y0}, SDL_Rect{0, t.y1, s->w, s->h - t.y1},
+                                     SDL_Rect{0, t.y0, t.x0, t.y1 - t.y0}, SDL_Rect{t.x1, t.y0, s->w - t.x1, t.y1 - t.y0}})
+            if (band.w > 0 && band.h > 0) SDL_FillRect(s, &band, black);
         scaler_.scale(pixels, strideBytes, out, s->pitch, scaler_.target());
         uploadedPixels_ += uint64_t(width_) * uint64_t(height_);
     } else {

@@ -1,0 +1,102 @@
+// A frame that would show a library picture not decoded yet can be held: the
+// picture decodes on a worker meanwhile, the frame keeps what it held, and
+// the frame drawn after is the one a frame drawn at once would have been.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rt/display/Bitmap.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/Graphics.h"
+#include "rt/display/Shape.h"
+#include "rt/display/Stage.h"
+#include "rt/io/ImageCodec.h"
+#include "rt/io/PictureCache.h"
+#include "rt/io/SymbolLibrary.h"
+#include "rt/media/MediaHooks.h"
+#include "rt/media/Renderer.h"
+#include "rt_perf/FramePixels.h"
+
+namespace {
+
+constexpr int kHoldW = 48, kHoldH = 32;
+
+// Every pixel differs, so a picture drawn wrong or not at all shows.
+rt::image::Pixels stripedPicture(uint32_t w, uint32_t h) {
+    rt::image::Pixels px = rt::image::solid(w, h, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) px.argb[y * w + x] = 0xFF000000u | (x * 23 % 256) << 16 | (y * 41 % 256) << 8 | (x ^ y);
+    return px;
+}
+
+struct DecodeHold : ::testing::Test {
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<rt::SymbolLibrary> library;
+    std::shared_ptr<rt::Bitmap> shown;
+
+    void SetUp() override {
+        rt::installMediaHooks();
+        stage = rt::Stage::create(kHoldW, kHoldH);
+        rt::lib::Library lib;
+        lib.addBitmap("hold_Pic", rt::image::encodePng(stripedPicture(20, 12)));
+        const std::vector<uint8_t> file = rt::lib::write(lib);
+        library = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "test");
+        stage->setColor(0xFFFFFF);
+        auto box = rt::Shape::make();
+        box->graphics()->beginFill(0x00FF00, 1);
+        box->graphics()->drawRect(0, 0, 6, 6);
+        stage->addChild(box);
+        shown = rt::Bitmap::make(library->construct("hold_Pic").as<rt::BitmapData>());
+        shown->setX(10);
+        shown->setY(8);
+    }
+    bool decoded() const { return library->picture(0)->decoded(); }
+    void heldThenDrawn();
+};
+
+TEST_F(DecodeHold, AHeldFrameKeepsItsPictureAndTheNextDrawsTheDecodedOne) {
+    // Also when decoded pictures already fill the cache's budget: the frame
+    // would decode it anyway, so the worker does.
+    for (const int64_t budget : {rt::PictureCache::kDefaultBudget, int64_t(0)}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        rt::PictureCache::instance().setBudget(budget);
+        SetUp();  // a new stage and library: the picture is not decoded yet
+        heldThenDrawn();
+    }
+    rt::PictureCache::instance().setBudget(rt::PictureCache::kDefaultBudget);
+}
+
+void DecodeHold::heldThenDrawn() {
+    rt::Renderer held, atOnce;
+    held.renderStage(*stage, kHoldW, kHoldH, true);
+    ASSERT_FALSE(held.stats().held) << "nothing to decode yet";
+    const std::vector<uint32_t> before = marbek::testing::copyOf(held);
+
+    stage->addChild(shown);
+    ASSERT_FALSE(decoded());
+    held.renderStage(*stage, kHoldW, kHoldH, true);
+    EXPECT_TRUE(held.stats().held);
+    EXPECT_EQ(marbek::testing::copyOf(held), before) << "a held frame keeps the picture it held";
+    rt::PictureCache::instance().waitForPrefetches();
+    EXPECT_TRUE(decoded()) << "the held frame asked for the decode on a worker";
+
+    held.renderStage(*stage, kHoldW, kHoldH, true);
+    EXPECT_FALSE(held.stats().held);
+    atOnce.renderStage(*stage, kHoldW, kHoldH);
+    EXPECT_EQ(marbek::testing::copyOf(held), marbek::testing::copyOf(atOnce));
+    EXPECT_NE(marbek::testing::copyOf(held), before);
+}
+
+TEST_F(DecodeHold, AFrameNotAllowedToHoldDecodesAndDraws) {
+    rt::Renderer renderer;
+    stage->addChild(shown);
+    ASSERT_FALSE(decoded());
+    renderer.renderStage(*stage, kHoldW, kHoldH);
+    EXPECT_FALSE(renderer.stats().held);
+    EXPECT_TRUE(decoded());
+    const rt::PixelsRef f = renderer.frame();
+    // The picture's top left pixel, where the bitmap stands.
+    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(20, 12).argb[0]);
+}
+
+}  // namespace
