@@ -25,7 +25,7 @@ namespace {
 
 ClothingRecord item(int id, int type, int money, int frame) {
     return {.id = id, .type = type, .series = id % 100, .frame = frame, .money = money,
-            .name = "n" + std::to_string(id), .icon = "icon_" + std::to_string(id), .bought = true};
+            .name = "n" + std::to_string(id), .describe = {}, .icon = "icon_" + std::to_string(id), .bought = true};
 }
 
 struct BagTest : GameTest {
