@@ -119,11 +119,14 @@ class ProbeControl : public JAbsControl {
     MARBEK_CLASS("com.vornis.marbek.ctrl", ProbeControl)
 
 public:
+    // What init was given and saw, held weakly as the registry's own
+    // controllers hold their managers: the registry holds this probe, so a
+    // strong hold back would keep both alive after the test.
     static inline int inits = 0;
-    static inline std::shared_ptr<ProbeControl> seenFromInit;
-    std::shared_ptr<JDataManager> data;
-    std::shared_ptr<JViewManager> view;
-    std::shared_ptr<JControlManager> ctrl;
+    static inline std::weak_ptr<ProbeControl> seenFromInit;
+    std::weak_ptr<JDataManager> data;
+    std::weak_ptr<JViewManager> view;
+    std::weak_ptr<JControlManager> ctrl;
     std::function<std::shared_ptr<ProbeControl>(JControlManager&)> lookupFromInit;
 
     void init(const std::shared_ptr<JDataManager>& d, const std::shared_ptr<JViewManager>& v,
@@ -166,15 +169,11 @@ TEST(Registry, GetterCreatesOnceAndInitialisesWithTheThreeManagers) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(ProbeControl::inits, 1);
-    EXPECT_EQ(first->data, m.data);
-    EXPECT_EQ(first->view, m.view);
-    EXPECT_EQ(first->ctrl, m.ctrl);
-    EXPECT_EQ(ProbeControl::seenFromInit, first);
+    EXPECT_EQ(first->data.lock(), m.data);
+    EXPECT_EQ(first->view.lock(), m.view);
+    EXPECT_EQ(first->ctrl.lock(), m.ctrl);
+    EXPECT_EQ(ProbeControl::seenFromInit.lock(), first);
     EXPECT_TRUE(m.ctrl->registered("[class ProbeControl]"));
-    first->data = nullptr;  // break the test's own references
-    first->view = nullptr;
-    first->ctrl = nullptr;
-    ProbeControl::seenFromInit = nullptr;
 }
 
 TEST(Registry, SecondInstanceIsRefusedWithItsClassText) {
@@ -191,13 +190,30 @@ TEST(Registry, SecondInstanceIsRefusedWithItsClassText) {
 TEST(Registry, DeleteMeDropsTheManagerReferences) {
     Managers m;
     auto p = m.ctrl->Probe();
-    p->data = nullptr;
-    p->view = nullptr;
-    p->ctrl = nullptr;
     ASSERT_TRUE(p->canReachManager());
     p->deleteMe();
     EXPECT_FALSE(p->canReachManager());
     EXPECT_THROW(p->useManager(), rt::TypeError);
+}
+
+TEST(Registry, ManagersAndTheirControllersAreFreedTogether) {
+    // The registry holds its controllers and the controllers reach back to
+    // the managers: the way back must not keep anything alive.
+    std::weak_ptr<JDataManager> data;
+    std::weak_ptr<TestControlManager> ctrl;
+    std::weak_ptr<JViewManager> view;
+    std::weak_ptr<ProbeControl> probe;
+    {
+        Managers m;
+        probe = m.ctrl->Probe();
+        data = m.data;
+        ctrl = m.ctrl;
+        view = m.view;
+    }
+    EXPECT_TRUE(probe.expired()) << "the controller outlived its registry";
+    EXPECT_TRUE(ctrl.expired()) << "the controller manager outlived the start-up's hold";
+    EXPECT_TRUE(data.expired());
+    EXPECT_TRUE(view.expired());
 }
 
 class Colors : public JAbstractClass {
