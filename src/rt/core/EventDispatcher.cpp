@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Trace.h"
+#include "Guarded.h"
 
 namespace rt {
 
@@ -106,10 +106,8 @@ void EventDispatcher::deliver(const EventPtr& event, bool capturePhase) {
         }
         try {
             f->call(args);
-        } catch (const std::exception& e) {
-            logError("Error in listener for \"" + event->type() + "\": " + e.what());
         } catch (...) {
-            logError("Error in listener for \"" + event->type() + "\": unknown exception");
+            logCaught("listener for \"" + event->type() + "\"");
         }
         if (event->stoppedImmediate_) break;
     }

@@ -1,27 +1,14 @@
 #include "NativeViewLayer.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
-#include "rt/core/Trace.h"
+#include "rt/core/Guarded.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 
 namespace rt {
 
 namespace {
-
-template <class F>
-void guarded(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        logError(std::string("native view: ") + what + ": " + e.what());
-    } catch (...) {
-        logError(std::string("native view: ") + what + ": unknown error");
-    }
-}
 
 class FunctionView : public NativeView {
 public:
@@ -89,7 +76,7 @@ void NativeViewLayer::draw(cairo_t* cr, int stageWidth, int stageHeight) {
     const std::vector<NativeViewPtr> snapshot = views_;
     for (const NativeViewPtr& v : snapshot) {
         cairo_save(cr);
-        guarded("draw", [&] { v->draw(cr, stageWidth, stageHeight); });
+        guarded("native view draw", [&] { v->draw(cr, stageWidth, stageHeight); });
         cairo_restore(cr);
     }
 }
@@ -106,7 +93,7 @@ void NativeViewLayer::drawOnto(cairo_surface_t* surface, int stageWidth, int sta
 NativeViewPtr NativeViewLayer::topmostAt(double x, double y) const {
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
         bool takes = false;
-        guarded("hit test", [&] { takes = (*it)->modal() || (*it)->hitTest(x, y); });
+        guarded("native view hit test", [&] { takes = (*it)->modal() || (*it)->hitTest(x, y); });
         if (takes) return *it;
     }
     return nullptr;
@@ -126,14 +113,14 @@ bool NativeViewLayer::pointerDown(double x, double y) {
     stagePressed_ = false;
     captured_ = view;
     capturing_ = true;
-    guarded("press", [&] { view->pointerDown(x, y); });
+    guarded("native view press", [&] { view->pointerDown(x, y); });
     return true;
 }
 
 bool NativeViewLayer::pointerMove(double x, double y) {
     if (capturing_) {
         NativeViewPtr view = captured_.lock();
-        if (view && contains(view.get())) guarded("move", [&] { view->pointerMove(x, y); });
+        if (view && contains(view.get())) guarded("native view move", [&] { view->pointerMove(x, y); });
         return true;
     }
     if (stagePressed_) return false;
@@ -146,7 +133,7 @@ bool NativeViewLayer::pointerUp(double x, double y) {
         NativeViewPtr view = captured_.lock();
         captured_.reset();
         capturing_ = false;
-        if (view && contains(view.get())) guarded("release", [&] { view->pointerUp(x, y); });
+        if (view && contains(view.get())) guarded("native view release", [&] { view->pointerUp(x, y); });
         return true;
     }
     stagePressed_ = false;

@@ -8,25 +8,12 @@
 #include "Timer.h"
 #include "TimerEvent.h"
 #include "rt/core/EventDispatcher.h"
+#include "rt/core/Guarded.h"
 #include "rt/core/Trace.h"
 
 namespace rt {
 
 namespace {
-
-// Runs one piece of loop work, logging whatever it throws.
-template <class F>
-void guarded(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        logError(std::string("Error in ") + what + ": " + e.name() + ": " + e.what());
-    } catch (const std::exception& e) {
-        logError(std::string("Error in ") + what + ": " + e.what());
-    } catch (...) {
-        logError(std::string("Error in ") + what + ": unknown exception");
-    }
-}
 
 const char* phaseName(FramePhase p) {
     switch (p) {
