@@ -2,7 +2,9 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -29,6 +31,8 @@
 #include "rt/system/Loop.h"
 #include "rt/system/ProgressEvent.h"
 #include "rt_io/LibraryFixture.h"
+#include "support/LoopbackServer.h"
+#include "support/Pump.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
@@ -540,4 +544,61 @@ TEST_F(Loading, RemotePicturesStayWithinTheirPixelBudget) {
     EXPECT_EQ(runLoad(again, [&] { again->load(URLRequest(url)); }).back(), "complete");
     server.stop();
     th.join();
+}
+
+// A close or a second load abandons the running fetch there and then: the
+// transfer is gone and nothing of it reaches the loader afterwards.
+TEST_F(Loading, ACloseOrASecondLoadAbandonsTheRunningFetch) {
+    {
+        const auto png = image::encodePng(image::solid(5, 6, 0xFFFF0000));
+        std::ofstream(app_.path() + "/pic.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    // The remote picture never comes while the test runs: only abandoning ends its fetch.
+    std::mutex stallMutex;
+    std::condition_variable stallCv;
+    bool released = false;
+    marbek::testing::LoopbackServer server;
+    server.get("/stall.png", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(stallMutex);
+        stallCv.wait(lock, [&] { return released; });
+        res.set_content("late", "image/png");
+    });
+    server.start();
+    struct Release {
+        std::mutex& m;
+        std::condition_variable& cv;
+        bool& released;
+        ~Release() {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                released = true;
+            }
+            cv.notify_all();
+        }
+    } release{stallMutex, stallCv, released};  // before the server stops
+
+    struct Case {
+        const char* what;
+        std::function<void(Loader&)> then;
+        Events events;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"closed", [](Loader& l) { l.close(); }, {}, false},
+        {"loaded again", [](Loader& l) { l.load(URLRequest("pic.png")); }, {"open", "init", "complete"}, true},
+    };
+    size_t requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto loader = Loader::make();
+        loader->load(URLRequest(server.url("/stall.png")));
+        ++requests;
+        ASSERT_TRUE(marbek::testing::pumpUntil([&] { return server.log().size() == requests; }, 600,
+                                               marbek::testing::kLoopbackWaitMs));
+        EXPECT_EQ(net::activeFetches(), 1u);
+        const Events got = runLoad(loader, [&] { c.then(*loader); }, 20);
+        EXPECT_EQ(got, c.events);
+        EXPECT_EQ(net::activeFetches(), 0u) << "the remote fetch still runs";
+        EXPECT_EQ(loader->content() != nullptr, c.shows);
+    }
 }

@@ -9,6 +9,7 @@
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
 #include "rt/io/PictureDecoder.h"
+#include "rt/io/Fetch.h"
 #include "rt/io/FetchEvents.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/Loop.h"
@@ -71,6 +72,12 @@ bool LoaderInfo::hasBuiltin(std::string_view name) const {
 
 // ------------------------------------------------------------------ Loader
 
+// The loader hears its fetch through a listener of its own, not FetchEvents:
+// its events go to the loader info rather than to itself; a newer load,
+// loadBytes or unload makes older answers stale by generation (the same
+// guard as the worker's decoding and the posted loads of bytes); a local
+// file's bytes are taken whole; and a remote picture is measured against the
+// pixel budget as soon as its header is in.
 class Loader::Listener : public net::FetchListener {
 public:
     Listener(std::shared_ptr<Loader> owner, uint64_t generation, bool remote)
@@ -98,19 +105,19 @@ public:
     void onComplete() override {
         auto self = std::move(owner_);
         if (!self || self->generation_ != generation_) return;
-        self->fetch_ = 0;
+        self->fetch_.ended();
         self->finish(std::move(buffer_), remote_);
     }
     void onIOError(const std::string& text) override {
         auto self = std::move(owner_);
         if (!self || self->generation_ != generation_) return;
-        self->fetch_ = 0;
+        self->fetch_.ended();
         self->fail(IOErrorEvent::IO_ERROR, text);
     }
     void onSecurityError(const std::string& text) override {
         auto self = std::move(owner_);
         if (!self || self->generation_ != generation_) return;
-        self->fetch_ = 0;
+        self->fetch_.ended();
         self->fail(SecurityErrorEvent::SECURITY_ERROR, text);
     }
 
@@ -143,10 +150,6 @@ private:
 
 Loader::Loader() : info_(std::make_shared<LoaderInfo>()) {}
 
-Loader::~Loader() {
-    if (fetch_) net::cancel(fetch_);
-}
-
 std::shared_ptr<Loader> Loader::make() {
     auto l = std::make_shared<Loader>();
     l->info_->loader_ = l;
@@ -172,7 +175,7 @@ void Loader::load(const URLRequest& request, const LoaderContextPtr& context) {
     auto self = std::static_pointer_cast<Loader>(shared_from_this());
     net::FetchRequest fetchRequest = net::fromURLRequest(request);
     fetchRequest.maxBytes = net::kPictureAnswerLimit;  // a remote answer can only be a picture
-    fetch_ = net::fetch(std::move(fetchRequest), std::make_shared<Listener>(self, generation_, remote));
+    fetch_.start(std::move(fetchRequest), std::make_shared<Listener>(self, generation_, remote));
 }
 
 void Loader::loadBytes(const ByteArrayPtr& bytes, const LoaderContextPtr& context) {
@@ -318,12 +321,7 @@ void Loader::decodeRemote(const ByteArrayPtr& held, const std::string& where) {
     }, where);
 }
 
-void Loader::close() {
-    if (fetch_) {
-        net::cancel(fetch_);
-        fetch_ = 0;
-    }
-}
+void Loader::close() { fetch_.cancel(); }
 
 void Loader::unload() {
     close();

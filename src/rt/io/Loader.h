@@ -23,10 +23,10 @@
 
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/io/ByteArray.h"
-#include "rt/io/Fetch.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LoaderContext.h"
 #include "rt/io/LoaderInfo.h"
+#include "rt/io/RunningFetch.h"
 #include "rt/io/SymbolLibrary.h"
 #include "rt/io/URLRequest.h"
 
@@ -37,7 +37,6 @@ public:
     static constexpr uint32_t kMaxRemotePictureSide = 2048;
 
     Loader();
-    ~Loader() override;
     static std::shared_ptr<Loader> make();
 
     std::string className() const override { return "Loader"; }
@@ -72,7 +71,7 @@ private:
     std::shared_ptr<DisplayObject> content_;
     SymbolLibraryPtr library_;
     ApplicationDomainPtr domain_;
-    net::FetchId fetch_ = 0;
+    RunningFetch fetch_;  // abandoned by a newer load, close() and the loader's end
     uint64_t generation_ = 0;  // a newer load or unload makes older answers stale
 };
 

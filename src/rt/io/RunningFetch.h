@@ -18,8 +18,12 @@ public:
 
     // Abandons the running fetch, then fetches the request for `listener`.
     void start(const URLRequest& request, std::shared_ptr<net::FetchListener> listener) {
+        start(net::fromURLRequest(request), std::move(listener));
+    }
+    // The same, for a request its owner has tailored (an answer limit, say).
+    void start(net::FetchRequest request, std::shared_ptr<net::FetchListener> listener) {
         cancel();
-        id_ = net::fetch(net::fromURLRequest(request), std::move(listener));
+        id_ = net::fetch(std::move(request), std::move(listener));
     }
     // Abandons the running fetch, if there is one.
     void cancel() {
