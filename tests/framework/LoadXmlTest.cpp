@@ -10,6 +10,7 @@
 #include "framework/data/XMLAsset.h"
 #include "rt/core/Trace.h"
 #include "rt/io/BackgroundWork.h"
+#include "rt/io/File.h"
 #include "rt/system/Loop.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/HTTPStatusEvent.h"
@@ -18,6 +19,7 @@
 #include "rt/system/Math.h"
 #include "support/FakeTransport.h"
 #include "support/FrameworkFixture.h"
+#include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
 using namespace marbek;
@@ -104,6 +106,76 @@ TEST_F(LoadXmlTest, AFailedFetchCallsNothingAndNamesTheFile) {
         EXPECT_EQ(calls, 0);
         EXPECT_FALSE(JEmbedClassPbjData::stored("OBJ_GAMECONFIG"));
         EXPECT_TRUE(trace.contains("assets/xml/gameconfig.xml")) << "no line names the missing file";
+    }
+}
+
+// One link of a start-up chain: what it stores, whether the chain goes on,
+// and the one line a file that cannot be used gets.
+TEST_F(LoadXmlTest, ADataFileStepStoresBuildsAndGoesOnOnlyPastWhatTheGameCanDoWithout) {
+    // The step reads the application folder's task.xml: 100 bytes of it.
+    marbek::testing::TempDir app("marbek-data-step");
+    app.write("assets/xml/task.xml", std::string(100, ' '));
+    rt::File::setApplicationDirectory(app.path());
+    struct Restore {
+        ~Restore() { rt::File::resetDirectories(); }
+    } restore;
+    const std::string overLimit(9000, 'x');
+    struct Case {
+        const char* what;
+        size_t maxBytes;
+        bool optional;
+        bool fetched;         // the file is asked for (not refused unread)
+        bool fails;           // the fetch fails, else answers `body`
+        std::string body;
+        bool buildThrows;
+        bool stored;
+        int next;
+        std::string line;     // the one line logged; empty: none
+    };
+    const std::vector<Case> cases = {
+        {"answered", 8000, false, true, false, "<tasks/>", false, true, 1, ""},
+        {"a local file larger than its kind, unread", 16, true, false, false, "", false, false, 1,
+         "The tasks file task.xml is too large: 100 bytes, more than the 16 a tasks file may have; the game goes on "
+         "without its tasks"},
+        {"an answer larger than its kind", 8000, false, true, false, overLimit, false, false, 0,
+         "The tasks file task.xml is too large: 9000 bytes, more than the 8000 a tasks file may have; the game stays "
+         "at its logo"},
+        {"a build that fails", 8000, true, true, false, "<tasks/>", true, true, 1,
+         "The tasks file task.xml cannot be used: no row; the game goes on without its tasks"},
+        {"not fetched, optional", 8000, true, true, true, "", false, false, 1,
+         "Could not load the data file task.xml from " + app.path() + "/assets/xml/task.xml; the game goes on "
+         "without its tasks"},
+        {"not fetched, required", 8000, false, true, true, "", false, false, 0,
+         "Could not load the data file task.xml from " + app.path() + "/assets/xml/task.xml; the game stays at its "
+         "logo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        net.requests.clear();
+        JEmbedClassPbjData::store("OBJ_TASK", "(before)");
+        marbek::testing::TraceCapture trace;
+        int next = 0;
+        DataFileStep step;
+        step.type = "TASK";
+        step.what = "tasks";
+        step.maxBytes = c.maxBytes;
+        step.optional = c.optional;
+        step.build = [throws = c.buildThrows] {
+            if (throws) throw rt::Error("no row");
+        };
+        ctrl->LoadControl()->loadDataFile(step, rt::fn([&] { ++next; }));
+        EXPECT_EQ(next, 0) << "the chain went on inside the call";
+        ASSERT_EQ(net.requests.size(), c.fetched ? 1u : 0u);
+        if (c.fetched) {
+            EXPECT_EQ(net.path(0), "assets/xml/task.xml");
+            if (c.fails) net.fail(0);
+            else net.answer(0, c.body);
+        }
+        rt::Loop::instance().pump();
+        EXPECT_EQ(JEmbedClassPbjData::stored("OBJ_TASK") == c.body, c.stored);
+        EXPECT_EQ(next, c.next);
+        if (c.line.empty()) EXPECT_TRUE(trace.lines().empty()) << trace.text();
+        else EXPECT_EQ(trace.count(c.line), 1u) << trace.text();
     }
 }
 

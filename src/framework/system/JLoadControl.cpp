@@ -70,17 +70,33 @@ std::string JLoadControl::dataFileURL(const std::string& xmlName, const std::str
     return (t_url.empty() ? std::string(DATA_FOLDER) : t_url) + xmlName + ".xml?" + rt::numberToString(rt::Math::random());
 }
 
+void JLoadControl::fetchDataFile(const std::string& name, const std::string& url,
+                                 std::function<void(std::string)> onText, const std::string& after,
+                                 std::function<void()> onMissing) {
+    auto request = HTTP::make("text", "get");
+    request->onComplete = rt::fn([onText = std::move(onText)](rt::Value data) {
+        onText(data.isNullish() ? std::string() : data.toString());
+    });
+    std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());
+    request->onError = rt::fn([weak, name, where = placeOf(url), after, onMissing = std::move(onMissing)] {
+        if (auto self = weak.lock()) self->myTrace("加载xml异常:" + name + ".xml");
+        // Say which file and where it was looked for, so that a missing file is found.
+        rt::logError("Could not load the data file " + name + ".xml from " + where + after);
+        if (onMissing) onMissing();
+    });
+    request->load(url);
+}
+
 void JLoadControl::loadXML(const std::string& xmlName, const rt::FunctionPtr& t_complete,
                            const rt::FunctionPtr& t_processes, const std::string& t_url) {
-    auto request = HTTP::make("text", "get");
     const std::string key = JEmbedClassPbjData::keyOf(xmlName);
     const std::string url = dataFileURL(xmlName, t_url);
     // A remote list may be as long as the answer limit allows: it is parsed
     // on the background worker, and the text is stored with its tree (or
     // what is wrong with it) only when that is done, so no frame waits for
     // the parse. The caller's table then reads the tree instead of the text.
-    request->onComplete = rt::fn([key, t_complete, job = placeOf(url) + " (parsing)"](rt::Value data) {
-        auto text = std::make_shared<std::string>(data.isNullish() ? std::string() : data.toString());
+    auto parse = [key, t_complete, job = placeOf(url) + " (parsing)"](std::string answer) {
+        auto text = std::make_shared<std::string>(std::move(answer));
         rt::background::run(job, [key, t_complete, text]() -> rt::background::Answer {
             std::shared_ptr<rt::XML> tree;
             std::exception_ptr error;
@@ -94,14 +110,8 @@ void JLoadControl::loadXML(const std::string& xmlName, const rt::FunctionPtr& t_
                 if (t_complete) t_complete->call();
             };
         });
-    });
-    request->load(url);
-    std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());
-    request->onError = rt::fn([weak, xmlName, url] {
-        if (auto self = weak.lock()) self->myTrace("加载xml异常:" + xmlName + ".xml");
-        // Say which file and where it was looked for, so that a missing file is found.
-        rt::logError("Could not load the data file " + xmlName + ".xml from " + placeOf(url));
-    });
+    };
+    fetchDataFile(xmlName, url, std::move(parse), "", nullptr);
 }
 
 void JLoadControl::reportDataFile(const DataFileStep& step, const std::string& problem) {
@@ -128,9 +138,7 @@ void JLoadControl::loadDataFile(const DataFileStep& step, const rt::FunctionPtr&
         refused(tooLarge(step, size));
         return;
     }
-    auto request = HTTP::make("text", "get");
-    request->onComplete = rt::fn([step, t_next, refused](rt::Value data) {
-        std::string text = data.isNullish() ? std::string() : data.toString();
+    auto use = [step, t_next, refused](std::string text) {
         if (text.size() > step.maxBytes) return refused(tooLarge(step, text.size()));
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf(step.type), std::move(text));
         try {
@@ -139,14 +147,11 @@ void JLoadControl::loadDataFile(const DataFileStep& step, const rt::FunctionPtr&
             return refused("cannot be used: " + XMLAsset::causeOf(e.what()));
         }
         if (t_next) t_next->call();
-    });
-    std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());
-    request->onError = rt::fn([weak, name, where, step, t_next] {
-        if (auto self = weak.lock()) self->myTrace("加载xml异常:" + name + ".xml");
-        rt::logError("Could not load the data file " + name + ".xml from " + where + "; " + consequence(step));
+    };
+    auto missing = [step, t_next] {
         if (step.optional && t_next) t_next->call();
-    });
-    request->load(url);
+    };
+    fetchDataFile(name, url, std::move(use), "; " + consequence(step), std::move(missing));
 }
 
 }  // namespace marbek

@@ -80,6 +80,12 @@ public:
 
 private:
     void onError();
+    // Fetches the data file `name`.xml from url as text for onText. A file
+    // that cannot be fetched gets one line naming it and where it was looked
+    // for, ended by `after` (what the game does; may be empty); then
+    // onMissing runs, when given.
+    void fetchDataFile(const std::string& name, const std::string& url, std::function<void(std::string)> onText,
+                       const std::string& after, std::function<void()> onMissing);
 
     // Every loader for the run, by library name, so that its classes stay reachable.
     std::map<std::string, ILibraryLoaderPtr> _loadList;
