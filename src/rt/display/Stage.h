@@ -83,7 +83,7 @@ public:
     void advanceTimelines();
     struct TimelineEntry {
         std::shared_ptr<DisplayObject> clip;
-        std::shared_ptr<DisplayObject> anchor;  // must still be on the stage when the clip's turn comes
+        std::shared_ptr<DisplayObject> anchor;  // must still be on the stage when the clip's turn comes; null: the clip
     };
 
 protected:

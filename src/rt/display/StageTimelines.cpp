@@ -1,5 +1,6 @@
 // The stage's timeline step: every playing movie clip on the display list
 // moves one frame on, parents before their children.
+#include "DisplayKind.h"
 #include "MovieClip.h"
 #include "SimpleButton.h"
 #include "Stage.h"
@@ -10,18 +11,21 @@ namespace rt {
 namespace {
 
 // Each clip with the object that must still be on the stage when its turn
-// comes: the clip itself, or the button whose state holds it.
+// comes: the clip itself (no anchor), or the button whose state holds it.
+// What each object is comes from its class's kind, looked up, not cast.
 void collectClips(DisplayObject& d, const std::shared_ptr<DisplayObject>& anchor, std::vector<Stage::TimelineEntry>& out) {
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&d)) {
-        for (auto& c : container->children()) {
-            if (dynamic_cast<MovieClip*>(c.get())) out.push_back({c, anchor ? anchor : c});
+    const DisplayKind& kind = kindOf(d);
+    if (kind.container) {
+        for (auto& c : static_cast<DisplayObjectContainer&>(d).children()) {
+            if (kindOf(*c).movieClip) out.push_back({c, anchor});
             collectClips(*c, anchor, out);
         }
-    } else if (auto* button = dynamic_cast<SimpleButton*>(&d)) {
+    } else if (kind.button) {
         // The state on show plays too.
-        auto a = anchor ? anchor : std::static_pointer_cast<DisplayObject>(button->shared_from_this());
-        if (const auto& s = button->currentState()) {
-            if (dynamic_cast<MovieClip*>(s.get())) out.push_back({s, a});
+        auto& button = static_cast<SimpleButton&>(d);
+        auto a = anchor ? anchor : std::static_pointer_cast<DisplayObject>(button.shared_from_this());
+        if (const auto& s = button.currentState()) {
+            if (kindOf(*s).movieClip) out.push_back({s, a});
             collectClips(*s, a, out);
         }
     }
@@ -38,7 +42,8 @@ void Stage::advanceTimelines() {
     MovieClip::beginAdvance();
     for (auto& entry : timelineScratch_) {
         auto* clip = static_cast<MovieClip*>(entry.clip.get());
-        if (!clip->isPlaying() || clip->heldThisAdvance() || !entry.anchor->onStage()) continue;
+        if (!clip->isPlaying() || clip->heldThisAdvance() ||
+            !(entry.anchor ? entry.anchor->onStage() : clip->onStage())) continue;
         try {
             clip->advanceFrame();
         } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DisplayKind.h"
+#include "rt/display/DisplayKind.h"
 #include "FilterEffects.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"

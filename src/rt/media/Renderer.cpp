@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DisplayKind.h"
+#include "rt/display/DisplayKind.h"
 #include "FilterEffects.h"
 #include "GraphicsPainter.h"
 #include "NativeViewLayer.h"

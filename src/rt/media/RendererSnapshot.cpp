@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "DisplayKind.h"
+#include "rt/display/DisplayKind.h"
 #include "GraphicsPainter.h"
 #include "TextFieldText.h"
 #include "rt/display/Bitmap.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What a display object is, for the questions the renderer asks of every
-// object in every frame. A dynamic_cast that fails walks the class's bases
+// What a display object is, for the questions the renderer and the stage's
+// timeline step ask of every object in every frame. A dynamic_cast that fails walks the class's bases
 // comparing class names; here each class is classified once, by its
 // type_info, and later questions are a lookup.
 #include <typeinfo>
@@ -15,9 +15,10 @@ class TextField;
 class SimpleButton;
 class DisplayObjectContainer;
 class Sprite;
+class MovieClip;
 
 struct DisplayKind {
-    bool bitmap = false, shape = false, text = false, button = false, container = false, sprite = false;
+    bool bitmap = false, shape = false, text = false, button = false, container = false, sprite = false, movieClip = false;
 };
 
 const DisplayKind& kindOf(const DisplayObject& o);
@@ -31,6 +32,7 @@ template <> const TextField* displayAs<TextField>(const DisplayObject& o);
 template <> const SimpleButton* displayAs<SimpleButton>(const DisplayObject& o);
 template <> const DisplayObjectContainer* displayAs<DisplayObjectContainer>(const DisplayObject& o);
 template <> const Sprite* displayAs<Sprite>(const DisplayObject& o);
+template <> const MovieClip* displayAs<MovieClip>(const DisplayObject& o);
 template <class T>
 T* displayAs(DisplayObject& o) {
     return const_cast<T*>(displayAs<T>(static_cast<const DisplayObject&>(o)));

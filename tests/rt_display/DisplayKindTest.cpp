@@ -1,4 +1,4 @@
-// The renderer's classification of display objects answers as dynamic_cast
+// The classification of display objects answers as dynamic_cast
 // would, for the runtime's classes and for classes derived from them, each
 // asked many times.
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
-#include "rt/media/DisplayKind.h"
+#include "rt/display/DisplayKind.h"
 
 namespace {
 
@@ -29,18 +29,18 @@ TEST(DisplayKind, EveryClassIsAnsweredAsByItsBases) {
     const struct {
         std::string what;
         std::shared_ptr<rt::DisplayObject> object;
-        bool bitmap, shape, text, button, container, sprite;
+        bool bitmap, shape, text, button, container, sprite, movieClip;
     } cases[] = {
-        {"Bitmap", rt::Bitmap::make(bitmapData), true, false, false, false, false, false},
-        {"Shape", rt::Shape::make(), false, true, false, false, false, false},
-        {"TextField", rt::TextField::make(), false, false, true, false, false, false},
-        {"game text", std::make_shared<KindTestText>(), false, false, true, false, false, false},
-        {"SimpleButton", rt::SimpleButton::make(), false, false, false, true, false, false},
-        {"Sprite", rt::Sprite::make(), false, false, false, false, true, true},
-        {"game view", std::make_shared<KindTestView>(), false, false, false, false, true, true},
-        {"MovieClip", rt::MovieClip::make(), false, false, false, false, true, true},
-        {"game clip", std::make_shared<KindTestClip>(), false, false, false, false, true, true},
-        {"Stage", rt::Stage::create(4, 4), false, false, false, false, true, false},
+        {"Bitmap", rt::Bitmap::make(bitmapData), true, false, false, false, false, false, false},
+        {"Shape", rt::Shape::make(), false, true, false, false, false, false, false},
+        {"TextField", rt::TextField::make(), false, false, true, false, false, false, false},
+        {"game text", std::make_shared<KindTestText>(), false, false, true, false, false, false, false},
+        {"SimpleButton", rt::SimpleButton::make(), false, false, false, true, false, false, false},
+        {"Sprite", rt::Sprite::make(), false, false, false, false, true, true, false},
+        {"game view", std::make_shared<KindTestView>(), false, false, false, false, true, true, false},
+        {"MovieClip", rt::MovieClip::make(), false, false, false, false, true, true, true},
+        {"game clip", std::make_shared<KindTestClip>(), false, false, false, false, true, true, true},
+        {"Stage", rt::Stage::create(4, 4), false, false, false, false, true, false, false},
     };
     for (int round = 0; round < 2; ++round)  // the second round answers from what the first learnt
         for (const auto& c : cases) {
@@ -51,6 +51,7 @@ TEST(DisplayKind, EveryClassIsAnsweredAsByItsBases) {
             EXPECT_EQ(rt::displayAs<rt::SimpleButton>(o) != nullptr, c.button) << c.what;
             EXPECT_EQ(rt::displayAs<rt::DisplayObjectContainer>(o) != nullptr, c.container) << c.what;
             EXPECT_EQ(rt::displayAs<rt::Sprite>(o) != nullptr, c.sprite) << c.what;
+            EXPECT_EQ(rt::displayAs<rt::MovieClip>(o) != nullptr, c.movieClip) << c.what;
             if (c.container) EXPECT_EQ(rt::displayAs<rt::DisplayObjectContainer>(o), dynamic_cast<const rt::DisplayObjectContainer*>(&o)) << c.what;
         }
 }

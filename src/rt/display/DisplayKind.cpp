@@ -4,6 +4,7 @@
 
 #include "rt/display/Bitmap.h"
 #include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/MovieClip.h"
 #include "rt/display/Shape.h"
 #include "rt/display/SimpleButton.h"
 #include "rt/display/Sprite.h"
@@ -25,6 +26,7 @@ const DisplayKind& kindOf(const DisplayObject& o) {
     k.button = dynamic_cast<const SimpleButton*>(&o) != nullptr;
     k.container = dynamic_cast<const DisplayObjectContainer*>(&o) != nullptr;
     k.sprite = dynamic_cast<const Sprite*>(&o) != nullptr;
+    k.movieClip = dynamic_cast<const MovieClip*>(&o) != nullptr;
     return known.emplace(type, k).first->second;
 }
 
@@ -51,6 +53,11 @@ const DisplayObjectContainer* displayAs<DisplayObjectContainer>(const DisplayObj
 template <>
 const Sprite* displayAs<Sprite>(const DisplayObject& o) {
     return kindOf(o).sprite ? static_cast<const Sprite*>(&o) : nullptr;
+}
+
+template <>
+const MovieClip* displayAs<MovieClip>(const DisplayObject& o) {
+    return kindOf(o).movieClip ? static_cast<const MovieClip*>(&o) : nullptr;
 }
 
 }  // namespace rt
