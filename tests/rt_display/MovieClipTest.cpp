@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "rt/core/Trace.h"
 #include "rt/display/Display.h"
 
@@ -199,4 +203,61 @@ TEST(MovieClip, AClipRemovedByAnEarlierClipsFrameIsNotAdvanced) {
     stage->advanceTimelines();
     EXPECT_EQ(second->currentFrame(), 1);
     Stage::reset();
+}
+
+// A clip showing one picture per frame (keys 1 and 2 alternate): a bitmap
+// that left comes back as the same object only while nothing could tell it
+// from a new one.
+TEST(MovieClip, APictureThatComesBackIsReusedOnlyWhenUntouched) {
+    struct Case {
+        std::string what;
+        bool sprite;  // the key's child is a sprite, not a bitmap
+        std::function<void(const DisplayObjectPtr&, std::vector<std::shared_ptr<void>>&)> touch;
+        bool reused;
+    };
+    const Case cases[] = {
+        {"left alone", false, [](const DisplayObjectPtr&, auto&) {}, true},
+        {"held by code", false, [](const DisplayObjectPtr& o, auto& held) { held.push_back(o); }, false},
+        {"pixels held by code", false,
+         [](const DisplayObjectPtr& o, auto& held) { held.push_back(std::static_pointer_cast<Bitmap>(o)->bitmapData()); },
+         false},
+        {"pixels written", false,
+         [](const DisplayObjectPtr& o, auto&) { std::static_pointer_cast<Bitmap>(o)->bitmapData()->setPixel32(0, 0, 0xFF00FF00u); },
+         false},
+        {"a sprite", true, [](const DisplayObjectPtr&, auto&) {}, false},
+    };
+    struct Source : BitmapData::PixelSource {
+        BitmapData::SharedPixels px;
+        BitmapData::SharedPixels pixels() override { return px; }
+    };
+    auto source = std::make_shared<Source>();
+    source->px = std::make_shared<BitmapData::PixelBuffer>(4, 0xFF336699u);
+    for (const auto& c : cases) {
+        int built = 0;
+        auto make = [&] {
+            ++built;
+            if (c.sprite) return std::static_pointer_cast<DisplayObject>(Sprite::make());
+            return std::static_pointer_cast<DisplayObject>(
+                std::make_shared<Bitmap>(BitmapData::showing(2, 2, true, source), "auto", false));
+        };
+        auto tl = std::make_shared<Timeline>();
+        tl->addFrame().place(1, make).at({1, 0, 0, 1, 5, 0});
+        tl->addFrame().place(2, make);
+        auto mc = MovieClip::make(tl);
+        std::vector<std::shared_ptr<void>> held;
+        std::weak_ptr<DisplayObject> first = mc->getChildAt(0);  // weak: holding it would count as code holding it
+        c.touch(first.lock(), held);
+        mc->gotoAndStop(2);
+        mc->gotoAndStop(1);
+        ASSERT_EQ(mc->numChildren(), 1) << c.what;
+        DisplayObjectPtr again = mc->getChildAt(0);
+        EXPECT_EQ(again == first.lock(), c.reused) << c.what;
+        EXPECT_EQ(built, c.reused ? 2 : 3) << c.what;
+        EXPECT_EQ(again->x(), 5) << c.what;  // placed as the frame says
+        EXPECT_EQ(again->parentRaw(), mc.get()) << c.what;
+        if (!c.sprite) {
+            auto bitmap = std::static_pointer_cast<Bitmap>(again);
+            EXPECT_EQ(bitmap->bitmapData()->getPixel32(0, 0), 0xFF336699u) << c.what;  // the picture, unwritten
+        }
+    }
 }

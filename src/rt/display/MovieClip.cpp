@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Bitmap.h"
+#include "DisplayKind.h"
 #include "FrameLabel.h"
 #include "PropertyNames.h"
 #include "rt/core/Trace.h"
@@ -42,6 +44,7 @@ void MovieClip::setTimeline(TimelinePtr timeline) {
     // Children of the old timeline go; children added by code stay.
     auto old = std::move(slots_);
     slots_.clear();
+    retired_.clear();
     for (auto& s : old)
         if (s.object->parentRaw() == this) removeChild(s.object);
     timeline_ = std::move(timeline);
@@ -181,8 +184,12 @@ void MovieClip::placeFrame(int frame) {
             continue;
         }
         DisplayObjectPtr obj = slots_[i].object;
+        const int key = slots_[i].key;
         slots_.erase(slots_.begin() + i);
-        if (obj->parentRaw() == this) removeChild(obj);
+        if (obj->parentRaw() == this) {
+            removeChild(obj);
+            retire(key, std::move(obj));
+        }
     }
     for (size_t i = 0; i < f.placements.size(); ++i) {
         const FramePlacement& p = f.placements[i];
@@ -200,12 +207,14 @@ void MovieClip::placeFrame(int frame) {
             continue;
         }
         if (!p.factory) continue;
-        DisplayObjectPtr obj;
-        try {
-            obj = p.factory();
-        } catch (const std::exception& e) {
-            logError("Cannot build the child of key " + std::to_string(p.key) + " on frame " + std::to_string(frame) +
-                     " of " + name() + ": " + e.what());
+        DisplayObjectPtr obj = reuseRetired(p.key);
+        if (!obj) {
+            try {
+                obj = p.factory();
+            } catch (const std::exception& e) {
+                logError("Cannot build the child of key " + std::to_string(p.key) + " on frame " +
+                         std::to_string(frame) + " of " + name() + ": " + e.what());
+            }
         }
         if (!obj) continue;
         if (!p.name.empty()) obj->setName(p.name);
@@ -216,6 +225,36 @@ void MovieClip::placeFrame(int frame) {
         slots_.push_back(Slot{p.key, obj, p});
         addChildAt(obj, std::min(index, numChildren()));
     }
+}
+
+// A clip that shows a different picture on each frame would otherwise build
+// a new bitmap for every frame it plays, and the renderer would meet a new
+// object every frame. A bitmap that left the clip, that nothing else holds and
+// whose pixels are still its picture's, unwritten, shows what a new one would
+// when its key comes back: it is kept and placed again instead. Anything else
+// (clips with timelines of their own, sprites, text, a bitmap or pixels code
+// still holds or wrote to) is built anew as the key returns.
+void MovieClip::retire(int key, DisplayObjectPtr object) {
+    if (!kindOf(*object).bitmap) return;
+    for (auto& r : retired_)
+        if (r.first == key) {
+            r.second = std::move(object);
+            return;
+        }
+    retired_.emplace_back(key, std::move(object));
+}
+
+DisplayObjectPtr MovieClip::reuseRetired(int key) {
+    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+        if (it->first != key) continue;
+        DisplayObjectPtr obj = std::move(it->second);
+        retired_.erase(it);
+        if (obj.use_count() != 1 || obj->parentRaw()) return nullptr;
+        const BitmapDataPtr& pixels = static_cast<Bitmap&>(*obj).bitmapData();
+        if (!pixels || pixels.use_count() != 1 || !pixels->source() || pixels->disposed()) return nullptr;
+        return obj;
+    }
+    return nullptr;
 }
 
 void MovieClip::stageChanged(bool nowOnStage) {

@@ -86,12 +86,15 @@ private:
     void runFrameScript(int frame);
     void hold();
     int insertionIndex(const TimelineFrame& frame, size_t placementIndex) const;
+    void retire(int key, DisplayObjectPtr object);
+    DisplayObjectPtr reuseRetired(int key);
 
     TimelinePtr timeline_;
     int currentFrame_ = 1;
     bool playing_ = false;
     bool enabled_ = true;
     std::vector<Slot> slots_;
+    std::vector<std::pair<int, DisplayObjectPtr>> retired_;  // (key, bitmap that left), see retire()
     std::vector<std::pair<int, FunctionPtr>> scripts_;  // (frame, script), 1-based frames
     uint64_t heldFor_ = 0;
 };
