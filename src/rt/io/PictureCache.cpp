@@ -48,6 +48,7 @@ void Picture::install(Result r) {
     pixels_ = std::make_shared<BitmapData::PixelBuffer>(std::move(r.argb));
     if (!reported_ && fault_.empty()) fault_ = std::move(r.fault);
     state_ = State::Decoded;
+    isDecoded_.store(true, std::memory_order_release);
     wantedByFrame_ = false;
     // Decoded ahead of use, it outlives at least the frame it was decoded in.
     lastDrawn_ = std::max(lastDrawn_, cache_.frame_);
@@ -58,13 +59,11 @@ void Picture::release() {
     if (state_ != State::Decoded) return;
     pixels_.reset();
     state_ = State::Encoded;
+    isDecoded_.store(false, std::memory_order_release);
     cache_.bytes_ -= decodedSize();
 }
 
-bool Picture::decoded() const {
-    std::lock_guard<std::mutex> lock(cache_.mutex_);
-    return state_ == State::Decoded;
-}
+bool Picture::decoded() const { return isDecoded_.load(std::memory_order_acquire); }
 
 BitmapData::SharedPixels Picture::pixels() {
     std::unique_lock<std::mutex> lock(cache_.mutex_);

@@ -21,6 +21,7 @@
 //
 // Decode faults are reported on the runtime's thread, once, when the picture
 // is first read; such a picture reads as transparent pixels of its size.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -72,6 +73,8 @@ private:
     const int width_, height_;
     const std::string name_;
     State state_ = State::Encoded;
+    // state_ == Decoded, readable without the lock: a frame asks it of every picture it shows.
+    std::atomic<bool> isDecoded_{false};
     BitmapData::SharedPixels pixels_;
     uint64_t lastDrawn_ = 0;
     std::string fault_;
