@@ -12,22 +12,48 @@
 
 namespace rt {
 
-const DisplayKind& kindOf(const DisplayObject& o) {
+namespace {
+
+enum : uint8_t { kKnown = 1, kBitmap = 2, kShape = 4, kText = 8, kButton = 16, kContainer = 32, kSprite = 64, kMovieClip = 128 };
+
+uint8_t classify(const DisplayObject& o) {
     // Keyed by the type_info's address: a class seen through two copies of
     // its type_info only takes two entries, each answered correctly.
-    thread_local std::unordered_map<const std::type_info*, DisplayKind> known;
+    thread_local std::unordered_map<const std::type_info*, uint8_t> known;
     const std::type_info* type = &typeid(o);
     auto it = known.find(type);
     if (it != known.end()) return it->second;
+    uint8_t bits = kKnown;
+    if (dynamic_cast<const Bitmap*>(&o)) bits |= kBitmap;
+    if (dynamic_cast<const Shape*>(&o)) bits |= kShape;
+    if (dynamic_cast<const TextField*>(&o)) bits |= kText;
+    if (dynamic_cast<const SimpleButton*>(&o)) bits |= kButton;
+    if (dynamic_cast<const DisplayObjectContainer*>(&o)) bits |= kContainer;
+    if (dynamic_cast<const Sprite*>(&o)) bits |= kSprite;
+    if (dynamic_cast<const MovieClip*>(&o)) bits |= kMovieClip;
+    return known.emplace(type, bits).first->second;
+}
+
+}  // namespace
+
+DisplayKind kindOf(const DisplayObject& o) {
+    // An object's class never changes once it is made: the answer is kept on
+    // the object. (Asked during construction it would be a base's answer; no
+    // constructor asks.)
+    uint8_t bits = o.kindBits_.load(std::memory_order_relaxed);
+    if (!bits) {
+        bits = classify(o);
+        o.kindBits_.store(bits, std::memory_order_relaxed);
+    }
     DisplayKind k;
-    k.bitmap = dynamic_cast<const Bitmap*>(&o) != nullptr;
-    k.shape = dynamic_cast<const Shape*>(&o) != nullptr;
-    k.text = dynamic_cast<const TextField*>(&o) != nullptr;
-    k.button = dynamic_cast<const SimpleButton*>(&o) != nullptr;
-    k.container = dynamic_cast<const DisplayObjectContainer*>(&o) != nullptr;
-    k.sprite = dynamic_cast<const Sprite*>(&o) != nullptr;
-    k.movieClip = dynamic_cast<const MovieClip*>(&o) != nullptr;
-    return known.emplace(type, k).first->second;
+    k.bitmap = bits & kBitmap;
+    k.shape = bits & kShape;
+    k.text = bits & kText;
+    k.button = bits & kButton;
+    k.container = bits & kContainer;
+    k.sprite = bits & kSprite;
+    k.movieClip = bits & kMovieClip;
+    return k;
 }
 
 template <>

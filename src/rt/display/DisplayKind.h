@@ -21,7 +21,7 @@ struct DisplayKind {
     bool bitmap = false, shape = false, text = false, button = false, container = false, sprite = false, movieClip = false;
 };
 
-const DisplayKind& kindOf(const DisplayObject& o);
+DisplayKind kindOf(const DisplayObject& o);
 
 // The object as T when it is one (T among the classes above), else null.
 template <class T>

@@ -9,6 +9,8 @@
 // the matrix is derived from them, so reading a property back gives what was
 // written even where the matrix could not tell (a negative scale, a rotation
 // at scale 0).
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 namespace rt {
 
 class DisplayObjectContainer;
+struct DisplayKind;
 class InteractiveObject;
 class Stage;
 class Transform;
@@ -165,6 +168,7 @@ protected:
 private:
     friend class DisplayObjectContainer;
     friend class Transform;
+    friend DisplayKind kindOf(const DisplayObject& o);
 
     void rebuildMatrix() const;
     bool axisAligned() const;
@@ -182,6 +186,9 @@ private:
     std::vector<BitmapFilterPtr> filters_;
     std::shared_ptr<DisplayObject> mask_;
     std::weak_ptr<DisplayObject> maskOwner_;
+    // What kindOf() worked out for this object's class, kept so that later
+    // questions read one byte (0: not yet asked).
+    mutable std::atomic<uint8_t> kindBits_{0};
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
