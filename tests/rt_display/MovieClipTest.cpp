@@ -225,6 +225,19 @@ TEST(MovieClip, APictureThatComesBackIsReusedOnlyWhenUntouched) {
          [](const DisplayObjectPtr& o, auto&) { std::static_pointer_cast<Bitmap>(o)->bitmapData()->setPixel32(0, 0, 0xFF00FF00u); },
          false},
         {"a sprite", true, [](const DisplayObjectPtr&, auto&) {}, false},
+        // Changed by code that let go of it: a new one would not show the change.
+        {"tinted", false,
+         [](const DisplayObjectPtr& o, auto&) {
+             ColorTransformData tint;
+             tint.setColor(0xFF0000);
+             o->setColorTransform(tint);
+         },
+         false},
+        {"blended", false, [](const DisplayObjectPtr& o, auto&) { o->setBlendMode("add"); }, false},
+        {"listened to", false,
+         [](const DisplayObjectPtr& o, auto&) { o->addEventListener("click", fn([] {})); }, false},
+        {"faded by code (the frame sets alpha again)", false, [](const DisplayObjectPtr& o, auto&) { o->setAlpha(0.5); },
+         true},
     };
     struct Source : BitmapData::PixelSource {
         BitmapData::SharedPixels px;

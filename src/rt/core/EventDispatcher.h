@@ -47,6 +47,8 @@ public:
                           int priority = 0, bool useWeakReference = false);
     void removeEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
+    // Whether any listener of any type was ever added and is still listed.
+    bool hasAnyEventListener() const { return !listeners_.empty(); }
     // Removes every listener, of every type and phase, whose function belongs
     // to `owner` (see Function::setOwner); answers how many went. For an
     // object leaving for good, so that it need not list what it listened to.

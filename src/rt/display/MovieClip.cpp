@@ -233,7 +233,8 @@ void MovieClip::placeFrame(int frame) {
 // whose pixels are still its picture's, unwritten, shows what a new one would
 // when its key comes back: it is kept and placed again instead. Anything else
 // (clips with timelines of their own, sprites, text, a bitmap or pixels code
-// still holds or wrote to) is built anew as the key returns.
+// still holds or wrote to, a bitmap code tinted, filtered or listened to) is
+// built anew as the key returns.
 void MovieClip::retire(int key, DisplayObjectPtr object) {
     if (!kindOf(*object).bitmap) return;
     for (auto& r : retired_)
@@ -244,12 +245,22 @@ void MovieClip::retire(int key, DisplayObjectPtr object) {
     retired_.emplace_back(key, std::move(object));
 }
 
+// Whether code changed what a placement does not set again (colour but for
+// alpha, blend, caching, filters, masks, listeners) while the object was shown:
+// such an object would not show or answer as a new one.
+static bool looksAsBuilt(const DisplayObject& obj) {
+    ColorTransformData colour = obj.colorTransform();
+    colour.alphaMultiplier = 1;
+    return colour == ColorTransformData{} && obj.blendMode() == "normal" && !obj.cacheAsBitmap() &&
+           obj.filterList().empty() && !obj.mask() && !obj.isMask() && !obj.hasAnyEventListener();
+}
+
 DisplayObjectPtr MovieClip::reuseRetired(int key) {
     for (auto it = retired_.begin(); it != retired_.end(); ++it) {
         if (it->first != key) continue;
         DisplayObjectPtr obj = std::move(it->second);
         retired_.erase(it);
-        if (obj.use_count() != 1 || obj->parentRaw()) return nullptr;
+        if (obj.use_count() != 1 || obj->parentRaw() || !looksAsBuilt(*obj)) return nullptr;
         const BitmapDataPtr& pixels = static_cast<Bitmap&>(*obj).bitmapData();
         if (!pixels || pixels.use_count() != 1 || !pixels->source() || pixels->disposed()) return nullptr;
         return obj;
