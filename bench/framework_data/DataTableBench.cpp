@@ -6,24 +6,15 @@
 
 #include <string>
 
+#include "../common/SaveBenchSupport.h"
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/JTaskDatas.h"
 #include "rt/system/Loop.h"
 
 using namespace marbek;
+using benchsupport::taskFile;
 
 namespace {
-
-std::string taskFile(int tasks) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tasks>\n";
-    for (int id = 1; id <= tasks; ++id)
-        s += "  <task><id>" + std::to_string(id) +
-             "</id><taskName>甜心约会</taskName><taskType>1</taskType><scoreMax>5</scoreMax>"
-             "<clothesId>2</clothesId><clothesIdMin>2</clothesIdMin><clothesIdMax>4</clothesIdMax><star>1</star>"
-             "<money>100</money><describe1>one</describe1><describe2>two</describe2><describe3>three</describe3>"
-             "</task>\n";
-    return s + "</tasks>\n";
-}
 
 void BM_TaskTable(benchmark::State& state) {
     const int tasks = static_cast<int>(state.range(0));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/SaveBenchSupport.h"
 #include "framework/data/JLocalDatas.h"
 #include "framework/system/JLocalControl.h"
 #include "rt/io/AtomicWriter.h"
@@ -18,30 +19,12 @@
 #include "rt/system/Date.h"
 
 using namespace marbek;
+using benchsupport::StorageFolder;
 using rt::Array;
 using rt::Object;
 using rt::Value;
 
 namespace {
-
-class StorageFolder {
-public:
-    StorageFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "marbek-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-        rt::File::setStorageDirectory(path_);
-    }
-    ~StorageFolder() {
-        rt::AtomicWriter::instance().flush();  // nothing lands in a folder that is gone
-        rt::File::resetDirectories();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::string path_;
-};
 
 std::shared_ptr<Object> bag(int items, int money) {
     auto list = Array::make();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/SaveBenchSupport.h"
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/JTaskDatas.h"
 #include "framework/system/JControlManager.h"
@@ -21,39 +22,10 @@
 #include "rt/system/Loop.h"
 
 using namespace marbek;
+using benchsupport::StorageFolder;
+using benchsupport::taskFile;
 
 namespace {
-
-std::string taskFile(int tasks) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tasks>\n";
-    for (int id = 1; id <= tasks; ++id)
-        s += "  <task><id>" + std::to_string(id) +
-             "</id><taskName>甜心约会</taskName><taskType>1</taskType><scoreMax>5</scoreMax>"
-             "<clothesId>2</clothesId><clothesIdMin>2</clothesIdMin><clothesIdMax>4</clothesIdMax><star>1</star>"
-             "<money>100</money><describe1>one</describe1><describe2>two</describe2><describe3>three</describe3>"
-             "</task>\n";
-    return s + "</tasks>\n";
-}
-
-// A private storage folder for the save file, removed with everything in it.
-class StorageFolder {
-public:
-    StorageFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "marbek-task-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-        rt::File::setStorageDirectory(path_);
-    }
-    ~StorageFolder() {
-        rt::AtomicWriter::instance().flush();  // nothing lands in a folder that is gone
-        rt::File::resetDirectories();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::string path_;
-};
 
 void BM_TaskSave(benchmark::State& state) {
     const int tasks = static_cast<int>(state.range(0));
