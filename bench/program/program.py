@@ -60,19 +60,26 @@ def tour(marbek, window, keep):
         cmd.append("--headless")
     spawned = time.time() * 1e3
     run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
-    # The metrics may lie in the storage folder: read them before it goes.
+    m = read_record(run, metrics, storage, f"the {'window' if window else 'headless'} tour")
+    if m is None:
+        return None
+    m["spawnedMs"] = spawned - m["startEpochMs"]  # negative: before the record began
+    if window:
+        # xvfb-run starts an X server first: the program's own exec is its start.
+        m["spawnedMs"] = m["execMs"]
+    return m
+
+
+def read_record(run, metrics, storage, what):
+    """A run's metrics record, or None (said on stdout) when the run failed.
+    The record may lie in the storage folder: it is read before the folder goes."""
     m = None
     if run.returncode == 0 and os.path.exists(metrics):
         with open(metrics) as f:
             m = json.load(f)
     shutil.rmtree(storage, ignore_errors=True)
     if m is None:
-        print(f"  the {'window' if window else 'headless'} tour failed ({run.returncode}): {run.stderr[-400:]}")
-        return None
-    m["spawnedMs"] = spawned - m["startEpochMs"]  # negative: before the record began
-    if window:
-        # xvfb-run starts an X server first: the program's own exec is its start.
-        m["spawnedMs"] = m["execMs"]
+        print(f"  {what} failed ({run.returncode}): {run.stderr[-400:]}")
     return m
 
 
@@ -392,13 +399,8 @@ def hostile_tour(marbek, case, window, keep):
     if keep:
         with open(metrics.replace("-metrics.json", "-stderr.txt"), "w") as f:
             f.write(run.stderr)
-    m = None
-    if run.returncode == 0 and os.path.exists(metrics):
-        with open(metrics) as f:
-            m = json.load(f)
-    shutil.rmtree(storage, ignore_errors=True)
+    m = read_record(run, metrics, storage, f"{case['name']}: the tour")
     if m is None:
-        print(f"  {case['name']}: the tour failed ({run.returncode}): {run.stderr[-400:]}")
         return None
     m["serverMostOpen"] = server.most
     m["serverRequests"] = server.requests
