@@ -485,6 +485,10 @@ def main():
     row("headless, worst frame of the tour / memcpy", headless and worst(headless), copy)
     row("window, worst frame of the tour / memcpy", window and worst(window), copy)
     row("window, worst frame's main-thread CPU / memcpy", window and worst_thread_cpu(window), copy)
+    if window:
+        # A frame that stopped waiting for the decode workers decodes the rest itself.
+        gave_up = sum(1 for x in window["milestones"] if x["what"] == "frame drawn without waiting longer for decodes")
+        print(f"  {'window, frames that stopped waiting for decodes':<52} {gave_up:8d}")
     for name, m in (("headless", headless), ("window", window)):
         if not m:
             continue

@@ -9,6 +9,7 @@
 #include "MediaHooks.h"
 #include "NativeViewLayer.h"
 #include "PngCodec.h"
+#include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
 #include "rt/io/AtomicFile.h"
@@ -155,7 +156,11 @@ void Runtime::frameRender() {
     // would decode them on this thread and hold the frame. They decode on the
     // workers while the window shows its last picture a frame or two longer
     // (never more than a few), and the frame after draws the screen.
-    const bool drawn = renderStageAndViews(heldForDecodes_ < kFramesHeldForDecodes);
+    const bool mayHold = heldForDecodes_ < kFramesHeldForDecodes;
+    // A run that measures itself notes where the workers did not keep up: that
+    // frame decodes what is left on this thread.
+    if (!mayHold && milestonesRecorded()) markMilestone("frame drawn without waiting longer for decodes");
+    const bool drawn = renderStageAndViews(mayHold);
     if (metrics_) metrics_->presentBegin();
     if (!drawn) {
         ++heldForDecodes_;
