@@ -1,6 +1,7 @@
 // A frame that would show a library picture not decoded yet can be held: the
 // picture decodes on a worker meanwhile, the frame keeps what it held, and
 // the frame drawn after is the one a frame drawn at once would have been.
+// Only pictures large enough to cost the frame are worth holding it for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int kHoldW = 48, kHoldH = 32;
+// A picture large enough to hold a frame for (400 x 400), and a small one.
+constexpr uint32_t kLargeW = 400, kLargeH = 400, kSmallW = 20, kSmallH = 12;
 
 // Every pixel differs, so a picture drawn wrong or not at all shows.
 rt::image::Pixels stripedPicture(uint32_t w, uint32_t h) {
@@ -38,7 +41,8 @@ struct DecodeHold : ::testing::Test {
         rt::installMediaHooks();
         stage = rt::Stage::create(kHoldW, kHoldH);
         rt::lib::Library lib;
-        lib.addBitmap("hold_Pic", rt::image::encodePng(stripedPicture(20, 12)));
+        lib.addBitmap("hold_Pic", rt::image::encodePng(stripedPicture(kLargeW, kLargeH)));
+        lib.addBitmap("small_Pic", rt::image::encodePng(stripedPicture(kSmallW, kSmallH)));
         const std::vector<uint8_t> file = rt::lib::write(lib);
         library = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "test");
         stage->setColor(0xFFFFFF);
@@ -96,7 +100,23 @@ TEST_F(DecodeHold, AFrameNotAllowedToHoldDecodesAndDraws) {
     EXPECT_TRUE(decoded());
     const rt::PixelsRef f = renderer.frame();
     // The picture's top left pixel, where the bitmap stands.
-    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(20, 12).argb[0]);
+    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(kLargeW, kLargeH).argb[0]);
+}
+
+// A small picture decodes on the frame's own thread: the frame that shows it
+// first draws it, as a frame-by-frame animation needs on every frame.
+TEST_F(DecodeHold, ASmallPictureIsDrawnAtOnceWithoutHoldingTheFrame) {
+    auto small = rt::Bitmap::make(library->construct("small_Pic").as<rt::BitmapData>());
+    small->setX(10);
+    small->setY(8);
+    stage->addChild(small);
+    ASSERT_FALSE(library->picture(1)->decoded());
+    rt::Renderer renderer;
+    renderer.renderStage(*stage, kHoldW, kHoldH, true);
+    EXPECT_FALSE(renderer.stats().held);
+    EXPECT_TRUE(library->picture(1)->decoded());
+    const rt::PixelsRef f = renderer.frame();
+    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(kSmallW, kSmallH).argb[0]);
 }
 
 }  // namespace

@@ -27,9 +27,15 @@ constexpr int kMaxMaskDepth = 4;
 
 // A bitmap still showing a library picture that is not decoded: its decode
 // is asked for, to run on a worker.
+// A picture smaller than this decodes on the runtime's thread in about a
+// millisecond, less than a held frame costs the screen. A frame-by-frame
+// animation shows a new small picture on every frame: holding for each would
+// hold the screen until the animation's pictures had all been decoded once.
+constexpr int64_t kBytesWorthHoldingFor = 512 * 1024;
+
 bool waitsForDecode(const BitmapData& bitmap) {
     auto picture = std::dynamic_pointer_cast<Picture>(bitmap.source());
-    if (!picture || picture->decoded()) return false;
+    if (!picture || picture->decodedSize() < kBytesWorthHoldingFor || picture->decoded()) return false;
     PictureCache::instance().decodeSoon(picture);
     return true;
 }
