@@ -455,6 +455,8 @@ def main():
         else:
             print(__doc__)
             return 2
+    if keep:
+        os.makedirs(keep, exist_ok=True)
     marbek = os.path.join(bindir, "marbek")
     if not os.access(marbek, os.X_OK):
         print(f"program: no marbek at {marbek}")
