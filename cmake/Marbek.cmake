@@ -58,4 +58,8 @@ function(marbek_bench name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  # Each benchmark is run once, briefly, with the tests: one that can no
+  # longer set up its world fails there instead of printing "not measured".
+  # Its figures are not looked at.
+  add_test(NAME bench.${name}.runs COMMAND ${name} --benchmark_min_time=0.001)
 endfunction()

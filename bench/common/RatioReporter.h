@@ -20,8 +20,12 @@ public:
         ratios_.push_back({std::move(label), std::move(figure), std::move(floor)});
     }
 
+    // Whether a benchmark stopped with an error (its world could not be set up).
+    bool failed() const { return failed_; }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
+            failed_ = failed_ || r.error_occurred;
             if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred) continue;
             const std::string name = r.run_name.function_name;
             seconds_[name] = r.real_accumulated_time / double(r.iterations);
@@ -49,6 +53,7 @@ private:
     };
     std::vector<Line> ratios_;
     std::map<std::string, double> seconds_;
+    bool failed_ = false;
 };
 
 // The usual main(), with the given ratios reported at the end.
@@ -59,7 +64,7 @@ inline int runWithRatios(int argc, char** argv, const std::vector<std::vector<st
     for (const auto& r : ratios) reporter.ratio(r.at(0), r.at(1), r.at(2));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }
 
 }  // namespace bench
