@@ -184,8 +184,10 @@ TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
 }
 
 // A device that takes long to open is opened on a thread of its own: the
-// frames go on meanwhile, and the first sound waits for it rather than
-// playing into the silent backend.
+// frames go on meanwhile, and a sound played before it answers waits, at its
+// start position, for the output that comes in (the device, or the silent one
+// when the device is refused): nothing waits for the device, and nothing of
+// the sound is lost.
 struct OpeningDevice {
     std::promise<void> started, release;
     std::shared_future<void> released = release.get_future().share();
@@ -214,36 +216,87 @@ struct OpeningDevice {
     }
 };
 
-TEST_F(SoundTest, ADeviceStillOpeningHoldsNoFrameAndTheFirstSoundPlaysOnIt) {
+TEST_F(SoundTest, ASoundPlayedWhileTheDeviceOpensStartsOnItWhenItIsTakenIn) {
     int prepared = 0;
     OpeningDevice device;
     device.prepared = &prepared;
-    rt::AudioEngine::instance().useBackendSoon(device.opener());
+    auto& engine = rt::AudioEngine::instance();
+    auto& loop = rt::Loop::instance();
+    loop.setFrameRate(100);
+    engine.useBackendSoon(device.opener());
     device.started.get_future().wait();
-    // The device is still opening: frames run without it.
-    for (int i = 0; i < 3; ++i) rt::Loop::instance().pump();
-    std::thread opens([&] { device.release.set_value(); });
-    auto sound = rt::Sound::fromBytes(marbek::testing::wav(200), "Click");
-    EXPECT_TRUE(sound->play());
-    opens.join();
+    // The device has not answered: frames and the play go on without it (a
+    // play that waited for it would never return here).
+    auto music = rt::Sound::fromBytes(marbek::testing::wav(500), "Music")->play(100);
+    ASSERT_TRUE(music);
+    int done = 0;
+    completions(music, done);
+    loop.advance(300);
+    EXPECT_TRUE(music->playing());
+    EXPECT_DOUBLE_EQ(100, music->position()) << "a waiting sound stands at its start";
+    EXPECT_EQ(0, prepared);
+
+    device.release.set_value();
+    auto* taken = dynamic_cast<OpeningDevice::Device*>(&engine.backend());
+    ASSERT_TRUE(taken) << "not taken in";
     EXPECT_EQ(1, prepared);
-    EXPECT_TRUE(dynamic_cast<OpeningDevice::Device*>(&rt::AudioEngine::instance().backend())) << "not taken in";
+    EXPECT_TRUE(taken->playing(0)) << "the waiting sound started on the device";
+    // It plays its whole 400 ms from the moment it started.
+    loop.advance(390);
+    EXPECT_EQ(0, done);
+    EXPECT_NEAR(490, music->position(), 10);
+    loop.advance(30);
+    EXPECT_EQ(1, done);
+    EXPECT_DOUBLE_EQ(500, music->position());
 }
 
-TEST_F(SoundTest, ADeviceThatFailsToOpenIsNamedOnceAndSoundsPlaySilently) {
+TEST_F(SoundTest, SoundsWaitingForARefusedDeviceArePlayedSilentlyAndTheRefusalIsNamedOnce) {
     marbek::testing::TraceCapture trace;
     OpeningDevice device;
     device.fails = true;
-    device.release.set_value();
+    auto& loop = rt::Loop::instance();
+    loop.setFrameRate(100);
     rt::AudioEngine::instance().useBackendSoon(device.opener());
+    device.started.get_future().wait();
     auto sound = rt::Sound::fromBytes(marbek::testing::wav(200), "Click");
-    EXPECT_TRUE(sound->play());
-    EXPECT_TRUE(sound->play());
-    rt::Loop::instance().pump();
+    auto first = sound->play(), second = sound->play();
+    ASSERT_TRUE(first && second);
+    int done = 0;
+    completions(first, done);
+    completions(second, done);
+    device.release.set_value();
+    ASSERT_TRUE(silent().playing(0) && silent().playing(1)) << "both started on the silent output";
     EXPECT_EQ(1u, trace.count("sound: no device here; playing silently")) << trace.text();
+    loop.advance(250);
+    EXPECT_EQ(2, done);
 }
 
-TEST_F(SoundTest, GoingSilentWhileADeviceOpensDropsTheDevice) {
+TEST_F(SoundTest, ASoundStoppedOrFadedWhileWaitingStartsAsItWasLeft) {
+    int prepared = 0;
+    OpeningDevice device;
+    device.prepared = &prepared;
+    auto& engine = rt::AudioEngine::instance();
+    engine.useBackendSoon(device.opener());
+    device.started.get_future().wait();
+    auto sound = rt::Sound::fromBytes(marbek::testing::wav(1000), "Click");
+    auto stopped = sound->play(250), faded = sound->play();
+    ASSERT_TRUE(stopped && faded);
+    stopped->stop();
+    faded->setSoundTransform(rt::SoundTransform::make(0.25, 0.5));
+    EXPECT_FALSE(stopped->playing());
+    EXPECT_DOUBLE_EQ(250, stopped->position());
+
+    device.release.set_value();
+    auto* taken = dynamic_cast<OpeningDevice::Device*>(&engine.backend());
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(1, engine.activeVoices()) << "the stopped sound never starts";
+    EXPECT_TRUE(taken->playing(0));
+    EXPECT_FALSE(taken->playing(1));
+    EXPECT_DOUBLE_EQ(0.25, taken->volume(0));
+    EXPECT_DOUBLE_EQ(0.5, taken->pan(0));
+}
+
+TEST_F(SoundTest, GoingSilentWhileADeviceOpensDropsTheDeviceAndPlaysWhatWaited) {
     int prepared = 0;
     bool destroyed = false;
     OpeningDevice device;
@@ -251,10 +304,13 @@ TEST_F(SoundTest, GoingSilentWhileADeviceOpensDropsTheDevice) {
     device.destroyed = &destroyed;
     rt::AudioEngine::instance().useBackendSoon(device.opener());
     device.started.get_future().wait();
+    auto waited = rt::Sound::fromBytes(marbek::testing::wav(200), "Click")->play();
+    ASSERT_TRUE(waited);
     std::thread opens([&] { device.release.set_value(); });
     rt::AudioEngine::instance().useSilent();
     opens.join();
     EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(silent().playing(0)) << "the waiting sound plays on the silent output";
     EXPECT_TRUE(rt::Sound::fromBytes(marbek::testing::wav(200), "Click")->play());
     EXPECT_EQ(0, prepared);
     EXPECT_FALSE(dynamic_cast<OpeningDevice::Device*>(&rt::AudioEngine::instance().backend()));

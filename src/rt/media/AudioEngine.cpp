@@ -32,6 +32,8 @@ AudioEngine::AudioEngine() {
     loop.addResetHandler([] {
         AudioEngine& e = AudioEngine::instance();
         e.dropOpening();
+        // Plays that waited for the dropped device end with the rest.
+        for (Voice& v : e.voices_) v.waiting.reset();
         e.installBackend(std::make_unique<SilentAudioBackend>(kVoices));
         e.masterVolume_ = 1;
         e.masterPan_ = 0;
@@ -39,8 +41,11 @@ AudioEngine::AudioEngine() {
 }
 
 void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
+    std::vector<Voice> waiting;
     for (size_t i = 0; i < voices_.size(); ++i) {
-        if (voices_[i].channel) {
+        if (voices_[i].waiting) {
+            waiting.push_back(std::move(voices_[i]));
+        } else if (voices_[i].channel) {
             backend_->stop(static_cast<int>(i));
             voices_[i].channel->endPosition_ = voices_[i].channel->positionAt(Loop::instance().now());
             voices_[i].channel->playing_ = false;
@@ -51,6 +56,12 @@ void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
     voices_.assign(static_cast<size_t>(backend->voiceCount()), Voice{});
     currentIds_ = std::make_unique<std::atomic<uint64_t>[]>(voices_.size());
     for (size_t i = 0; i < voices_.size(); ++i) currentIds_[i] = 0;
+    waiting.resize(std::min(waiting.size(), voices_.size()));
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        waiting[i].channel->slot_ = static_cast<int>(i);
+        currentIds_[i] = waiting[i].id;
+        voices_[i] = std::move(waiting[i]);
+    }
     backend->setEndListener([](int slot) {
         // Maybe on the audio thread: note which play ended and let the loop decide.
         AudioEngine& e = AudioEngine::instance();
@@ -60,6 +71,37 @@ void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
     });
     backend_ = std::move(backend);
     ++backendSerial_;
+    if (!opening_.valid()) startWaitingVoices();
+}
+
+void AudioEngine::startWaitingVoices() {
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
+        if (!v.waiting) continue;
+        const auto data = std::move(v.waiting);
+        const std::string name = std::move(v.waitingName);
+        v.waiting.reset();
+        if (startVoice(static_cast<int>(i), *data, name)) continue;
+        v.channel->endPosition_ = v.channel->startMs_;
+        v.channel->playing_ = false;
+        v.channel.reset();
+        v.id = 0;
+        currentIds_[i] = 0;
+    }
+}
+
+bool AudioEngine::startVoice(int slot, SoundData& data, const std::string& name) {
+    if (data.clipBackend != backendSerial_) {
+        std::string error;
+        data.clip = backend_->prepare(*data.bytes, *data.info, &error);
+        data.clipBackend = backendSerial_;
+        if (!data.clip) logError("sound " + name + ": " + error);
+    }
+    if (!data.clip) return false;
+    SoundChannel& channel = *voices_[static_cast<size_t>(slot)].channel;
+    channel.startedAt_ = Loop::instance().now();
+    return backend_->start(slot, data.clip, channel.startMs_, channel.plays_, mixVolume(channel.volume_),
+                           mixPan(channel.pan_));
 }
 
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
@@ -84,6 +126,7 @@ void AudioEngine::adoptOpened(bool wait) {
     Opened o = opening_.get();
     if (!o.backend) {
         logError("sound: " + o.error + "; playing silently");
+        startWaitingVoices();
         return;
     }
     installBackend(std::move(o.backend));
@@ -107,16 +150,9 @@ void AudioEngine::useSilent() {
 double AudioEngine::mixPan(double pan) const { return std::clamp(pan + masterPan_, -1.0, 1.0); }
 
 SoundChannelPtr AudioEngine::play(Sound& sound, double startMs, int loops, const SoundTransformPtr& transform) {
-    adoptOpened(true);
+    adoptOpened(false);
     SoundData& data = *sound.data_;
     if (!data.info) return nullptr;
-    if (data.clipBackend != backendSerial_) {
-        std::string error;
-        data.clip = backend_->prepare(*data.bytes, *data.info, &error);
-        data.clipBackend = backendSerial_;
-        if (!data.clip) logError("sound " + sound.name_ + ": " + error);
-    }
-    if (!data.clip) return nullptr;
 
     auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.channel; });
     if (free == voices_.end()) return nullptr;
@@ -129,15 +165,23 @@ SoundChannelPtr AudioEngine::play(Sound& sound, double startMs, int loops, const
     const double pan = transform ? transform->pan : 0.0;
 
     const uint64_t id = nextVoiceId_++;
-    currentIds_[static_cast<size_t>(slot)] = id;
+    // Until it starts, the channel stands at its start position.
     auto channel = std::make_shared<SoundChannel>(SoundChannel::Private{}, id, slot, startMs, length, plays,
-                                                  Loop::instance().now(), volume, pan);
-    if (!backend_->start(slot, data.clip, startMs, plays, mixVolume(volume), mixPan(pan))) {
-        currentIds_[static_cast<size_t>(slot)] = 0;
-        return nullptr;
-    }
+                                                  SoundChannel::kNotStarted, volume, pan);
     free->id = id;
     free->channel = channel;
+    currentIds_[static_cast<size_t>(slot)] = id;
+    if (opening_.valid()) {
+        free->waiting = sound.data_;
+        free->waitingName = sound.name_;
+        return channel;
+    }
+    if (!startVoice(slot, data, sound.name_)) {
+        currentIds_[static_cast<size_t>(slot)] = 0;
+        free->id = 0;
+        free->channel.reset();
+        return nullptr;
+    }
     return channel;
 }
 
@@ -154,8 +198,7 @@ void AudioEngine::stopChannel(SoundChannel& channel) {
     // no play and is ignored.
     currentIds_[static_cast<size_t>(channel.slot_)] = 0;
     backend_->stop(channel.slot_);
-    v.channel.reset();
-    v.id = 0;
+    v = Voice{};
 }
 
 void AudioEngine::revoice(const SoundChannel& channel) {

@@ -22,6 +22,7 @@
 namespace rt {
 
 class Sound;
+struct SoundData;
 
 class AudioEngine {
 public:
@@ -34,9 +35,11 @@ public:
     // On failure it logs why and keeps the silent backend.
     void useDevice();
     // Opens a backend on a thread of its own (nullptr with a reason: the
-    // silent backend stays). Until it is taken in, sounds would play on the
-    // silent one; so the first play, or a frame once it is open, takes it in,
-    // the play waiting for it if it must: no sound is lost.
+    // silent backend stays). A frame, or a play, takes it in once it is open.
+    // Meanwhile nothing waits for it: a play gets its channel at once, which
+    // holds its voice at its start position and starts on the backend that
+    // comes in (the device, or the silent one if the device is refused), so
+    // no sound is lost or cut short.
     using BackendOpener = std::function<std::unique_ptr<AudioBackend>(std::string* error)>;
     void useBackendSoon(BackendOpener open);
     void useSilent();
@@ -57,7 +60,13 @@ public:
 private:
     friend class SoundChannel;
     AudioEngine();
+    // Voices waiting for a device being opened move to the new backend, and
+    // start on it unless a device is still being opened.
     void installBackend(std::unique_ptr<AudioBackend> backend);
+    // Starts a voice whose play waited for the device (false: it could not,
+    // and its channel has ended where it stood).
+    void startWaitingVoices();
+    bool startVoice(int slot, SoundData& data, const std::string& name);
     // Takes in a backend opened on its thread: when it is open, or (wait)
     // after waiting for it.
     void adoptOpened(bool wait);
@@ -73,6 +82,9 @@ private:
     struct Voice {
         uint64_t id = 0;
         SoundChannelPtr channel;  // held while it plays, so listeners hear "soundComplete"
+        // Set while the play waits for a device being opened: what to start.
+        std::shared_ptr<SoundData> waiting;
+        std::string waitingName;
     };
     std::unique_ptr<AudioBackend> backend_;
     struct Opened {

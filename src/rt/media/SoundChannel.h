@@ -3,6 +3,7 @@
 // it never touches the mixer again, even when the mixer has given its voice
 // to another sound. Sends "soundComplete" (on the loop) when it plays to its end.
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "SoundTransform.h"
@@ -27,6 +28,9 @@ public:
 
     // Not user-constructible; Sound::play makes channels.
     struct Private {};
+    // The start time of a play that waits for its output: its position stays
+    // at its start until the engine starts it.
+    static constexpr double kNotStarted = std::numeric_limits<double>::infinity();
     SoundChannel(Private, uint64_t voiceId, int slot, double startMs, double lengthMs, int plays, double startedAt,
                  double volume, double pan);
 
