@@ -7,6 +7,7 @@
 #include <string>
 #include <cmath>
 
+#include "rt/core/Milestones.h"
 #include "rt/system/Keyboard.h"
 
 namespace rt {
@@ -53,6 +54,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+    if (milestonesRecorded()) markMilestone("window: video system started");
     // Without a display SDL falls back to drivers that show nothing; a window
     // nobody can see is no use unless it was asked for by name (tests).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -88,6 +90,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    if (milestonesRecorded()) markMilestone("window: made");
     // The window's own pixels, sent up a rectangle at a time, cost a fraction
     // of a renderer that composites and swaps the whole window on every
     // present; and SDL must not put such a renderer behind them either.
@@ -104,6 +107,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
                      SDL_GetError());
     }
     if (!w->useSurface_ && !w->openRenderer(error)) return nullptr;
+    if (milestonesRecorded()) markMilestone("window: pixels ready");
     w->updateViewport();
     return w;
 }
