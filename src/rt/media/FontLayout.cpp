@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <thread>
 
 #include "rt/core/Value.h"
 
@@ -10,10 +11,12 @@ namespace rt {
 
 namespace {
 
-// One pango context for the whole program: the runtime draws on one thread.
+// One pango context for the whole program: the runtime draws on one thread
+// (the start may make it on a worker, which hands it over when it ends). Its
+// font map is its own, not the default one of the thread that made it.
 PangoContext* sharedContext() {
     static PangoContext* context = [] {
-        PangoFontMap* map = pango_cairo_font_map_get_default();
+        PangoFontMap* map = pango_cairo_font_map_new();
         PangoContext* c = pango_font_map_create_context(map);
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -22,6 +25,7 @@ PangoContext* sharedContext() {
         pango_cairo_context_set_font_options(c, options);
         cairo_font_options_destroy(options);
         pango_context_set_round_glyph_positions(c, FALSE);
+        g_object_unref(map);  // the context holds it
         return c;
     }();
     return context;
@@ -148,7 +152,9 @@ void FontLayout::draw(cairo_t* cr, double x, double y) const {
     cairo_restore(cr);
 }
 
-void FontLayout::warmUp() {
+namespace {
+
+void layOutAndDrawALittle() {
     FontLayoutRequest request;
     request.text = "Marbek 0123 \xE6\x9C\x8D\xE8\xA3\x85";  // and two Chinese characters
     FontLayout layout(request);
@@ -157,6 +163,34 @@ void FontLayout::warmUp() {
     layout.draw(cr, 0, 0);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+// The worker of warmUpInBackground; joined by warmUp, or at exit at the latest.
+struct Starter {
+    std::thread thread;
+    ~Starter() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Starter& starter() {
+    static Starter s;
+    return s;
+}
+
+}  // namespace
+
+void FontLayout::warmUp() {
+    if (starter().thread.joinable()) {
+        starter().thread.join();
+        return;
+    }
+    layOutAndDrawALittle();
+}
+
+void FontLayout::warmUpInBackground() {
+    if (starter().thread.joinable()) return;
+    starter().thread = std::thread(layOutAndDrawALittle);
 }
 
 }  // namespace rt

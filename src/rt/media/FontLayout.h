@@ -79,7 +79,11 @@ public:
     // Starts the font system (fontconfig's font list, pango's fallback fonts,
     // the glyph rasteriser) by laying out and drawing a little Latin and
     // Chinese text, so that the first text of the game does not wait for it.
+    // After warmUpInBackground, waits for that worker instead.
     static void warmUp();
+    // The same on a worker, while the caller does other things (opens the
+    // window); no text may be laid out until warmUp has returned.
+    static void warmUpInBackground();
 
 private:
     PangoLayout* layout_ = nullptr;
