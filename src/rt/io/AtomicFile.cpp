@@ -226,11 +226,15 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
         ::close(fd);
         fail("cannot read", path, EISDIR);
     }
-    std::vector<uint8_t> out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[65536];
+    // Read straight into the result: a copy through a small buffer cost as
+    // much again as the read for the start's large art files. Past the size
+    // known at the start (unknown, or the file grew) a block at a time.
+    std::vector<uint8_t> out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+    size_t filled = 0;
+    uint8_t more[16384];
     while (true) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const bool inPlace = filled < out.size();
+        ssize_t n = inPlace ? ::read(fd, out.data() + filled, out.size() - filled) : ::read(fd, more, sizeof more);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
@@ -238,8 +242,10 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
             fail("cannot read", path, err);
         }
         if (n == 0) break;
-        out.insert(out.end(), buf, buf + n);
+        if (!inPlace) out.insert(out.end(), more, more + n);
+        filled += static_cast<size_t>(n);
     }
+    out.resize(filled);
     ::close(fd);
     return out;
 }
