@@ -104,6 +104,8 @@ Runtime::Runtime(const RunOptions& options)
     loop.setFrameRate(stage_->frameRate());
     stage_->setFrameRateListener([](double fps) { Loop::instance().setFrameRate(fps); });
 
+    // The font system starts on a worker while the window opens.
+    FontLayout::warmUpInBackground();
     if (!options_.headless) {
         std::string error;
         window_ = Window::open("Marbek", device.screenWidth, device.screenHeight, options_.zoom, &error);
@@ -115,8 +117,8 @@ Runtime::Runtime(const RunOptions& options)
         AudioEngine::instance().useSilent();
     }
 
-    // The font system starts now, with the rest of the start-up, rather
-    // than on the frame that shows the first text.
+    // The font system is ready before the start, rather than on the frame
+    // that shows the first text.
     FontLayout::warmUp();
     if (metrics_) metrics_->milestone("fonts ready");
 
@@ -226,6 +228,7 @@ bool Runtime::writeWindowShot(const std::string& path, std::string* error) {
 
 int Runtime::run(const StartFunction& start) {
     if (start) start(stage_);
+    if (metrics_) metrics_->milestone("game started");
     // The application starts in front; a window's focus changes take over from here.
     Loop::instance().post([] { NativeApplication::nativeApplication()->setActive(true); });
     const int code = window_ ? runWindow() : runHeadless();
