@@ -6,6 +6,7 @@
 #include "SdlAudioBackend.h"
 #include "SilentAudioBackend.h"
 #include "Sound.h"
+#include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Loop.h"
 
@@ -126,10 +127,12 @@ void AudioEngine::adoptOpened(bool wait) {
     Opened o = opening_.get();
     if (!o.backend) {
         logError("sound: " + o.error + "; playing silently");
+        if (milestonesRecorded()) markMilestone("sound device refused");
         startWaitingVoices();
         return;
     }
     installBackend(std::move(o.backend));
+    if (milestonesRecorded()) markMilestone("sound device open");
 }
 
 void AudioEngine::dropOpening() {

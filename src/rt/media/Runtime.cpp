@@ -111,8 +111,9 @@ Runtime::Runtime(const RunOptions& options)
         window_ = Window::open("Marbek", device.screenWidth, device.screenHeight, options_.zoom, &error);
         if (!window_) throw std::runtime_error(error + " (try --headless)");
         if (metrics_) metrics_->milestone("window open");
+        // The device opens on a thread of its own; the record marks when the
+        // engine takes it in ("sound device open").
         AudioEngine::instance().useDevice();
-        if (metrics_) metrics_->milestone("sound ready");
     } else {
         AudioEngine::instance().useSilent();
     }
