@@ -135,6 +135,22 @@ def worst_thread_cpu(m):
     return max(f["threadCpu"] for f in fs)
 
 
+# The steps of the start that the run marks, where the record shows them.
+START_STEPS = ("window: video system started", "window open", "fonts ready", "game started",
+               "sound device open", "sound device refused", "first frame", "start screen")
+
+
+def start_steps(name, m):
+    """Each step of the start in ms from exec, then the load chain's last file."""
+    steps = [x for x in m["milestones"] if x["what"] in START_STEPS]
+    libs = [x for x in m["milestones"] if x["what"].startswith(("library ", "data "))]
+    if libs:
+        steps.append({"what": "last library or data file loaded", "ms": libs[-1]["ms"]})
+    steps.sort(key=lambda x: x["ms"])
+    print(f"  {name}, the start's steps from exec (ms): " +
+          ", ".join(f"{x['what']} {x['ms'] - m['spawnedMs']:.0f}" for x in steps))
+
+
 def first_frame_shown(m):
     """ms from the record's zero to the end of the first frame that put pixels on the screen."""
     f = next((f for f in frames(m) if f["presentedPixels"] > 0), None)
@@ -501,6 +517,7 @@ def main():
             logo = first_frame_shown(m)
             row("window, exec to first frame shown (the logo) / --help", logo and logo - m["spawnedMs"], helptime)
         libs = [x for x in m["milestones"] if x["what"].startswith(("library ", "data "))]
+        start_steps(name, m)
         if libs:
             row(f"{name}, exec to last library or data file loaded / cat", libs[-1]["ms"] - m["spawnedMs"], cat)
         row(f"{name}, peak memory (MiB) / 64 MiB", m["peakRssKiB"] / 1024, 64, "MiB")
