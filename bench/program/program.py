@@ -127,12 +127,18 @@ def worst(m):
     return max((f["update"] + f["render"] + f["present"] for f in fs), default=0)
 
 
-def worst_thread_cpu(m):
-    """The most CPU the runtime's thread spent in one frame (None: an older record)."""
+def worst_thread_cpu_frame(m):
+    """The frame in which the runtime's thread spent the most CPU (None: an older record)."""
     fs = frames(m)[30:]
     if not fs or "threadCpu" not in fs[0]:
         return None
-    return max(f["threadCpu"] for f in fs)
+    return max(fs, key=lambda f: f["threadCpu"])
+
+
+def worst_thread_cpu(m):
+    """The most CPU the runtime's thread spent in one frame (None: an older record)."""
+    f = worst_thread_cpu_frame(m)
+    return f and f["threadCpu"]
 
 
 # The steps of the start that the run marks, where the record shows them.
@@ -503,6 +509,12 @@ def main():
     row("headless, worst frame of the tour / memcpy", headless and worst(headless), copy)
     row("window, worst frame of the tour / memcpy", window and worst(window), copy)
     row("window, worst frame's main-thread CPU / memcpy", window and worst_thread_cpu(window), copy)
+    wf = window and worst_thread_cpu_frame(window)
+    if wf and "minorFaults" in wf:
+        # Faults in a long frame point at fresh memory touched (minor) or read from disk (major).
+        print(f"  {'window, worst frame: its page faults, minor / major':<52} {wf['minorFaults']:8d} / {wf['majorFaults']}"
+              f"  (at {wf['start'] / 1e3:.1f} s; update {wf['update']:.3g}, render {wf['render']:.3g},"
+              f" present {wf['present']:.3g} ms; {wf['presentedPixels']} px sent)")
     if window:
         # A frame that stopped waiting for the decode workers decodes the rest itself.
         gave_up = sum(1 for x in window["milestones"] if x["what"] == "frame drawn without waiting longer for decodes")

@@ -7,6 +7,10 @@
 // run lasts and written once, as JSON, when it ends: measuring adds no I/O
 // to the frame loop.
 //
+// Each frame also notes the page faults the runtime's thread took in it:
+// a long frame that spent its time having fresh memory zero-filled (or read
+// back from disk) shows it there.
+//
 // Times are milliseconds on the monotonic clock from the moment the record
 // was made (early in the bootstrap); `startEpochMs` ties that moment to the
 // wall clock so that an outside program can measure from its own exec call.
@@ -48,6 +52,9 @@ public:
         // The runtime's thread's own CPU time in the frame: on a busy machine
         // a frame's wall time also holds the time others had the core.
         double threadCpu = 0;
+        // Page faults of the runtime's thread in the frame: minor (memory
+        // mapped or zero-filled on first touch), major (read from disk).
+        uint64_t minorFaults = 0, majorFaults = 0;
     };
     const std::vector<Frame>& frames() const { return frames_; }
 
@@ -64,6 +71,7 @@ private:
     std::vector<Milestone> milestones_;
     double frameStart_ = 0, renderStart_ = 0, presentStart_ = 0;
     double frameThreadCpu_ = 0;
+    uint64_t frameMinorFaults_ = 0, frameMajorFaults_ = 0;
     double rendered_ = 0, presented_ = 0;
     uint64_t presentedPixels_ = 0;
     bool inFrame_ = false;
