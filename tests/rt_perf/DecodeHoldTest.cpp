@@ -119,4 +119,32 @@ TEST_F(DecodeHold, ASmallPictureIsDrawnAtOnceWithoutHoldingTheFrame) {
     EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(kSmallW, kSmallH).argb[0]);
 }
 
+// A new screen of many small pictures: the first frame decodes a few itself
+// and leaves the rest to the workers, held meanwhile, rather than decode
+// them all on its own thread; the frame after shows them all.
+TEST_F(DecodeHold, ManySmallPicturesAtOnceHoldTheFrameForTheWorkers) {
+    // Each under the size worth holding for; together well over what one frame decodes.
+    constexpr uint32_t kTileW = 200, kTileH = 200;
+    constexpr int kTiles = 24;
+    rt::lib::Library lib;
+    for (int i = 0; i < kTiles; ++i) lib.addBitmap("tile_" + std::to_string(i), rt::image::encodePng(stripedPicture(kTileW, kTileH)));
+    const std::vector<uint8_t> file = rt::lib::write(lib);
+    auto tiles = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "tiles");
+    for (int i = 0; i < kTiles; ++i) {
+        auto b = rt::Bitmap::make(tiles->construct("tile_" + std::to_string(i)).as<rt::BitmapData>());
+        b->setX(i % 6 - 4);
+        b->setY(i / 6 - 3);
+        stage->addChild(b);
+    }
+    rt::Renderer held, atOnce;
+    held.renderStage(*stage, kHoldW, kHoldH, true);
+    EXPECT_TRUE(held.stats().held);
+    rt::PictureCache::instance().waitForPrefetches();
+    for (int i = 0; i < kTiles; ++i) EXPECT_TRUE(tiles->picture(uint32_t(i))->decoded()) << "tile " << i;
+    held.renderStage(*stage, kHoldW, kHoldH, true);
+    EXPECT_FALSE(held.stats().held);
+    atOnce.renderStage(*stage, kHoldW, kHoldH);
+    EXPECT_EQ(marbek::testing::copyOf(held), marbek::testing::copyOf(atOnce));
+}
+
 }  // namespace

@@ -25,20 +25,34 @@ namespace {
 // Masks of masks are followed this deep (the renderer draws no deeper).
 constexpr int kMaxMaskDepth = 4;
 
-// A bitmap still showing a library picture that is not decoded: its decode
-// is asked for, to run on a worker.
 // A picture smaller than this decodes on the runtime's thread in about a
 // millisecond, less than a held frame costs the screen. A frame-by-frame
 // animation shows a new small picture on every frame: holding for each would
 // hold the screen until the animation's pictures had all been decoded once.
 constexpr int64_t kBytesWorthHoldingFor = 512 * 1024;
+// But a new screen shows dozens of small pictures at once, which would cost
+// its first frame ten milliseconds and more: a frame decodes small pictures
+// itself up to this many bytes, and leaves the rest to the workers.
+constexpr int64_t kBytesDecodedInAFrame = 512 * 1024;
 
-bool waitsForDecode(const BitmapData& bitmap) {
+}  // namespace
+
+// Whether the frame waits for the bitmap's library picture to decode: its
+// decode is then asked for, to run on a worker. Once the frame is to be held
+// anyway, every picture it still lacks goes to the workers.
+bool RenderSnapshot::waitsForDecode(const BitmapData& bitmap) {
     auto picture = std::dynamic_pointer_cast<Picture>(bitmap.source());
-    if (!picture || picture->decodedSize() < kBytesWorthHoldingFor || picture->decoded()) return false;
+    if (!picture || picture->decoded()) return false;
+    const int64_t bytes = picture->decodedSize();
+    if (!undecoded_ && bytes < kBytesWorthHoldingFor && bytes <= decodeBytesLeft_) {
+        decodeBytesLeft_ -= bytes;
+        return false;
+    }
     PictureCache::instance().decodeSoon(picture);
     return true;
 }
+
+namespace {
 
 uint64_t mix(uint64_t h, uint64_t w) {
     h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -91,6 +105,7 @@ void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitma
     clear();
     opaque_ = &opaque;
     skipUndecoded_ = skipUndecoded;
+    decodeBytesLeft_ = kBytesDecodedInAFrame;
     word(uint64_t(uint32_t(width)) << 32 | uint32_t(height));
     word(stage.color());
     const Place screen{MatrixData{}, PixelBox{0, 0, width, height}};

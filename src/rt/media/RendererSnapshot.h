@@ -27,6 +27,7 @@
 
 namespace rt {
 
+class BitmapData;
 class DisplayObject;
 class Stage;
 
@@ -43,7 +44,9 @@ public:
     // Takes the stage as it is now, for a frame of the given size. With
     // `skipUndecoded`, a library picture not decoded yet is not read (which
     // would decode it here): its decode is asked for on the workers and the
-    // snapshot only notes it, fit for nothing but being thrown away.
+    // snapshot only notes it, fit for nothing but being thrown away. Small
+    // pictures are the exception, up to a few hundred KiB of them a frame:
+    // they decode here, when read.
     void take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque, bool skipUndecoded = false);
     bool volatileContent() const { return volatile_; }
     // Whether a picture was skipped as not decoded yet.
@@ -75,6 +78,7 @@ private:
     void item(size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip, const PixelBox& box,
               const PixelBox& cover, bool volatileContent);
     bool sameKey(const Item& mine, const RenderSnapshot& other, const Item& theirs) const;
+    bool waitsForDecode(const BitmapData& bitmap);
 
     std::vector<uint64_t> words_;
     std::vector<uint64_t> keys_;
@@ -83,6 +87,7 @@ private:
     bool volatile_ = false;
     uint64_t volatileCount_ = 0;
     bool skipUndecoded_ = false, undecoded_ = false;
+    int64_t decodeBytesLeft_ = 0;  // small pictures this frame may still decode itself
     OpaqueBitmaps* opaque_ = nullptr;
 };
 
