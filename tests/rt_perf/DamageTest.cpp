@@ -302,4 +302,57 @@ TEST_F(Damage, DamageLimitedFramesEqualWholeFramesOverRandomChanges) {
   }
 }
 
+// Pictures on whole pixels, alone or in a translucent layer, cut cleanly at
+// the edge of the damage: such damage is drawn as it stands, with no margin
+// put back afterwards, and still equals the whole frame. A turned shape
+// reaching into the damage brings the margin back.
+TEST_F(Damage, DamageOfPicturesOnWholePixelsIsDrawnWithoutAMargin) {
+    constexpr int W = 120, H = 90;
+    auto stage = rt::Stage::create(W, H);
+    stage->setColor(0x446688);
+    stage->addChild(rt::Bitmap::make(picture(W, H, 0xFF)));
+    auto group = rt::Sprite::make();  // a layer
+    group->setAlpha(0.5);
+    stage->addChild(group);
+    std::vector<std::shared_ptr<rt::Bitmap>> pictures;
+    for (int i = 0; i < 6; ++i) {
+        auto b = rt::Bitmap::make(picture(10 + i * 3, 8 + i * 2, i % 2 ? 0xFF : 0x90));
+        b->setX(8 + i * 17);
+        b->setY(6 + i * 11);
+        (i % 3 == 2 ? std::static_pointer_cast<rt::DisplayObjectContainer>(group) : stage)->addChild(b);
+        pictures.push_back(b);
+    }
+    auto turned = box(0xFFEE00, 14, 9);
+    turned->setRotation(30);
+
+    rt::Renderer r, whole;
+    r.renderStage(*stage, W, H);
+    std::mt19937 rng(7);
+    auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        // Moved by whole pixels and by fractions (snapped), or shown and hidden.
+        auto& b = pictures[size_t(uniform(0, int(pictures.size()) - 1))];
+        if (!b->visible() || step % 5 == 4) b->setVisible(!b->visible());
+        else b->setX(b->x() + (uniform(0, 1) ? 1 : -1) * (uniform(1, 5) + uniform(0, 3) * 0.25));
+        const bool shapeReachesIn = step >= 40;
+        if (step == 40) {
+            // From here on, a turned shape sits under every change.
+            turned->setX(b->x() + 2);
+            turned->setY(b->y() - 1);
+            stage->addChildAt(turned, 1);
+        } else if (shapeReachesIn) {
+            turned->setX(b->x() + 2);
+            turned->setY(b->y() - 1);
+        }
+        r.renderStage(*stage, W, H);
+        ASSERT_FALSE(r.stats().skipped);
+        ASSERT_LT(r.stats().drawnPixels, uint64_t(W * H));
+        EXPECT_EQ(r.stats().margins, shapeReachesIn);
+        whole.invalidate();
+        whole.renderStage(*stage, W, H);
+        ASSERT_EQ(copyOf(r), copyOf(whole));
+    }
+}
+
 }  // namespace

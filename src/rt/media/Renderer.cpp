@@ -150,17 +150,21 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
     const bool partial = !(damage_.size() == 1 && damage_[0] == whole);
     // Where cairo cuts a shape at the edge of a clip, pixels near the cut
     // (several pixels in, with turned shapes) can round apart from a whole
-    // drawing. So the damage is drawn with a margin, and the margin (which
-    // had not changed) is put back as it was.
+    // drawing. So damage that such a piece reaches into is drawn with a
+    // margin, and the margin (which had not changed) is put back as it was.
+    // Pictures on whole pixels and layers cut cleanly: damage holding only
+    // those is drawn just as it stands.
+    const bool margins = partial && !shown_.cutsCleanlyWithin(damage_);
     drawn_.clear();
     for (const auto& b : damage_) {
         stats_.drawnPixels += uint64_t(b.area());
-        drawn_.push_back(partial ? PixelBox{b.x0 - kDamageMargin, b.y0 - kDamageMargin, b.x1 + kDamageMargin,
+        drawn_.push_back(margins ? PixelBox{b.x0 - kDamageMargin, b.y0 - kDamageMargin, b.x1 + kDamageMargin,
                                             b.y1 + kDamageMargin}.intersect(whole)
                                  : b);
     }
     stats_.boxes = damage_.size();
-    if (partial) saveMargins();
+    stats_.margins = margins;
+    if (margins) saveMargins();
     ContextPtr cr(cairo_create(frame_.get()));
     PixelBox bound;
     for (const auto& b : drawn_) {
@@ -187,7 +191,7 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
         for (const auto& child : stage.children()) drawChild(t, *child, MatrixData{});
     cr.reset();
     cairo_surface_flush(frame_.get());
-    if (partial) restoreMargins();
+    if (margins) restoreMargins();
     opaque_.endFrame();
     scratch_.endFrame();
     cache_.endFrame();
@@ -226,11 +230,20 @@ void Renderer::restoreMargins() {
     for (size_t i = 0; i < drawn_.size(); ++i)
         forEachMarginRun(drawn_[i], damage_[i], [&](int y, int x0, int x1) {
             uint32_t* row = data + size_t(y) * (f.strideBytes / 4);
-            // What lies in another box of damage stays as drawn now.
-            for (int x = x0; x < x1; ++x, ++at) {
-                bool damaged = false;
-                for (const auto& d : damage_) damaged = damaged || (y >= d.y0 && y < d.y1 && x >= d.x0 && x < d.x1);
-                if (!damaged) row[x] = saved_[at];
+            const uint32_t* from = saved_.data() + at - x0;
+            at += size_t(x1 - x0);
+            // What lies in another box of damage stays as drawn now: the run
+            // is put back in the pieces between such boxes.
+            for (int x = x0; x < x1;) {
+                int start = x1, end = x1;
+                for (const auto& d : damage_) {
+                    if (y < d.y0 || y >= d.y1 || d.x1 <= x || d.x0 >= x1) continue;
+                    const int s = std::max(d.x0, x);
+                    if (s < start) start = s, end = d.x1;
+                    else if (s == start) end = std::max(end, d.x1);
+                }
+                std::copy(from + x, from + start, row + x);
+                x = std::min(end, x1);
             }
         });
     cairo_surface_mark_dirty(frame_.get());

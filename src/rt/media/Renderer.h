@@ -52,6 +52,7 @@ struct RenderStats {
     uint64_t drawnPixels = 0;  // the area drawn again (the damage)
     size_t boxes = 0;          // the boxes it was drawn in
     bool cleared = false;      // the stage colour was painted (no opaque picture covered the damage)
+    bool margins = false;      // the damage was drawn with a margin, put back afterwards
 };
 
 class Renderer {

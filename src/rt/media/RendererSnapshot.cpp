@@ -119,7 +119,7 @@ bool RenderSnapshot::sameGround(const RenderSnapshot& other) const {
 }
 
 void RenderSnapshot::item(size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip,
-                          const PixelBox& box, const PixelBox& cover, bool volatileContent) {
+                          const PixelBox& box, const PixelBox& cover, bool volatileContent, bool cutsCleanly) {
     const PixelBox b = box.intersect(clip);
     if (b.empty()) return;
     Item it;
@@ -138,6 +138,7 @@ void RenderSnapshot::item(size_t from, size_t to, const MatrixData& m, double al
     it.box = b;
     it.cover = cover.intersect(b);
     it.volatileContent = volatileContent;
+    it.cutsCleanly = cutsCleanly;
     items_.push_back(it);
 }
 
@@ -186,7 +187,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
     }
 
     PixelBox leafBox, cover;
-    bool leaf = false;
+    bool leaf = false, leafCutsCleanly = false;
     if (auto* b = displayAs<Bitmap>(o)) {
         const auto& bd = b->bitmapData();
         word(uint64_t(b->smoothing()) | uint64_t(b->pixelSnapping() == "never") << 1);
@@ -205,6 +206,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
                 if (childPlace) {
                     leaf = true;
                     leafBox = exactBitmapBox(*b, plan.m);
+                    leafCutsCleanly = !leafBox.empty();
                     if (!leafBox.empty() && plan.alpha >= 1 && opaque_->opaque(*bd)) cover = leafBox;
                     if (leafBox.empty()) {
                         BoundsBox local;
@@ -255,7 +257,8 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
     }
 
     if (leaf) {
-        item(from, words_.size(), plan.m, plan.alpha, childPlace->clip, leafBox, cover, volatileCount_ != volatileBefore);
+        item(from, words_.size(), plan.m, plan.alpha, childPlace->clip, leafBox, cover, volatileCount_ != volatileBefore,
+             leafCutsCleanly);
     } else if (plan.way == DrawWay::Layer) {
         PixelBox box = layerBox(o, plan.m);
         if (unboundedOperator(plan.op)) box = place->clip;  // it reaches all the target
@@ -264,7 +267,8 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             const MatrixData rel = MatrixData::multiply(mask->concatenatedMatrix(), o.concatenatedMatrix().inverted());
             for (double v : {rel.a, rel.b, rel.c, rel.d, rel.tx, rel.ty}) number(v);
         }
-        item(from, words_.size(), plan.m, 1, place->clip, box, {}, volatileCount_ != volatileBefore);
+        item(from, words_.size(), plan.m, 1, place->clip, box, {}, volatileCount_ != volatileBefore,
+             !unboundedOperator(plan.op));
     }
 }
 
@@ -305,6 +309,15 @@ void RenderSnapshot::damageSince(const RenderSnapshot& before, std::vector<Pixel
     const std::vector<bool> kept = increasingRun(pairedOld);
     for (size_t k = 0; k < pairedNew.size(); ++k)
         if (!kept[k]) out.push_back(items_[pairedNew[k]].box);
+}
+
+bool RenderSnapshot::cutsCleanlyWithin(const std::vector<PixelBox>& boxes) const {
+    for (const Item& it : items_) {
+        if (it.cutsCleanly) continue;
+        for (const PixelBox& b : boxes)
+            if (!it.box.intersect(b).empty()) return false;
+    }
+    return true;
 }
 
 bool RenderSnapshot::covered(const PixelBox& box) const {

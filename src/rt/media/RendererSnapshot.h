@@ -39,6 +39,11 @@ public:
         PixelBox box;    // the pixels it may touch
         PixelBox cover;  // the pixels it paints opaque, whatever lies below (often empty)
         bool volatileContent = false;
+        // Its pixels are the same wherever a clip of whole pixels cuts it: a
+        // bitmap landing unscaled on whole pixels, or a layer (whose content
+        // is drawn whole and then placed on whole pixels). Shapes, text and
+        // turned or scaled pictures can round apart near the cut.
+        bool cutsCleanly = false;
     };
 
     // Takes the stage as it is now, for a frame of the given size. With
@@ -61,6 +66,8 @@ public:
     void damageSince(const RenderSnapshot& before, std::vector<PixelBox>& out) const;
     // Whether one opaque item covers all of `box`.
     bool covered(const PixelBox& box) const;
+    // Whether every item that reaches into one of `boxes` cuts cleanly there.
+    bool cutsCleanlyWithin(const std::vector<PixelBox>& boxes) const;
 
     void swap(RenderSnapshot& other) noexcept;
     void clear();
@@ -76,7 +83,7 @@ private:
     void pointer(const void* p) { word(reinterpret_cast<uintptr_t>(p)); }
     // Adds an item keyed by words_[from, to) and where it is drawn.
     void item(size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip, const PixelBox& box,
-              const PixelBox& cover, bool volatileContent);
+              const PixelBox& cover, bool volatileContent, bool cutsCleanly = false);
     bool sameKey(const Item& mine, const RenderSnapshot& other, const Item& theirs) const;
     bool waitsForDecode(const BitmapData& bitmap);
 
