@@ -511,9 +511,11 @@ def main():
     row("window, worst frame's main-thread CPU / memcpy", window and worst_thread_cpu(window), copy)
     wf = window and worst_thread_cpu_frame(window)
     if wf and "minorFaults" in wf:
-        # Faults in a long frame point at fresh memory touched (minor) or read from disk (major).
-        print(f"  {'window, worst frame: its page faults, minor / major':<52} {wf['minorFaults']:8d} / {wf['majorFaults']}"
-              f"  (at {wf['start'] / 1e3:.1f} s; update {wf['update']:.3g}, render {wf['render']:.3g},"
+        # Faults in a long frame point at fresh memory touched (minor) or read
+        # from disk (major); a preempted one may have been charged time it
+        # spent waiting to go on again.
+        print(f"  {'window, worst frame: page faults minor / major, preempted':<52} {wf['minorFaults']:8d} / {wf['majorFaults']}"
+              f" / {wf.get('preempted', 0)}  (at {wf['start'] / 1e3:.1f} s; update {wf['update']:.3g}, render {wf['render']:.3g},"
               f" present {wf['present']:.3g} ms; {wf['presentedPixels']} px sent)")
     if window:
         # A frame that stopped waiting for the decode workers decodes the rest itself.

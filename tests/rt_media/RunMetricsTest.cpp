@@ -1,11 +1,16 @@
 // The run record: a frame that touches fresh memory shows the page faults
-// it took, a frame that does not shows none of them, and the written record
-// names the fields each frame's row holds.
+// it took, a frame that does not shows none of them, a frame whose thread
+// had to give its core to another shows that it was preempted, and the
+// written record names the fields each frame's row holds.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <fstream>
 #include <iterator>
 
@@ -50,8 +55,48 @@ TEST(RunMetrics, EachFrameNotesThePageFaultsOfItsThread) {
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].toString() == "minorFaults")
             EXPECT_EQ(first[i].toNumber(), double(metrics.frames()[0].minorFaults));
-    EXPECT_NE(std::find_if(fields.begin(), fields.end(), [](const rt::Value& v) { return v.toString() == "majorFaults"; }),
-              fields.end());
+    for (const char* name : {"majorFaults", "preempted"})
+        EXPECT_NE(std::find_if(fields.begin(), fields.end(), [&](const rt::Value& v) { return v.toString() == name; }),
+                  fields.end())
+            << name;
+}
+
+TEST(RunMetrics, AFrameWhoseThreadGaveUpItsCoreShowsItWasPreempted) {
+    // This thread and a spinning one share one core; this one never blocks,
+    // so the other can only make progress when this one is switched out.
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int core = -1;
+    for (int c = 0; c < CPU_SETSIZE && core < 0; ++c)
+        if (CPU_ISSET(c, &allowed)) core = c;
+    ASSERT_GE(core, 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> spins{0};
+    std::thread other([&] {
+        cpu_set_t same;
+        CPU_ZERO(&same);
+        CPU_SET(core, &same);
+        pthread_setaffinity_np(pthread_self(), sizeof same, &same);
+        while (!stop.load(std::memory_order_relaxed)) spins.fetch_add(1, std::memory_order_relaxed);
+    });
+
+    rt::RunMetrics metrics;
+    metrics.frameBegin();
+    const uint64_t seen = spins.load();
+    while (spins.load() < seen + 1000) {
+    }
+    metrics.frameEnd();
+    stop = true;
+    other.join();
+    sched_setaffinity(0, sizeof allowed, &allowed);
+
+    ASSERT_EQ(metrics.frames().size(), 1u);
+    EXPECT_GE(metrics.frames()[0].preempted, 1u);
 }
 
 }  // namespace

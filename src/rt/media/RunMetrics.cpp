@@ -20,17 +20,6 @@ double cpuMs(clockid_t clock) {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// The page faults the calling thread has taken so far.
-void threadFaults(uint64_t& minor, uint64_t& major) {
-    rusage u{};
-    if (getrusage(RUSAGE_THREAD, &u) != 0) {
-        minor = major = 0;
-        return;
-    }
-    minor = uint64_t(u.ru_minflt);
-    major = uint64_t(u.ru_majflt);
-}
-
 // The process's start, in ms before now, from the kernel's record of it.
 double msSinceExec() {
     std::ifstream stat("/proc/self/stat");
@@ -71,6 +60,13 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
+// The calling thread's page faults and involuntary switches so far.
+RunMetrics::ThreadUsage RunMetrics::threadUsage() {
+    rusage u{};
+    if (getrusage(RUSAGE_THREAD, &u) != 0) return {};
+    return {uint64_t(u.ru_minflt), uint64_t(u.ru_majflt), uint64_t(u.ru_nivcsw)};
+}
+
 RunMetrics::RunMetrics() : zero_(std::chrono::steady_clock::now()) {
     startEpochMs_ = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
     execMs_ = -msSinceExec();
@@ -89,7 +85,7 @@ double RunMetrics::now() const {
 void RunMetrics::frameBegin() {
     frameStart_ = now();
     frameThreadCpu_ = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-    threadFaults(frameMinorFaults_, frameMajorFaults_);
+    frameUsage_ = threadUsage();
     rendered_ = presented_ = 0;
     presentedPixels_ = 0;
     inFrame_ = true;
@@ -119,10 +115,10 @@ void RunMetrics::frameEnd() {
     f.presented = presentedPixels_;
     f.cpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     f.threadCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - frameThreadCpu_;
-    uint64_t minor = 0, major = 0;
-    threadFaults(minor, major);
-    f.minorFaults = minor - frameMinorFaults_;
-    f.majorFaults = major - frameMajorFaults_;
+    const ThreadUsage usage = threadUsage();
+    f.minorFaults = usage.minorFaults - frameUsage_.minorFaults;
+    f.majorFaults = usage.majorFaults - frameUsage_.majorFaults;
+    f.preempted = usage.preempted - frameUsage_.preempted;
     frames_.push_back(f);
     if (frames_.size() == 1) milestone("first frame");
 }
@@ -139,12 +135,12 @@ bool RunMetrics::write(const std::string& path, std::string* error) const {
     for (size_t i = 0; i < milestones_.size(); ++i)
         o << (i ? ",\n  " : "\n  ") << "{\"what\": " << quoted(milestones_[i].what) << ", \"ms\": " << milestones_[i].at
           << ", \"frame\": " << milestones_[i].frame << "}";
-    o << "\n],\n\"frameFields\": [\"start\", \"update\", \"render\", \"present\", \"presentedPixels\", \"cpu\", \"threadCpu\", \"minorFaults\", \"majorFaults\"],\n\"frames\": [";
+    o << "\n],\n\"frameFields\": [\"start\", \"update\", \"render\", \"present\", \"presentedPixels\", \"cpu\", \"threadCpu\", \"minorFaults\", \"majorFaults\", \"preempted\"],\n\"frames\": [";
     for (size_t i = 0; i < frames_.size(); ++i) {
         const Frame& f = frames_[i];
         o << (i ? ",\n  [" : "\n  [") << f.start << ", " << f.update << ", " << f.render << ", " << f.present << ", "
           << f.presented << ", " << f.cpu << ", " << f.threadCpu << ", " << f.minorFaults << ", "
-          << f.majorFaults << "]";
+          << f.majorFaults << ", " << f.preempted << "]";
     }
     o << "\n]\n}\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -7,9 +7,11 @@
 // run lasts and written once, as JSON, when it ends: measuring adds no I/O
 // to the frame loop.
 //
-// Each frame also notes the page faults the runtime's thread took in it:
-// a long frame that spent its time having fresh memory zero-filled (or read
-// back from disk) shows it there.
+// Each frame also notes the page faults the runtime's thread took in it (a
+// long frame that spent its time having fresh memory zero-filled, or read
+// back from disk, shows it there) and how often the thread was switched out
+// against its will (preempted: on a crowded machine, or a virtual one whose
+// host is, the thread's CPU clock can run on while it waits to go on).
 //
 // Times are milliseconds on the monotonic clock from the moment the record
 // was made (early in the bootstrap); `startEpochMs` ties that moment to the
@@ -55,6 +57,7 @@ public:
         // Page faults of the runtime's thread in the frame: minor (memory
         // mapped or zero-filled on first touch), major (read from disk).
         uint64_t minorFaults = 0, majorFaults = 0;
+        uint64_t preempted = 0;  // involuntary context switches of that thread in the frame
     };
     const std::vector<Frame>& frames() const { return frames_; }
 
@@ -71,7 +74,11 @@ private:
     std::vector<Milestone> milestones_;
     double frameStart_ = 0, renderStart_ = 0, presentStart_ = 0;
     double frameThreadCpu_ = 0;
-    uint64_t frameMinorFaults_ = 0, frameMajorFaults_ = 0;
+    struct ThreadUsage {
+        uint64_t minorFaults = 0, majorFaults = 0, preempted = 0;
+    };
+    static ThreadUsage threadUsage();
+    ThreadUsage frameUsage_;
     double rendered_ = 0, presented_ = 0;
     uint64_t presentedPixels_ = 0;
     bool inFrame_ = false;
