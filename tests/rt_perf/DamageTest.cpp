@@ -355,4 +355,92 @@ TEST_F(Damage, DamageOfPicturesOnWholePixelsIsDrawnWithoutAMargin) {
     }
 }
 
+// What lies under an opaque picture covering all the damage is not drawn
+// again: a screen over the main screen does not draw the main screen below
+// it. The frame is still the whole frame, with or without a margin.
+TEST_F(Damage, NothingUnderAnOpaquePictureCoveringTheDamageIsDrawn) {
+    constexpr int W = 100, H = 80;
+    auto stage = rt::Stage::create(W, H);
+    stage->setColor(0x224466);
+    // Beneath: pictures and shapes, one of them in a translucent layer.
+    auto beneath = rt::Sprite::make();
+    stage->addChild(beneath);
+    auto group = rt::Sprite::make();
+    group->setAlpha(0.5);
+    group->addChild(box(0x00FF00, 40, 30));
+    beneath->addChild(group);
+    for (int i = 0; i < 6; ++i) {
+        auto b = rt::Bitmap::make(picture(30, 20, 0xA0));
+        b->setX(i * 12);
+        b->setY(i * 9);
+        beneath->addChild(b);
+        beneath->addChild(box(0xFF0000, 8, 8));
+    }
+    auto corner = rt::Bitmap::make(picture(20, 20, 0xC0));  // shows in the rows the cover leaves
+    corner->setX(W - 20);
+    corner->setY(H - 20);
+    beneath->addChild(corner);
+    // The screen: an opaque picture over all of the stage but its last rows
+    // (inside a sprite, as a screen's picture is), and what moves on it.
+    auto screen = rt::Sprite::make();
+    stage->addChild(screen);
+    auto cover = rt::Bitmap::make(picture(W, H - 10, 0xFF));
+    screen->addChild(cover);
+    auto dot = rt::Bitmap::make(picture(6, 6, 0xFF));
+    auto turned = box(0xFFFF00, 9, 5);
+    turned->setRotation(20);
+    auto low = rt::Bitmap::make(picture(6, 6, 0xFF));  // in the rows the cover leaves
+    low->setX(90);
+    low->setY(H - 7);
+    screen->addChild(dot);
+    screen->addChild(turned);
+    screen->addChild(low);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool floored;
+    };
+    const std::vector<Case> cases = {
+        {"a picture moved on the cover", [&] { dot->setX(dot->x() + 3); }, true},
+        {"a turned shape moved on the cover (drawn with a margin)", [&] { turned->setX(turned->x() + 2.5); }, true},
+        {"a picture moved to the rows the cover leaves", [&] { dot->setY(H - 7); }, false},
+        {"back onto the cover", [&] { dot->setY(20); }, false},  // the old place is beyond it
+        {"moved on it again", [&] { dot->setX(dot->x() - 4); }, true},
+        {"one picture moved on the cover, one far from it beyond",
+         [&] {
+             dot->setX(4);
+             low->setX(low->x() - 2);
+         },
+         false},
+    };
+    rt::Renderer r, whole;
+    turned->setX(30);
+    turned->setY(30);
+    dot->setX(10);
+    dot->setY(20);
+    r.renderStage(*stage, W, H);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        r.renderStage(*stage, W, H);
+        ASSERT_LT(r.stats().drawnPixels, uint64_t(W * H));
+        EXPECT_EQ(r.stats().floored, c.floored);
+        whole.invalidate();
+        whole.renderStage(*stage, W, H);
+        // The two containers walked, the cover and what lies on it.
+        if (c.floored) EXPECT_LE(r.stats().objects, 6u);
+        ASSERT_EQ(copyOf(r), copyOf(whole));
+    }
+    // A whole frame starts at the cover too, when the cover is all of it:
+    // the frame is the one drawn with nothing beneath.
+    screen->addChildAt(rt::Bitmap::make(picture(W, H, 0xFF)), 0);
+    rt::Renderer fresh, alone;
+    fresh.renderStage(*stage, W, H);
+    EXPECT_TRUE(fresh.stats().floored);
+    stage->removeChild(beneath);
+    alone.renderStage(*stage, W, H);
+    EXPECT_EQ(copyOf(fresh), copyOf(alone));
+}
+
 }  // namespace

@@ -187,8 +187,20 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     }
     Target t{cr.get(), bound.x0, bound.y0, bound.x1, bound.y1, whole};
-    if (!bound.empty())
+    if (!bound.empty()) {
+        // Nothing drawn before an opaque picture that covers all the damage
+        // shows: drawing starts there (a screen over the main screen does
+        // not draw the main screen beneath it again).
+        floor_ = shown_.floorUnder(damage_);
+        stats_.floored = floor_ != nullptr;
         for (const auto& child : stage.children()) drawChild(t, *child, MatrixData{});
+        if (floor_) {
+            // The walk never met it: drawn again, all of it.
+            floor_ = nullptr;
+            stats_.floored = false;
+            for (const auto& child : stage.children()) drawChild(t, *child, MatrixData{});
+        }
+    }
     cr.reset();
     cairo_surface_flush(frame_.get());
     if (margins) restoreMargins();
@@ -274,6 +286,11 @@ bool Renderer::outside(const Target& t, const BoundsBox& local, const MatrixData
 
 void Renderer::drawChild(Target& t, DisplayObject& o, const MatrixData& parent) {
     const DrawPlan p = planOf(o, parent, opaque_);
+    if (floor_ && p.way != DrawWay::Hidden) {
+        // Below the floor only containers are walked, in search of it.
+        if (&o == floor_) floor_ = nullptr;
+        else if (p.way == DrawWay::Layer || isLeaf(o)) return;
+    }
     switch (p.way) {
     case DrawWay::Hidden: return;
     case DrawWay::Direct: drawContent(t, o, p.m, p.alpha); return;
@@ -399,7 +416,7 @@ void Renderer::drawContent(Target& t, DisplayObject& o, const MatrixData& m, dou
         if (const auto& state = btn->currentState()) drawChild(t, *state, m);
     } else if (auto* c = displayAs<DisplayObjectContainer>(o)) {
         if (auto* sp = displayAs<Sprite>(*c))
-            if (const auto& g = sp->graphicsIfAny()) drawGraphics(t, *g, m, 1);
+            if (const auto& g = sp->graphicsIfAny(); g && !floor_) drawGraphics(t, *g, m, 1);
         for (const auto& child : c->children()) drawChild(t, *child, m);
     }
 }

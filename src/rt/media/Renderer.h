@@ -19,7 +19,8 @@
 // a snapshot of the stage (RenderSnapshot) with the last frame's and keeps
 // the last picture when they match. Otherwise only the damage is drawn (the
 // boxes of what came, went or changed, old and new places both), and the
-// stage colour only where no opaque picture covers it. Frames with native
+// stage colour only where no opaque picture covers it; nor is anything that
+// lies under an opaque picture covering all the damage. Frames with native
 // views over them (and the first frame after they have gone) are always drawn
 // whole. Whoever else draws into the frame surface calls invalidate(), so the
 // next frame starts over.
@@ -53,6 +54,7 @@ struct RenderStats {
     size_t boxes = 0;          // the boxes it was drawn in
     bool cleared = false;      // the stage colour was painted (no opaque picture covered the damage)
     bool margins = false;      // the damage was drawn with a margin, put back afterwards
+    bool floored = false;      // drawing began at an opaque picture covering all the damage
 };
 
 class Renderer {
@@ -141,6 +143,9 @@ private:
     bool caching_ = true;
     bool forceSmoothing_ = false;
     bool drawingMask_ = false;
+    // While set, the frame is walked without drawing until this object: an
+    // opaque picture over all the damage.
+    const DisplayObject* floor_ = nullptr;
 };
 
 // Applies a colour transform to premultiplied pixels in place.

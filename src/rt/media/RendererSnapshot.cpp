@@ -118,7 +118,7 @@ bool RenderSnapshot::sameGround(const RenderSnapshot& other) const {
            words_[1] == other.words_[1];
 }
 
-void RenderSnapshot::item(size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip,
+void RenderSnapshot::item(const DisplayObject& o, size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip,
                           const PixelBox& box, const PixelBox& cover, bool volatileContent, bool cutsCleanly) {
     const PixelBox b = box.intersect(clip);
     if (b.empty()) return;
@@ -139,6 +139,7 @@ void RenderSnapshot::item(size_t from, size_t to, const MatrixData& m, double al
     it.cover = cover.intersect(b);
     it.volatileContent = volatileContent;
     it.cutsCleanly = cutsCleanly;
+    it.object = &o;
     items_.push_back(it);
 }
 
@@ -246,7 +247,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
                 const bool bitmaps = graphicsUsesBitmaps(*g);
                 if (bitmaps) volatile_ = true, ++volatileCount_;
                 if (childPlace && !g->empty())
-                    item(gFrom, words_.size(), plan.m, 1, childPlace->clip, widenedBox(g->bounds(true), plan.m), {},
+                    item(o, gFrom, words_.size(), plan.m, 1, childPlace->clip, widenedBox(g->bounds(true), plan.m), {},
                          bitmaps);
             } else {
                 word(0);
@@ -257,7 +258,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
     }
 
     if (leaf) {
-        item(from, words_.size(), plan.m, plan.alpha, childPlace->clip, leafBox, cover, volatileCount_ != volatileBefore,
+        item(o, from, words_.size(), plan.m, plan.alpha, childPlace->clip, leafBox, cover, volatileCount_ != volatileBefore,
              leafCutsCleanly);
     } else if (plan.way == DrawWay::Layer) {
         PixelBox box = layerBox(o, plan.m);
@@ -267,7 +268,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             const MatrixData rel = MatrixData::multiply(mask->concatenatedMatrix(), o.concatenatedMatrix().inverted());
             for (double v : {rel.a, rel.b, rel.c, rel.d, rel.tx, rel.ty}) number(v);
         }
-        item(from, words_.size(), plan.m, 1, place->clip, box, {}, volatileCount_ != volatileBefore,
+        item(o, from, words_.size(), plan.m, 1, place->clip, box, {}, volatileCount_ != volatileBefore,
              !unboundedOperator(plan.op));
     }
 }
@@ -309,6 +310,21 @@ void RenderSnapshot::damageSince(const RenderSnapshot& before, std::vector<Pixel
     const std::vector<bool> kept = increasingRun(pairedOld);
     for (size_t k = 0; k < pairedNew.size(); ++k)
         if (!kept[k]) out.push_back(items_[pairedNew[k]].box);
+}
+
+const DisplayObject* RenderSnapshot::floorUnder(const std::vector<PixelBox>& boxes) const {
+    size_t floor = items_.size();
+    for (const PixelBox& b : boxes) {
+        size_t top = items_.size();
+        for (size_t i = items_.size(); i-- > 0;)
+            if (!items_[i].cover.empty() && items_[i].cover.contains(b)) {
+                top = i;
+                break;
+            }
+        if (top == items_.size()) return nullptr;
+        floor = std::min(floor, top);
+    }
+    return floor < items_.size() ? items_[floor].object : nullptr;
 }
 
 bool RenderSnapshot::cutsCleanlyWithin(const std::vector<PixelBox>& boxes) const {

@@ -44,6 +44,7 @@ public:
         // is drawn whole and then placed on whole pixels). Shapes, text and
         // turned or scaled pictures can round apart near the cut.
         bool cutsCleanly = false;
+        const DisplayObject* object = nullptr;  // what it draws (the sprite, for a sprite's own graphics)
     };
 
     // Takes the stage as it is now, for a frame of the given size. With
@@ -66,6 +67,10 @@ public:
     void damageSince(const RenderSnapshot& before, std::vector<PixelBox>& out) const;
     // Whether one opaque item covers all of `box`.
     bool covered(const PixelBox& box) const;
+    // The topmost object whose opaque picture covers all of some of `boxes`,
+    // at or above the like for every other box: nothing drawn before it
+    // shows in any of them. Null when a box has no such cover.
+    const DisplayObject* floorUnder(const std::vector<PixelBox>& boxes) const;
     // Whether every item that reaches into one of `boxes` cuts cleanly there.
     bool cutsCleanlyWithin(const std::vector<PixelBox>& boxes) const;
 
@@ -82,7 +87,8 @@ private:
     void number(double v);
     void pointer(const void* p) { word(reinterpret_cast<uintptr_t>(p)); }
     // Adds an item keyed by words_[from, to) and where it is drawn.
-    void item(size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip, const PixelBox& box,
+    void item(const DisplayObject& o, size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip,
+              const PixelBox& box,
               const PixelBox& cover, bool volatileContent, bool cutsCleanly = false);
     bool sameKey(const Item& mine, const RenderSnapshot& other, const Item& theirs) const;
     bool waitsForDecode(const BitmapData& bitmap);
