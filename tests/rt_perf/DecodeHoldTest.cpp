@@ -127,7 +127,8 @@ TEST_F(DecodeHold, ManySmallPicturesAtOnceHoldTheFrameForTheWorkers) {
     constexpr uint32_t kTileW = 200, kTileH = 200;
     constexpr int kTiles = 24;
     rt::lib::Library lib;
-    for (int i = 0; i < kTiles; ++i) lib.addBitmap("tile_" + std::to_string(i), rt::image::encodePng(stripedPicture(kTileW, kTileH)));
+    for (int i = 0; i < kTiles; ++i)
+        lib.addBitmap("tile_" + std::to_string(i), rt::image::encodePng(stripedPicture(kTileW, kTileH)));
     const std::vector<uint8_t> file = rt::lib::write(lib);
     auto tiles = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "tiles");
     for (int i = 0; i < kTiles; ++i) {

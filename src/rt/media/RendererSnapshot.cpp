@@ -118,8 +118,9 @@ bool RenderSnapshot::sameGround(const RenderSnapshot& other) const {
            words_[1] == other.words_[1];
 }
 
-void RenderSnapshot::item(const DisplayObject& o, size_t from, size_t to, const MatrixData& m, double alpha, const PixelBox& clip,
-                          const PixelBox& box, const PixelBox& cover, bool volatileContent, bool cutsCleanly) {
+void RenderSnapshot::item(const DisplayObject& o, size_t from, size_t to, const MatrixData& m, double alpha,
+                          const PixelBox& clip, const PixelBox& box, const PixelBox& cover, bool volatileContent,
+                          bool cutsCleanly) {
     const PixelBox b = box.intersect(clip);
     if (b.empty()) return;
     Item it;
