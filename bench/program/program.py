@@ -514,7 +514,7 @@ def main():
         # Faults in a long frame point at fresh memory touched (minor) or read
         # from disk (major); a preempted one may have been charged time it
         # spent waiting to go on again.
-        print(f"  {'window, worst frame: page faults minor / major, preempted':<52} {wf['minorFaults']:8d} / {wf['majorFaults']}"
+        print(f"  {'window, worst frame: faults minor/major, preempted':<52} {wf['minorFaults']:8d} / {wf['majorFaults']}"
               f" / {wf.get('preempted', 0)}  (at {wf['start'] / 1e3:.1f} s; update {wf['update']:.3g}, render {wf['render']:.3g},"
               f" present {wf['present']:.3g} ms; {wf['presentedPixels']} px sent)")
     if window:
