@@ -1,11 +1,14 @@
 #pragma once
-// The remote cross-promotion campaign list (data file "CAMPAIGN"), parsed on
+// The remote cross-promotion campaign list (data file "CAMPAIGN"), taken on
 // the first lookup.
 //
 // A campaign record is a plain object with the fields id, name, title,
-// imageUrl, touchUrl, width, height and fullView. The table is marked as
-// built before its text is parsed, so a list that is missing or not XML fails
-// the first lookup and leaves the table empty for the rest of the run.
+// imageUrl, touchUrl, width, height and fullView. A list that arrived through
+// JLoadControl::loadXML was read into records on the background worker with
+// its parse; the first lookup takes those over. Otherwise it reads the stored
+// text itself. The table is marked as built before its text is read, so a
+// list that is missing or not XML fails the first lookup and leaves the table
+// empty for the rest of the run.
 #include <map>
 #include <memory>
 #include <optional>

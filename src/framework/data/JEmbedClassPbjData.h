@@ -1,7 +1,9 @@
 #pragma once
 // The store of the data files' texts, one per type, kept under "OBJ_" + the
 // type. The data tables parse their text from here on first use.
+#include <any>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,11 +31,26 @@ public:
     // Replaces the text stored under key.
     static void store(const std::string& key, std::string text);
     // Replaces the text stored under key together with what parsing it gave
-    // (its tree, or the parse error as thrown) elsewhere, so that the first
+    // elsewhere: its tree, or the parse error as thrown, so that the first
     // getEmbedData of its type takes that instead of parsing the text again
-    // on the loop's thread. Later calls parse the text as usual.
+    // on the loop's thread (later calls parse the text as usual); or, in
+    // place of the tree, the table its type's reader made of it (takeTable).
     static void storeParsed(const std::string& key, std::string text, std::shared_ptr<rt::XML> tree,
-                            std::exception_ptr error);
+                            std::exception_ptr error, std::any table = {});
+
+    // How a data table reads its whole parsed text into what it keeps (its
+    // records keyed as it needs). A table whose text may be long and arrive
+    // while the game plays registers one, so that the reading is done where
+    // the text is parsed, off the loop's thread, and the frame only takes the
+    // result over. A reader touches nothing but the tree it is given.
+    using Reader = std::function<std::any(const std::shared_ptr<rt::XML>&)>;
+    static void readAheadWith(const std::string& type, Reader reader);
+    // What the reader registered for key's type makes of tree; empty when
+    // none is registered. Callable from any thread; throws what the reader throws.
+    static std::any readAhead(const std::string& key, const std::shared_ptr<rt::XML>& tree);
+    // The table read ahead with the stored text of t_type (upper case),
+    // handed out once; empty when there is none.
+    static std::any takeTable(const std::string& t_type);
     // The text under key; nothing when it was never stored.
     static std::optional<std::string> stored(const std::string& key);
     // The stored text of t_type (upper case) parsed into a new tree; the
@@ -50,6 +67,7 @@ private:
     };
     static std::map<std::string, std::string>& texts();
     static std::map<std::string, Parsed>& parsed();
+    static std::map<std::string, std::any>& tables();
 };
 
 }  // namespace marbek

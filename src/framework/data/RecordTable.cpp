@@ -6,8 +6,13 @@
 namespace marbek {
 
 std::vector<std::shared_ptr<rt::Object>> RecordTable::read(const std::string& type, const std::vector<Field>& fields) {
+    return read(JEmbedClassPbjData::getEmbedData(type), fields);
+}
+
+std::vector<std::shared_ptr<rt::Object>> RecordTable::read(const std::shared_ptr<rt::XML>& root,
+                                                           const std::vector<Field>& fields) {
     using F = DataFileFields;
-    const auto records = F::records(JEmbedClassPbjData::getEmbedData(type));
+    const auto records = F::records(root);
     std::vector<std::shared_ptr<rt::Object>> out;
     out.reserve(records.size());
     for (const auto& r : records) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "rt/core/Value.h"
+#include "rt/io/Xml.h"
 
 namespace marbek {
 
@@ -40,6 +41,10 @@ public:
 
     // The records of the stored data file of `type` (a JEmbedClassPbjData type).
     static std::vector<std::shared_ptr<rt::Object>> read(const std::string& type, const std::vector<Field>& fields);
+    // The records of a parsed data file (none for a null root). Touches
+    // nothing but the tree, so a reader off the loop's thread may use it.
+    static std::vector<std::shared_ptr<rt::Object>> read(const std::shared_ptr<rt::XML>& root,
+                                                         const std::vector<Field>& fields);
 };
 
 }  // namespace marbek

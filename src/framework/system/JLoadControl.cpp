@@ -3,6 +3,7 @@
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/XMLAsset.h"
 #include "framework/utils/HTTP.h"
+#include <any>
 #include <filesystem>
 #include <system_error>
 #include "rt/core/Errors.h"
@@ -95,18 +96,24 @@ void JLoadControl::loadXML(const std::string& xmlName, const rt::FunctionPtr& t_
     // on the background worker, and the text is stored with its tree (or
     // what is wrong with it) only when that is done, so no frame waits for
     // the parse. The caller's table then reads the tree instead of the text.
+    // A table with a reader of its own is read there too: the frame gets the
+    // finished table, and the tree is freed on the worker.
     auto parse = [key, t_complete, job = placeOf(url) + " (parsing)"](std::string answer) {
         auto text = std::make_shared<std::string>(std::move(answer));
         rt::background::run(job, [key, t_complete, text]() -> rt::background::Answer {
             std::shared_ptr<rt::XML> tree;
             std::exception_ptr error;
+            std::any table;
             try {
                 tree = XMLAsset::fromText(*text);
+                table = JEmbedClassPbjData::readAhead(key, tree);
+                if (table.has_value()) tree.reset();
             } catch (...) {
+                tree.reset();
                 error = std::current_exception();
             }
-            return [key, t_complete, text, tree, error] {
-                JEmbedClassPbjData::storeParsed(key, std::move(*text), tree, error);
+            return [key, t_complete, text, tree, error, table = std::move(table)]() mutable {
+                JEmbedClassPbjData::storeParsed(key, std::move(*text), std::move(tree), error, std::move(table));
                 if (t_complete) t_complete->call();
             };
         });

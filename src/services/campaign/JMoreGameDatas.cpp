@@ -1,6 +1,9 @@
 #include "services/campaign/JMoreGameDatas.h"
 
+#include <any>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "framework/system/JConfig.h"
 #include "framework/data/JEmbedClassPbjData.h"
@@ -29,15 +32,41 @@ void JMoreGameDatas::clear() {
     useBuiltIn();
 }
 
+namespace {
+
+// The first record's links, as the list gives them; nothing when it has no record.
+struct Links {
+    std::string android, ios, pc;
+};
+
+std::shared_ptr<const Links> firstRecord(const std::shared_ptr<rt::XML>& list) {
+    const auto records = list ? list->elements() : std::vector<std::shared_ptr<rt::XML>>();
+    if (records.empty()) return nullptr;
+    const auto& record = records.front();
+    return std::make_shared<const Links>(
+        Links{record->childText("android"), record->childText("ios"), record->childText("pc")});
+}
+
+// A hostile list may hold thousands of records: they are walked, and the
+// tree freed, where the list is parsed rather than on a frame.
+const bool readAhead = (JEmbedClassPbjData::readAheadWith(
+                            JEmbedClassPbjData::TYPE_MOREGAME,
+                            [](const std::shared_ptr<rt::XML>& list) { return std::any(firstRecord(list)); }),
+                        true);
+
+}  // namespace
+
 void JMoreGameDatas::initData() {
+    (void)readAhead;
     useBuiltIn();
     if (_datas) return;
     _datas = true;
-    std::shared_ptr<rt::XML> record;
+    std::shared_ptr<const Links> record;
     try {
-        auto list = JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_MOREGAME);
-        const auto records = list->elements();
-        if (!records.empty()) record = records.front();
+        if (std::any ahead = JEmbedClassPbjData::takeTable(JEmbedClassPbjData::TYPE_MOREGAME); ahead.has_value())
+            record = std::any_cast<std::shared_ptr<const Links>>(ahead);
+        else
+            record = firstRecord(JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_MOREGAME));
     } catch (const std::exception& e) {
         rt::logError(std::string("More-games list cannot be read, the built-in links stay: ") + e.what());
         return;
@@ -46,15 +75,14 @@ void JMoreGameDatas::initData() {
         rt::logError("More-games list has no record, the built-in links stay");
         return;
     }
-    auto take = [&record](const char* name, std::string& link) {
-        const std::string remote = record->childText(name);
+    auto take = [](const char* name, const std::string& remote, std::string& link) {
         if (ServiceSettings::isWebLink(remote)) link = remote;
         else if (!remote.empty()) rt::logError(std::string("More-games link for ") + name +
                                                " is not an http or https link, the built-in one stays: " + remote);
     };
-    take("android", _URL_ANDROID);
-    take("ios", _URL_IOS);
-    take("pc", _URL_PC);
+    take("android", record->android, _URL_ANDROID);
+    take("ios", record->ios, _URL_IOS);
+    take("pc", record->pc, _URL_PC);
 }
 
 std::string JMoreGameDatas::linkFor(int manufacturer) {
