@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "ServicesFixture.h"
 #include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"
@@ -36,7 +38,9 @@ class RemoteListTest : public ServicesTest {};
 // transfer ends, yet no frame stores the list or opens the wall, because
 // only the worker parses it. Once the worker is let go, the next frame has
 // the list as the game always saw it: the wall opens with the list cut, or
-// an unreadable list is named and opens nothing.
+// an unreadable list is named and opens nothing. The worker also reads the
+// campaigns into their table: the frame that takes the list makes nothing
+// per campaign, so a list ten times longer costs it no more allocations.
 TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
     struct Case {
         const char* name;
@@ -46,8 +50,11 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
     };
     const std::vector<Case> cases = {
         {"a long list", campaigns(60), {JCampaignControl::MOST_CAMPAIGNS}, "Campaign list has 60 campaigns"},
+        {"a list ten times as long", campaigns(600), {JCampaignControl::MOST_CAMPAIGNS},
+         "Campaign list has 600 campaigns"},
         {"an error page", "<html>502 Bad Gateway", {}, "Campaign list from the promotion server cannot be read"},
     };
+    std::map<std::string, size_t> frameAllocations;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start("ios");
@@ -84,10 +91,21 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
 
         release.set_value();
         ASSERT_TRUE(rt::background::waitIdle(10000));
-        pumpFrames(1);
+        {
+            AllocationCount frame;
+            pumpFrames(1);
+            frameAllocations[c.name] = frame.count();
+        }
         EXPECT_EQ(wallSaw, c.wallSaw);
         EXPECT_EQ(trace.count(c.line), caseLines + 1) << trace.text();
+        EXPECT_EQ(ctrl->CampaignControl()->getADById(c.wallSaw.empty() ? 1 : 59) != nullptr, !c.wallSaw.empty())
+            << "any campaign of the list is found, beyond those the wall shows";
     }
+    // Reading a campaign into its record takes several allocations; fewer
+    // than one more per extra campaign means none were read on the frame.
+    EXPECT_LT(frameAllocations["a list ten times as long"], frameAllocations["a long list"] + 540)
+        << "the frame that took the list read its campaigns (" << frameAllocations["a long list"] << " allocations for "
+        << "60 campaigns, " << frameAllocations["a list ten times as long"] << " for 600)";
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// Counts the allocations the calling thread makes through operator new while
+// an AllocationCount lives; other threads (the background worker, the
+// network's threads) are not counted. This test program replaces the global
+// operator new and delete to do so (AllocationCount.cpp).
+//
+// Work whose allocations grow with its input (one object or more per record
+// of a list) shows up here without any timing: compare the counts for two
+// sizes of the input.
+#include <cstddef>
+
+namespace marbek::testing {
+
+class AllocationCount {
+public:
+    AllocationCount();
+    ~AllocationCount();
+    AllocationCount(const AllocationCount&) = delete;
+    AllocationCount& operator=(const AllocationCount&) = delete;
+
+    // Allocations made by this thread since construction.
+    size_t count() const;
+
+private:
+    size_t start_;
+    bool wasCounting_;
+};
+
+}  // namespace marbek::testing
