@@ -175,9 +175,19 @@ def row(label, value, floor, unit="ms"):
 # The same player's tour against a loopback server of the maker's lists and
 # pictures, once with ordinary answers and once for each hostile kind. Peak
 # memory is printed against the ordinary run's, the longest frame against a
-# memcpy of one screen; the server counts the most requests it served at once.
+# memcpy of one screen; the server counts the most connections the client
+# held open at once (the client reuses an idle connection before it opens
+# one, so that is the most transfers it ran at once).
+#
+# A connection counts from its accept until the client closes it, as the
+# kernel sees it when the next one arrives, not until its handler ends. A
+# client that refuses a picture at its header hangs up in the middle of the
+# answer; the handler, blocked in writing it, notices only at its next
+# write, and meanwhile the client's next request may already be in. Counting
+# handlers read 7 against 6 that way, and up to 10 with a slower writer,
+# while the client never held more than six.
 
-import gzip, http.server, random, socketserver, struct, threading, zlib
+import gzip, http.server, random, select, socketserver, struct, threading, zlib
 
 HOSTILE_TOUR = os.path.join(HERE, "program-hostile.tour")
 PICTURE_LIMIT = 4 << 20  # the program's limit on a picture's answer
@@ -274,11 +284,19 @@ def gzip_bomb():
     return GZIP_BOMB
 
 
+def peer_gone(sock):
+    """Whether the client has closed its end of the connection (a reset or its close)."""
+    p = select.poll()
+    p.register(sock, select.POLLRDHUP | select.POLLHUP | select.POLLERR)
+    return bool(p.poll(0))
+
+
 class HostileServer:
     def __init__(self, case):
         self.case = case
         self.lock = threading.Lock()
-        self.open = self.most = 0
+        self.connections = set()  # accepted, their handlers not yet done
+        self.most = 0
         self.requests = 0
         server = self
 
@@ -286,18 +304,25 @@ class HostileServer:
             protocol_version = "HTTP/1.1"
             def log_message(self, *a):
                 pass
+            def setup(self):
+                super().setup()
+                with server.lock:
+                    server.connections.add(self.connection)
+                    held = sum(1 for c in server.connections if not peer_gone(c))
+                    server.most = max(server.most, held)
+            def finish(self):
+                try:
+                    super().finish()
+                finally:
+                    with server.lock:
+                        server.connections.discard(self.connection)
             def do_GET(self):
                 with server.lock:
-                    server.open += 1
                     server.requests += 1
-                    server.most = max(server.most, server.open)
                 try:
                     server.answer(self)
                 except (BrokenPipeError, ConnectionResetError):
                     pass
-                finally:
-                    with server.lock:
-                        server.open -= 1
 
         class Server(socketserver.ThreadingTCPServer):
             daemon_threads = True
@@ -458,7 +483,7 @@ def hostile(marbek, copy, keep, window, only=None):
         row(f"{where}, {case['name']}: longest update (answers land there) / memcpy", longest_update(m), copy)
         if window:
             row(f"{where}, {case['name']}: longest gap between frames / 50 ms", longest_gap(m), 50)
-        row(f"{where}, {case['name']}: most requests open at the server / 6", m["serverMostOpen"], 6, "")
+        row(f"{where}, {case['name']}: most connections the client held open / 6", m["serverMostOpen"], 6, "")
 
 
 def main():
