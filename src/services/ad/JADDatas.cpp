@@ -24,19 +24,39 @@ const char* const kIntFields[] = {"reviewMode", "pushAd", "autoAd", "autoAdTimer
 
 }  // namespace
 
-void JADDatas::initData(const std::shared_ptr<rt::XML>& t_xml) {
-    if (_datas) return;  // parsed once per run
-    _datas = std::make_unique<std::map<std::string, Record>>();
-    if (!t_xml) return;
+struct JADDatas::Read {
+    std::map<std::string, Record> byPlatform;
+    // Each record's three placements, in file order, for the trace console
+    // (drawn on the loop's thread only).
+    std::vector<std::vector<std::string>> placements;
+};
+
+std::shared_ptr<JADDatas::Read> JADDatas::read(const std::shared_ptr<rt::XML>& t_xml) {
+    auto out = std::make_shared<Read>();
+    if (!t_xml) return out;
     for (const auto& node : t_xml->elements()) {
         Record record;
         for (const char* field : kTextFields) record.texts[field] = DataFileFields::text(node, field);
         for (const char* field : kIntFields) record.ints[field] = DataFileFields::integer(node, field);
         record.alternate = DataFileFields::list(node, "alternate");
-        JDocument::myTrace("这里:", record.texts["mainAd"], record.texts["startAd"], record.texts["sceneAd"]);
+        out->placements.push_back({record.texts["mainAd"], record.texts["startAd"], record.texts["sceneAd"]});
         const std::string platform = record.texts["platform"];
-        (*_datas)[platform] = std::move(record);  // a later record of a platform replaces the earlier
+        out->byPlatform[platform] = std::move(record);  // a later record of a platform replaces the earlier
     }
+    return out;
+}
+
+void JADDatas::initData(const std::shared_ptr<rt::XML>& t_xml) {
+    if (_datas) return;  // parsed once per run
+    initData(read(t_xml));
+}
+
+void JADDatas::initData(std::shared_ptr<Read> t_read) {
+    if (_datas) return;
+    _datas = std::make_unique<std::map<std::string, Record>>();
+    if (!t_read) return;
+    *_datas = std::move(t_read->byPlatform);
+    for (const auto& ads : t_read->placements) JDocument::myTrace("这里:", ads[0], ads[1], ads[2]);
 }
 
 const JADDatas::Record& JADDatas::adData() {

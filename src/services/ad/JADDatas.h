@@ -33,6 +33,16 @@ public:
     // Parses the whole file once per run; later calls change nothing.
     static void initData(const std::shared_ptr<rt::XML>& t_xml);
 
+    // The records of a parsed file, read but not yet in force. An answer may
+    // hold thousands of them (as many as its size limit allows): the ad
+    // controller reads them on the background worker with the parse, and the
+    // frame only takes them over.
+    struct Read;
+    // Touches nothing but the tree; none for a null tree.
+    static std::shared_ptr<Read> read(const std::shared_ptr<rt::XML>& t_xml);
+    // Puts records read by read() in force, once per run, as initData does.
+    static void initData(std::shared_ptr<Read> t_read);
+
     static bool REVIEWMODE();
     // The rotation; empty when its first entry is empty. Later empty entries stay.
     static std::vector<std::string> ALTERNATE();

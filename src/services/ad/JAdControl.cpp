@@ -94,29 +94,29 @@ void JAdControl::loadComplete() {
     auto text = std::make_shared<std::string>(_adLoader->data.isNullish() ? std::string() : _adLoader->data.toString());
     std::weak_ptr<JAdControl> weak = std::static_pointer_cast<JAdControl>(shared_from_this());
     rt::background::run(configPath() + " (parsing)", [weak, text]() -> rt::background::Answer {
-        std::shared_ptr<rt::XML> xml;
+        std::shared_ptr<JADDatas::Read> config;
         std::string error;
         try {
-            xml = rt::XML::parse(*text);
+            config = JADDatas::read(rt::XML::parse(*text));
         } catch (const std::exception& e) {
             error = e.what();
         }
-        return [weak, xml, error] {
-            if (auto self = weak.lock()) self->configLoaded(xml, error);
+        return [weak, config, error] {
+            if (auto self = weak.lock()) self->configLoaded(config, error);
         };
     });
 }
 
-void JAdControl::configLoaded(const std::shared_ptr<rt::XML>& xml, const std::string& error) {
+void JAdControl::configLoaded(const std::shared_ptr<JADDatas::Read>& config, const std::string& error) {
     if (_adActive || _gaveUp) return;
-    if (!xml) {
+    if (!config) {
         // A damaged answer (a proxy's page, a cut-off file) is a failed load:
         // the next try may bring the real file.
         rt::logError("Ad configuration is not well-formed XML, will retry: " + error);
         retryLater();
         return;
     }
-    JADDatas::initData(xml);
+    JADDatas::initData(config);
     if (!JADDatas::hasPlatformRecord()) {
         rt::logError("Ad configuration has no record for platform \"" + JADDatas::platformKey() +
                      "\": ads stay off for this run");

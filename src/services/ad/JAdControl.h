@@ -36,6 +36,7 @@
 #include "rt/io/URLLoader.h"
 #include "rt/io/URLRequest.h"
 #include "rt/io/Xml.h"
+#include "services/ad/JADDatas.h"
 
 namespace marbek {
 
@@ -96,9 +97,9 @@ private:
     void xml_loadHD();
     void loadError();
     void loadComplete();
-    // The configuration parsed on the background worker (null with the
-    // parser's message when it is not well-formed).
-    void configLoaded(const std::shared_ptr<rt::XML>& xml, const std::string& error);
+    // The configuration parsed and read on the background worker (null with
+    // the parser's message when it is not well-formed).
+    void configLoaded(const std::shared_ptr<JADDatas::Read>& config, const std::string& error);
     void retryLater();
     void retryNow();
     void createAdCenter();
