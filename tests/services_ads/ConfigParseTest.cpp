@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AdFixture.h"
+#include "support/AllocationCount.h"
 #include "support/RemoteServerProcess.h"
 #include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"
@@ -61,6 +62,42 @@ TEST_F(ConfigParse, TheConfigurationIsParsedOnTheWorkerNotOnAFrame) {
     rt::Loop::instance().pump();
     EXPECT_TRUE(ad->adActive());
     EXPECT_EQ(bus, (V{"AD_READY"}));
+}
+
+// The worker reads the records as well: the frame that sets the ads up
+// makes nothing per record, so a configuration a hundred times as long
+// costs it no more allocations. The record of the platform in force is the
+// last of its records either way.
+TEST_F(ConfigParse, TheFrameThatSetsTheAdsUpReadsNoRecord) {
+    auto frameAllocations = [this](int records) {
+        ConfigTransport transport;
+        useFakeAdapters();
+        auto ad = ctrl->AdControl();
+        ad->initAd();
+        EXPECT_EQ(transport.requests.size(), 1u);
+        if (transport.requests.empty()) return size_t(0);
+        std::vector<std::string> list;
+        for (int i = 0; i < records; ++i)
+            list.push_back(record(i % 2 ? "android" : "ios",
+                                  {{"mainAd", i + 2 >= records ? "gdt" : "baidu"}, {"adCenter_freq", "3"}}));
+        transport.FakeTransport::answer(0, configText(list));
+        EXPECT_TRUE(rt::background::waitIdle(10000));
+        AllocationCount frame;
+        rt::Loop::instance().pump();
+        const size_t made = frame.count();
+        EXPECT_TRUE(ad->adActive());
+        EXPECT_EQ(JADDatas::INDECENCY_MAINAD(), "gdt");
+        EXPECT_EQ(JADDatas::AD_CENTER_FREQ(), 3);
+        return made;
+    };
+    const size_t few = frameAllocations(2);
+    TearDown();
+    SetUp();
+    const size_t many = frameAllocations(200);
+    // Reading a record takes dozens of allocations; fewer than one more per
+    // extra record means none was read on the frame.
+    EXPECT_LT(many, few + 198) << "the frame read the records: " << few << " allocations for 2 records, " << many
+                               << " for 200";
 }
 
 }  // namespace

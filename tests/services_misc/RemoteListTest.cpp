@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
+#include "support/AllocationCount.h"
 #include "ServicesFixture.h"
 #include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"

@@ -56,6 +56,7 @@ void JADDatas::initData(std::shared_ptr<Read> t_read) {
     _datas = std::make_unique<std::map<std::string, Record>>();
     if (!t_read) return;
     *_datas = std::move(t_read->byPlatform);
+    if (!JDocument::traceText()) return;  // no console: nothing to draw, and no line made per record
     for (const auto& ads : t_read->placements) JDocument::myTrace("这里:", ads[0], ads[1], ads[2]);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Counts the allocations the calling thread makes through operator new while
 // an AllocationCount lives; other threads (the background worker, the
-// network's threads) are not counted. This test program replaces the global
-// operator new and delete to do so (AllocationCount.cpp).
+// network's threads) are not counted. It replaces the global operator new and
+// delete of the test program that links it (test_support_allocations), so
+// only programs that count link it.
 //
 // Work whose allocations grow with its input (one object or more per record
 // of a list) shows up here without any timing: compare the counts for two
