@@ -82,7 +82,7 @@ void BM_CampaignTableOnTheFrame(benchmark::State& state) {
 BENCHMARK(BM_CampaignTableOnTheFrame)
     ->ArgNames({"campaigns", "readAhead"})
     ->ArgsProduct({{20, 2900}, {0, 1}})
-    ->Iterations(200)  // the frame's share is small beside the set-up it pauses for
+    ->Iterations(40)  // the frame's share is small beside the set-up it pauses for
     ->Unit(benchmark::kMicrosecond);
 
 // The worker's share of a list read ahead: the parse and the reading.
