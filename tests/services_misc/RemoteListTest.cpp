@@ -11,6 +11,7 @@
 #include "ServicesFixture.h"
 #include "rt/io/BackgroundWork.h"
 #include "rt/io/Fetch.h"
+#include "services/campaign/JMoreGameDatas.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
@@ -106,6 +107,46 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
     EXPECT_LT(frameAllocations["a list ten times as long"], frameAllocations["a long list"] + 540)
         << "the frame that took the list read its campaigns (" << frameAllocations["a long list"] << " allocations for "
         << "60 campaigns, " << frameAllocations["a list ten times as long"] << " for 600)";
+}
+
+// The more-games list takes its links from its first record, but a hostile
+// one may hold thousands: they are walked, and the tree freed, on the
+// worker. The frame that takes the links allocates no more for 600 records
+// than for 6.
+TEST_F(RemoteListTest, TheMoreGamesListIsReadOnTheWorkerNotOnAFrame) {
+    auto frameAllocations = [this](int records) {
+        start("ios");
+        std::string list = "<moregames>";
+        for (int i = 0; i < records; ++i) list += "<moregame><ios>https://more.test/" + std::to_string(i) + "</ios></moregame>";
+        list += "</moregames>";
+        LoopbackServer server;
+        server.get(R"(/.*moregame\.xml)", [&list](const httplib::Request&, httplib::Response& res) {
+            res.set_content(list, "text/xml");
+        });
+        server.start();
+        ctrl->LoadControl()->loadXML("moregame", rt::fn([] { JMoreGameDatas::initData(); }), nullptr, server.url("/"));
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        rt::background::run("held by the test", [released] {
+            released.wait();
+            return rt::background::Answer();
+        });
+        EXPECT_TRUE(pumpUntil([] { return rt::net::activeFetches() == 0 && parsing("moregame.xml"); }, 600,
+                              kLoopbackWaitMs))
+            << "the answer never reached the worker's queue";
+        release.set_value();
+        EXPECT_TRUE(rt::background::waitIdle(10000));
+        AllocationCount frame;
+        pumpFrames(1);
+        const size_t made = frame.count();
+        EXPECT_EQ(JMoreGameDatas::linkFor(JConfig::MANUFACTURER_IOS), "https://more.test/0");
+        return made;
+    };
+    const size_t few = frameAllocations(6);
+    const size_t many = frameAllocations(600);
+    // A walk of the records makes one handle per record: allow half that.
+    EXPECT_LT(many, few + 594 / 2) << "the frame walked the records: " << few << " allocations for 6 records, " << many
+                               << " for 600";
 }
 
 }  // namespace
