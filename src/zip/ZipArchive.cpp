@@ -51,7 +51,7 @@ ZipArchive::ZipArchive(std::string filenameEncoding) : charEncoding(std::move(fi
 
 ZipArchive::~ZipArchive() = default;
 
-bool ZipArchive::canLoad() const { return !deleted_ && !urlStream && parseFunc == State::Idle; }
+bool ZipArchive::canLoad() const { return !deleted_ && !download && parseFunc == State::Idle; }
 
 void ZipArchive::resetLists() {
     filesList.clear();
@@ -72,7 +72,8 @@ ZipFilePtr ZipArchive::getFileByName(const std::string& name) const {
 void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
     if (!canLoad() || !bytes) return;
     resetLists();
-    InputBuffer input(bytes->bytes());
+    // One copy, which the entries read from: the caller may change its array.
+    InputBuffer input(std::make_shared<const std::vector<uint8_t>>(bytes->bytes()), bytes->length());
     parseFunc = State::Signature;
     const bool finished = parse(input);
     bytes->setPosition(static_cast<uint32_t>(bytes->length() - input.bytesAvailable()));
@@ -88,11 +89,10 @@ void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
 
 void ZipArchive::load(const std::shared_ptr<rt::URLRequest>& request) {
     if (!canLoad() || !request) return;
-    urlStream = rt::URLStream::make();
-    urlStream->setEndian(rt::Endian::LITTLE);
+    download = ArchiveDownload::make();
     addEventHandlers();
     beginStreamParse();
-    urlStream->load(*request);
+    download->load(*request);
 }
 
 void ZipArchive::beginStreamParse() {
@@ -102,37 +102,37 @@ void ZipArchive::beginStreamParse() {
 }
 
 void ZipArchive::close() {
-    if (!urlStream) return;
+    if (!download) return;
     parseFunc = State::Idle;
     removeEventHandlers();
-    if (urlStream->connected()) urlStream->close();
-    urlStream.reset();
+    if (download->connected()) download->close();
+    download.reset();
     streamInput_ = InputBuffer();
 }
 
 void ZipArchive::addEventHandlers() {
     const auto self = std::static_pointer_cast<ZipArchive>(shared_from_this());
-    urlStream->addEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->addEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->addEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
+    download->addEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
+    download->addEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
+    download->addEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    download->addEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    download->addEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
+    download->addEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
                                  rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream->addEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
+    download->addEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
 }
 
 void ZipArchive::removeEventHandlers() {
     const auto self = std::static_pointer_cast<ZipArchive>(shared_from_this());
-    urlStream->removeEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->removeEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->removeEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
+    download->removeEventListener(rt::Event::COMPLETE, rt::method(self, &ZipArchive::defaultHandler));
+    download->removeEventListener(rt::Event::OPEN, rt::method(self, &ZipArchive::defaultHandler));
+    download->removeEventListener(rt::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
                                     rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->removeEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
-    urlStream->removeEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream->removeEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
+    download->removeEventListener(rt::HTTPStatusEvent::HTTP_STATUS, rt::method(self, &ZipArchive::defaultHandler));
+    download->removeEventListener(rt::IOErrorEvent::IO_ERROR, rt::method(self, &ZipArchive::defaultErrorHandler));
+    download->removeEventListener(rt::SecurityErrorEvent::SECURITY_ERROR,
                                     rt::method(self, &ZipArchive::defaultErrorHandler));
-    urlStream->removeEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
+    download->removeEventListener(rt::ProgressEvent::PROGRESS, rt::method(self, &ZipArchive::progressHandler));
 }
 
 void ZipArchive::defaultHandler(rt::EventPtr event) {
@@ -146,18 +146,23 @@ void ZipArchive::defaultErrorHandler(rt::EventPtr event) {
 
 void ZipArchive::progressHandler(rt::EventPtr event) {
     if (event) dispatchEvent(event->clone());
-    if (!urlStream) return;  // a listener closed the reader
-    rt::ByteArray chunk;
-    if (urlStream->bytesAvailable() > 0) urlStream->readBytes(chunk);
-    streamBytes(chunk.bytes());
+    if (!download) return;  // a listener closed the reader
+    // The download's input outlives a close() by a listener during the parse.
+    const ArchiveDownloadPtr held = download;
+    parseArrived(held->input());
 }
 
 void ZipArchive::streamBytes(std::span<const uint8_t> chunk) {
     if (parseFunc == State::Idle) return;
     streamInput_.append(chunk);
+    parseArrived(streamInput_);
+}
+
+void ZipArchive::parseArrived(InputBuffer& input) {
+    if (parseFunc == State::Idle) return;
     bool finished = false;
     try {
-        finished = parse(streamInput_);
+        finished = parse(input);
     } catch (const std::exception& e) {
         const std::string text = e.what();
         close();
@@ -242,9 +247,8 @@ bool ZipArchive::validateDataDescriptor(InputBuffer& stream) {
     const uint32_t sizeUncompressed = stream.readU32();
     if (ddBuffer.size() == sizeCompressed) {
         currentFile->setDescriptor(crc, sizeCompressed, sizeUncompressed);
-        currentFile->parseContent(ddBuffer);
-        ddBuffer.clear();
-        ddBuffer.shrink_to_fit();
+        currentFile->parseContent(rt::SharedBytes(std::move(ddBuffer)));
+        ddBuffer = {};
         onFileLoaded();
         if (parseFunc == State::Idle) return false;
         parseFunc = State::Signature;
@@ -342,10 +346,10 @@ void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
 void ZipArchive::deleteMe() {
     filesList.clear();
     filesDict.clear();
-    if (urlStream) {
+    if (download) {
         removeEventHandlers();
-        if (urlStream->connected()) urlStream->close();
-        urlStream.reset();
+        if (download->connected()) download->close();
+        download.reset();
     }
     parseFunc = State::Idle;
     currentFile.reset();

@@ -17,7 +17,7 @@
 #include "rt/core/EventDispatcher.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/URLRequest.h"
-#include "rt/io/URLStream.h"
+#include "zip/ArchiveDownload.h"
 #include "zip/IZipFile.h"
 #include "zip/InputBuffer.h"
 #include "zip/ZipFile.h"
@@ -95,6 +95,9 @@ protected:
     void streamBytes(std::span<const uint8_t> chunk);
 
 private:
+    // Parses what has arrived in `input` as far as it goes (see streamBytes).
+    void parseArrived(InputBuffer& input);
+
     enum class State { Idle, Signature, LocalFile, FindDescriptor, ValidateDescriptor };
 
     bool parse(InputBuffer& stream);
@@ -114,13 +117,13 @@ private:
 
     std::vector<ZipFilePtr> filesList;
     std::unordered_map<std::string, ZipFilePtr> filesDict;
-    std::shared_ptr<rt::URLStream> urlStream;
+    ArchiveDownloadPtr download;
     std::string charEncoding;
     State parseFunc = State::Idle;
     ZipFilePtr currentFile;
     std::vector<uint8_t> ddBuffer;
     uint32_t ddSignature = 0;
-    InputBuffer streamInput_;  // bytes of a download not yet parsed
+    InputBuffer streamInput_;  // bytes fed by streamBytes not yet parsed
     bool deleted_ = false;
 };
 

@@ -100,8 +100,23 @@ std::string ZipFile::encodeText(std::string_view text) const {
 // ---------------------------------------------------------------- content
 
 rt::ByteArrayPtr ZipFile::content() {
-    if (isCompressed_) uncompress();
+    makePlain();
     return _content;
+}
+
+void ZipFile::makePlain() {
+    if (isCompressed_) {
+        uncompress();
+    } else if (!_content) {
+        // Stored data checked at the parse: copied out of the archive only now.
+        _content = rt::ByteArray::make(_packed.copy());
+        _packed = {};
+    }
+}
+
+std::span<const uint8_t> ZipFile::dataAsWritten() const {
+    if (isCompressed_ || !_content) return {_packed.data(), _packed.size()};
+    return _content->bytes();
 }
 
 void ZipFile::setContent(const rt::ByteArrayPtr& data, bool doCompress) {
@@ -112,6 +127,7 @@ void ZipFile::setContent(const rt::ByteArrayPtr& data, bool doCompress) {
 void ZipFile::setContent(std::span<const uint8_t> data, bool doCompress) {
     // A fresh buffer: whoever holds the old content keeps it unchanged.
     _content = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+    _packed = {};
     isCompressed_ = false;
     _crc32 = _content->length() == 0 ? 0 : ChecksumUtil::CRC32(_content->bytes());
     // The Adler-32 read with the old data no longer describes the new ones,
@@ -127,7 +143,7 @@ void ZipFile::setContentAsString(std::string_view value, const std::string& char
 }
 
 std::string ZipFile::getContentAsString(bool recompress, const std::string& charset) {
-    if (isCompressed_) uncompress();
+    makePlain();
     const auto& b = _content->bytes();
     const std::string_view raw(reinterpret_cast<const char*>(b.data()), b.size());
     std::string text = isUtf8Name(charset) ? std::string(raw) : rt::charset::toUtf8(raw, charset);
@@ -138,24 +154,30 @@ std::string ZipFile::getContentAsString(bool recompress, const std::string& char
 
 void ZipFile::compress() {
     if (isCompressed_) return;
+    makePlain();
     if (_content->length() == 0) {
         _sizeCompressed = _sizeUncompressed = 0;
         return;
     }
     const auto& raw = _content->bytes();
     _sizeUncompressed = static_cast<uint32_t>(raw.size());
-    // A new buffer for the compressed form, so a buffer handed out by
-    // content() keeps its plain bytes.
-    _content = rt::ByteArray::make(rt::deflate::compress(raw.data(), raw.size(), rt::deflate::Format::Raw));
-    _sizeCompressed = _content->length();
+    // The compressed form lives apart, so a buffer handed out by content()
+    // keeps its plain bytes.
+    _packed = rt::SharedBytes(rt::deflate::compress(raw.data(), raw.size(), rt::deflate::Format::Raw));
+    _content = nullptr;
+    _sizeCompressed = static_cast<uint32_t>(_packed.size());
     isCompressed_ = true;
 }
 
 void ZipFile::uncompress() {
-    if (!isCompressed_ || _content->length() == 0) return;
+    if (!isCompressed_) return;
+    if (_packed.empty()) {
+        if (!_content) _content = rt::ByteArray::make();
+        return;
+    }
     std::vector<uint8_t> plain;
     try {
-        plain = inflateEntry(_content->bytes(), _sizeUncompressed, rt::ByteArray::defaultMaxInflatedSize());
+        plain = inflateEntry({_packed.data(), _packed.size()}, _sizeUncompressed, rt::ByteArray::defaultMaxInflatedSize());
     } catch (const std::runtime_error& e) {
         throw rt::IOError("Cannot inflate file " + _filename + ": " + e.what() + ".");
     }
@@ -163,9 +185,8 @@ void ZipFile::uncompress() {
     // still inflates would otherwise pass as content.
     if (ChecksumUtil::CRC32(plain) != _crc32)
         throw rt::IOError("Cannot inflate file " + _filename + ": the data are damaged (their CRC-32 does not match the archive's).");
-    // In place: the entry keeps one buffer for its data.
-    _content->mutableBytes() = std::move(plain);
-    _content->setPosition(0);
+    _content = rt::ByteArray::make(std::move(plain));
+    _packed = {};  // the archive's bytes are no longer needed
     isCompressed_ = false;
 }
 
@@ -209,7 +230,7 @@ bool ZipFile::parseFileContent(InputBuffer& stream) {
         return true;
     }
     if (stream.bytesAvailable() < _sizeCompressed) return false;
-    parseContent(stream.readBytes(_sizeCompressed));
+    parseContent(stream.readShared(_sizeCompressed));
     parseFunc = ParseState::Idle;
     return true;
 }
@@ -270,7 +291,12 @@ void ZipFile::parseHeadExt(InputBuffer& stream) {
 void ZipFile::parseContent(std::span<const uint8_t> data) {
     if (data.size() < _sizeCompressed)
         throw rt::Error("Parse error in file " + _filename + ": its data are shorter than its compressed size.");
-    data = data.first(_sizeCompressed);
+    parseContent(rt::SharedBytes(std::vector<uint8_t>(data.begin(), data.begin() + _sizeCompressed)));
+}
+
+void ZipFile::parseContent(const rt::SharedBytes& data) {
+    if (data.size() < _sizeCompressed)
+        throw rt::Error("Parse error in file " + _filename + ": its data are shorter than its compressed size.");
     if (_encrypted) {
         // Neither stored nor deflated data can be read without the key; the
         // ciphertext is not the entry's content.
@@ -284,10 +310,12 @@ void ZipFile::parseContent(std::span<const uint8_t> data) {
     } else {
         throw rt::Error("Compression method " + std::to_string(_compressionMethod) + " is not supported.");
     }
-    _content = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+    // Kept where they lie; content() makes them a buffer of their own.
+    _packed = data.size() == _sizeCompressed ? data : data.first(_sizeCompressed);
+    _content = nullptr;
     // Stored bytes are the content itself: they must be the ones the archive
     // recorded, as inflated bytes must (uncompress).
-    if (!isCompressed_ && ChecksumUtil::CRC32(_content->bytes()) != _crc32)
+    if (!isCompressed_ && ChecksumUtil::CRC32({_packed.data(), _packed.size()}) != _crc32)
         throw rt::IOError("Cannot read file " + _filename + ": the data are damaged (their CRC-32 does not match the archive's).");
 }
 
@@ -303,7 +331,7 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     if (!stream) return 0;
     if (includeAdler32 && !_hasAdler32) {
         const bool wasCompressed = isCompressed_;
-        if (wasCompressed) uncompress();
+        makePlain();
         _adler32 = ChecksumUtil::Adler32(_content->bytes());
         _hasAdler32 = true;
         if (wasCompressed) compress();
@@ -327,7 +355,8 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     w.u16(dosTime);
     w.u16(dosDate);
 
-    const uint32_t dataSize = _content->length();
+    const std::span<const uint8_t> data = dataAsWritten();
+    const uint32_t dataSize = static_cast<uint32_t>(data.size());
     w.u32(_crc32);
     w.u32(isCompressed_ ? _sizeCompressed : dataSize);
     w.u32(isCompressed_ ? _sizeUncompressed : dataSize);
@@ -363,7 +392,7 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     }
     w.bytes(tail);
     const uint32_t written = centralDir ? 0 : dataSize;
-    if (!centralDir) w.bytes(_content->bytes());
+    if (!centralDir) w.bytes(data);
 
     stream->writeRaw(out.data(), out.size());
     return static_cast<uint32_t>(30 + nameSize + extraSize + commentSize + written + (centralDir ? 16 : 0));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "rt/io/ByteArray.h"
+#include "rt/io/SharedBytes.h"
 #include "zip/IZipFile.h"
 #include "zip/InputBuffer.h"
 
@@ -88,9 +89,11 @@ public:
     void setComment(std::string c) { _comment = std::move(c); }
 
     // ---- content
-    // The uncompressed data. Compressed data are inflated in place on the
-    // first read (to the declared size; anything else is an rt::Error) and
-    // stay inflated, so a second read hands out the same buffer.
+    // The uncompressed data. Data read from an archive become a buffer of
+    // their own on the first read: compressed data are inflated (to the
+    // declared size; anything else is an rt::Error), stored ones copied out
+    // of the archive's bytes. They stay so: a second read hands out the same
+    // buffer.
     rt::ByteArrayPtr content() override;
     void setContent(const rt::ByteArrayPtr& data, bool doCompress = true);
     void setContent(std::span<const uint8_t> data, bool doCompress = true);
@@ -108,8 +111,12 @@ public:
     // Consumes what it can of the header, name, extra field and (unless a data
     // descriptor follows) the data; true once the entry needs nothing more.
     bool parse(InputBuffer& stream);
-    // Decodes sizeCompressed() bytes from the front of data.
+    // Decodes sizeCompressed() bytes from the front of data (a copy of them
+    // is kept).
     void parseContent(std::span<const uint8_t> data);
+    // The same for data that can be kept where they lie: the entry holds a
+    // view of them until its content is first read.
+    void parseContent(const rt::SharedBytes& data);
 
     std::string toString() const override;
 
@@ -125,6 +132,10 @@ private:
     void parseHeadExt(InputBuffer& stream);
     void compress();
     void uncompress();
+    // Makes _content hold the plain bytes (inflated, or the stored bytes copied out).
+    void makePlain();
+    // The entry's data as an archive holds them: deflated or stored.
+    std::span<const uint8_t> dataAsWritten() const;
     bool nameIsUtf8() const;
     std::string encodeText(std::string_view text) const;
     // Sizes and checksum from a data descriptor found after the data.
@@ -152,6 +163,10 @@ private:
     std::string _filenameEncoding;
     std::map<uint16_t, rt::ByteArrayPtr> _extraFields;
     std::string _comment;
+    // The data as read from an archive or made by compress(): the deflate
+    // data while isCompressed_, else stored bytes not yet copied into _content.
+    rt::SharedBytes _packed;
+    // The plain bytes; null while they are only in _packed.
     rt::ByteArrayPtr _content;
     ParseState parseFunc = ParseState::Head;
 };

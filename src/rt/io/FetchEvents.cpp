@@ -29,6 +29,8 @@ void FetchEvents::onHttpStatus(int status, const std::string& url,
     }
 }
 
+bool FetchEvents::takeBody(std::vector<uint8_t>& body) { return owner_ && owner_->takeBody(body); }
+
 void FetchEvents::onData(const uint8_t* data, size_t size, double loaded, double total) {
     if (!owner_) return;
     owner_->received(data, size, loaded, total);

@@ -35,6 +35,12 @@ public:
     const uint8_t* end() const { return data_ + size_; }
     uint8_t operator[](size_t i) const { return data_[i]; }
     std::vector<uint8_t> copy() const { return {begin(), end()}; }
+    // The first n bytes (all of them when there are fewer), in the same buffer.
+    SharedBytes first(size_t n) const {
+        SharedBytes out = *this;
+        if (n < size_) out.size_ = n;
+        return out;
+    }
     // The buffer the bytes lie in (null for no bytes).
     const Buffer& buffer() const { return buffer_; }
 
