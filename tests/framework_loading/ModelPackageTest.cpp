@@ -72,6 +72,26 @@ TEST(ModelPackage, ScramblingWrapsAroundAndIsUndone) {
     EXPECT_NE(scrambleModelBytes(all), all);
 }
 
+TEST(ModelPackage, BulkUnscrambleMatchesTheByteRuleInPlaceAndAtAnyLength) {
+    // Every byte value at every place of an 8-byte step (a carry must not
+    // reach the neighbour), and lengths that end inside a step.
+    for (size_t length : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(263), size_t(2051)}) {
+        Bytes scrambled(length);
+        for (size_t i = 0; i < length; ++i) scrambled[i] = uint8_t(i * 37 + i / 256);
+        Bytes expected(length);
+        for (size_t i = 0; i < length; ++i) expected[i] = unscrambleModelByte(scrambled[i]);
+
+        Bytes apart(length + 1, 0xEE);
+        unscrambleModelBytes(scrambled, apart.data());
+        EXPECT_EQ(Bytes(apart.begin(), apart.begin() + length), expected) << length;
+        EXPECT_EQ(apart.back(), 0xEE) << "wrote past the end, length " << length;
+
+        Bytes inPlace = scrambled;
+        unscrambleModelBytes(inPlace, inPlace.data());
+        EXPECT_EQ(inPlace, expected) << length;
+    }
+}
+
 TEST(ModelPackage, PackerWritesOneScrambledEntry) {
     const Bytes library = modelLibraryBytes("pk_");
     for (bool deflate : {true, false}) {

@@ -75,11 +75,12 @@ void JEncryptFile::onZipComplete() {
 }
 
 void JEncryptFile::loadEncryptonLoaded(const rt::ByteArrayPtr& bytes) {
-    // The bytes are the entry of a reader that goes once this returns: they
-    // are unscrambled where they lie and handed over, not copied twice more.
+    // The bytes are the entry's own buffer (inflated, or its stored data
+    // copied out of the package once), and the reader goes once this
+    // returns: they are unscrambled where they lie and handed over.
     std::vector<uint8_t> library = std::move(bytes->mutableBytes());
     bytes->clear();
-    for (uint8_t& b : library) b = unscrambleModelByte(b);
+    unscrambleModelBytes(library, library.data());
     auto self = std::static_pointer_cast<JEncryptFile>(shared_from_this());
     _loader = rt::Loader::make();
     _loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, rt::method(self, &JEncryptFile::onBytesLoaded));

@@ -1,5 +1,7 @@
 #include "framework/loading/ModelPackage.h"
 
+#include <cstring>
+
 #include "rt/io/AtomicFile.h"
 #include "zip/ZipArchive.h"
 
@@ -13,8 +15,27 @@ std::vector<uint8_t> scrambleModelBytes(std::span<const uint8_t> library) {
 
 std::vector<uint8_t> unscrambleModelBytes(std::span<const uint8_t> scrambled) {
     std::vector<uint8_t> out(scrambled.size());
-    for (size_t i = 0; i < scrambled.size(); ++i) out[i] = unscrambleModelByte(scrambled[i]);
+    unscrambleModelBytes(scrambled, out.data());
     return out;
+}
+
+void unscrambleModelBytes(std::span<const uint8_t> scrambled, uint8_t* out) {
+    // Eight bytes a step: each byte gets 256 - C added, mod 256, with no
+    // carry into its neighbour (the top bits are summed apart). The model
+    // library is megabytes long; a byte a step cost milliseconds at start-up.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kTop = ~kLow7;
+    constexpr uint64_t kAdd = 0x0101010101010101ULL * static_cast<uint8_t>(0u - MODEL_SCRAMBLE_CONSTANT);
+    const uint8_t* in = scrambled.data();
+    const size_t n = scrambled.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, in + i, 8);
+        x = ((x & kLow7) + (kAdd & kLow7)) ^ ((x ^ kAdd) & kTop);
+        std::memcpy(out + i, &x, 8);
+    }
+    for (; i < n; ++i) out[i] = unscrambleModelByte(in[i]);
 }
 
 rt::ByteArrayPtr packModelPackage(std::span<const uint8_t> library, bool deflate, const std::string& entryName) {

@@ -22,6 +22,9 @@ inline uint8_t unscrambleModelByte(uint8_t b) { return static_cast<uint8_t>(b - 
 
 std::vector<uint8_t> scrambleModelBytes(std::span<const uint8_t> library);
 std::vector<uint8_t> unscrambleModelBytes(std::span<const uint8_t> scrambled);
+// Writes the unscrambled form of `scrambled` to `out` (as long, or longer);
+// `out` may be `scrambled` itself.
+void unscrambleModelBytes(std::span<const uint8_t> scrambled, uint8_t* out);
 
 // The package's bytes: one entry named entryName holding the scrambled
 // library, deflated unless `deflate` is false.
