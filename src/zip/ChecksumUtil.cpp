@@ -1,7 +1,8 @@
 #include "zip/ChecksumUtil.h"
 
 #include <algorithm>
-#include <zlib.h>
+
+#include "rt/io/Crc32.h"
 
 namespace zip {
 
@@ -15,15 +16,7 @@ std::span<const uint8_t> ChecksumUtil::range(std::span<const uint8_t> data, size
 uint32_t ChecksumUtil::CRC32(std::span<const uint8_t> data, size_t start, size_t len) {
     const auto bytes = range(data, start, len);
     if (bytes.empty()) return 0;
-    // zlib's routine: the same polynomial, many bytes a step.
-    uLong c = ::crc32(0L, Z_NULL, 0);
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto n = static_cast<uInt>(std::min<size_t>(bytes.size() - i, 1u << 30));
-        c = ::crc32(c, bytes.data() + i, n);
-        i += n;
-    }
-    return static_cast<uint32_t>(c);
+    return rt::crc32Update(0, bytes.data(), bytes.size());
 }
 
 uint32_t ChecksumUtil::Adler32(std::span<const uint8_t> data, size_t start, size_t len) {

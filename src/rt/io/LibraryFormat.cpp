@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "rt/io/AtomicFile.h"
+#include "rt/io/Crc32.h"
 #include "rt/io/Deflate.h"
 
 namespace rt::lib {
@@ -443,7 +444,7 @@ void writePlacements(Out& o, std::vector<Placement> list, const std::unordered_m
 }
 
 uint32_t crcOf(const std::vector<uint8_t>& b) {
-    return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), b.data(), static_cast<uInt>(b.size())));
+    return crc32Update(0, b.data(), b.size());
 }
 
 }  // namespace
@@ -743,7 +744,7 @@ Library readLibrary(const uint8_t* data, size_t size, const SharedBytes::Buffer&
         bodyBuffer = std::move(buffer);
     }
     if (bodyLength != bodySize) bad("body inflates to " + std::to_string(bodyLength) + " bytes, the header says " + std::to_string(bodySize));
-    if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), body, static_cast<uInt>(bodyLength))) != crc) bad("checksum mismatch");
+    if (crc32Update(0, body, bodyLength) != crc) bad("checksum mismatch");
 
     In in(body, bodyLength);
     Library lib;
