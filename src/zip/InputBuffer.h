@@ -11,6 +11,7 @@
 // Bytes that were read stay in memory until the next append, so a state that
 // read a few bytes too far (the data-descriptor check) can step back over them.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -24,8 +25,10 @@ public:
     InputBuffer() = default;
     // A copy of the bytes, all of them available.
     explicit InputBuffer(std::span<const uint8_t> bytes);
-    // Holds `whole`; the first `arrived` bytes are available (reveal() makes more).
-    InputBuffer(rt::SharedBytes::Buffer whole, size_t arrived);
+    // Holds `whole`, the parse's own buffer (an entry may take it over once
+    // nothing else holds it); the first `arrived` bytes are available
+    // (reveal() makes more).
+    InputBuffer(std::shared_ptr<std::vector<uint8_t>> whole, size_t arrived);
 
     // Appends a chunk; consumed bytes are dropped first when they dominate.
     // Not for a held buffer (a logic_error): its bytes are revealed instead.

@@ -73,10 +73,11 @@ void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
     if (!canLoad() || !bytes) return;
     resetLists();
     // One copy, which the entries read from: the caller may change its array.
-    InputBuffer input(std::make_shared<const std::vector<uint8_t>>(bytes->bytes()), bytes->length());
+    InputBuffer input(std::make_shared<std::vector<uint8_t>>(bytes->bytes()), bytes->length());
     parseFunc = State::Signature;
     const bool finished = parse(input);
     bytes->setPosition(static_cast<uint32_t>(bytes->length() - input.bytesAvailable()));
+    input = InputBuffer();  // the entries alone hold their data now
     if (finished) {
         parseFunc = State::Idle;
         dispatchEvent(rt::Event::COMPLETE);
@@ -172,6 +173,8 @@ void ZipArchive::parseArrived(InputBuffer& input) {
     }
     if (finished) {
         close();
+        // The entries alone hold their data now: one may take them over.
+        input = InputBuffer();
         streamInput_ = InputBuffer();
         dispatchEvent(rt::Event::COMPLETE);
     }

@@ -114,6 +114,29 @@ void ZipFile::makePlain() {
     }
 }
 
+std::vector<uint8_t> ZipFile::takeContent() {
+    std::vector<uint8_t> out;
+    if (!isCompressed_ && !_content && _packedInParseBuffer && _packed.buffer().use_count() == 1) {
+        // The parse's buffer is this entry's alone: its data move to the
+        // front of it, and the buffer is the content.
+        auto buffer = std::const_pointer_cast<std::vector<uint8_t>>(_packed.buffer());
+        const auto from = static_cast<std::ptrdiff_t>(_packed.data() - buffer->data());
+        const auto size = static_cast<std::ptrdiff_t>(_packed.size());
+        _packed = {};
+        out = std::move(*buffer);
+        out.erase(out.begin() + from + size, out.end());
+        out.erase(out.begin(), out.begin() + from);
+    } else {
+        makePlain();
+        out = std::move(_content->mutableBytes());
+    }
+    _packed = {};
+    _packedInParseBuffer = false;
+    _content = rt::ByteArray::make();
+    isCompressed_ = false;
+    return out;
+}
+
 std::span<const uint8_t> ZipFile::dataAsWritten() const {
     if (isCompressed_ || !_content) return {_packed.data(), _packed.size()};
     return _content->bytes();
@@ -230,7 +253,9 @@ bool ZipFile::parseFileContent(InputBuffer& stream) {
         return true;
     }
     if (stream.bytesAvailable() < _sizeCompressed) return false;
+    const bool inParseBuffer = stream.holds();
     parseContent(stream.readShared(_sizeCompressed));
+    _packedInParseBuffer = inParseBuffer;
     parseFunc = ParseState::Idle;
     return true;
 }
@@ -312,6 +337,7 @@ void ZipFile::parseContent(const rt::SharedBytes& data) {
     }
     // Kept where they lie; content() makes them a buffer of their own.
     _packed = data.size() == _sizeCompressed ? data : data.first(_sizeCompressed);
+    _packedInParseBuffer = false;
     _content = nullptr;
     // Stored bytes are the content itself: they must be the ones the archive
     // recorded, as inflated bytes must (uncompress).

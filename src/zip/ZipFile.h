@@ -95,6 +95,11 @@ public:
     // of the archive's bytes. They stay so: a second read hands out the same
     // buffer.
     rt::ByteArrayPtr content() override;
+    // Hands the uncompressed data over and leaves the entry empty (its sizes
+    // and checksum stay). Stored data read from an archive that nothing else
+    // holds any more become the result where they lie, without a fresh
+    // buffer; otherwise as content() (and its errors).
+    std::vector<uint8_t> takeContent();
     void setContent(const rt::ByteArrayPtr& data, bool doCompress = true);
     void setContent(std::span<const uint8_t> data, bool doCompress = true);
     void setContentAsString(std::string_view value, const std::string& charset = "utf-8", bool doCompress = true);
@@ -166,6 +171,8 @@ private:
     // The data as read from an archive or made by compress(): the deflate
     // data while isCompressed_, else stored bytes not yet copied into _content.
     rt::SharedBytes _packed;
+    // _packed lies in a buffer the archive parse made for itself (mutable).
+    bool _packedInParseBuffer = false;
     // The plain bytes; null while they are only in _packed.
     rt::ByteArrayPtr _content;
     ParseState parseFunc = ParseState::Head;

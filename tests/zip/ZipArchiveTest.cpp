@@ -259,3 +259,46 @@ TEST(ZipArchive, DeletedReaderTakesNoLoad) {
     z->loadBytes(buffer(archive(sampleEntries())));
     EXPECT_TRUE(r.log.empty());
 }
+
+TEST(ZipArchive, TakenContentIsWholeAndLeavesEntriesSharingTheArchiveIntact) {
+    // Three entries read from one buffer: a stored one taken while the others
+    // still lie in it, then the deflated one, then the last stored one, which
+    // by then holds the buffer alone and is handed the buffer itself.
+    const std::vector<Entry> entries = {
+        Entry{.name = "first.bin", .data = repeated("hat ", 700), .method = 0},
+        Entry{.name = "packed.bin", .data = repeated("coat ", 900), .method = 8},
+        Entry{.name = "last.bin", .data = repeated("scarf ", 500), .method = 0},
+    };
+    const Bytes whole = archive(entries);
+    auto z = ZipArchive::make();
+    z->loadBytes(buffer(whole));
+    ASSERT_EQ(z->getFileCount(), 3u);
+    auto first = z->getFileAt(0), packed = z->getFileAt(1), last = z->getFileAt(2);
+    z.reset();
+
+    EXPECT_EQ(first->takeContent(), entries[0].data);
+    EXPECT_EQ(first->content()->length(), 0u);  // left empty
+    EXPECT_EQ(first->crc32(), crcOf(entries[0].data));
+    EXPECT_EQ(packed->takeContent(), entries[1].data);
+
+    const Bytes taken = last->takeContent();
+    EXPECT_EQ(taken, entries[2].data);
+    // The archive's buffer itself, cut to the entry's data: not a fresh one.
+    EXPECT_GE(taken.capacity(), whole.size());
+    EXPECT_EQ(last->content()->length(), 0u);
+}
+
+TEST(ZipArchive, TakingDamagedDeflatedContentIsRefusedWithTheEntrysName) {
+    Entry damaged{.name = "broken.bin", .data = repeated("bag ", 300), .method = 8};
+    damaged.compressed = deflateRaw(damaged.data);
+    damaged.compressed[damaged.compressed.size() / 2] ^= 0x5A;
+    auto z = ZipArchive::make();
+    z->loadBytes(buffer(archive({damaged})));
+    ASSERT_EQ(z->getFileCount(), 1u);
+    try {
+        z->getFileAt(0)->takeContent();
+        ADD_FAILURE() << "damaged data were handed over";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("broken.bin"), std::string::npos) << e.what();
+    }
+}

@@ -64,23 +64,20 @@ void JEncryptFile::onZipComplete() {
         report("no complete entry (missing or cut off)");
         return;
     }
-    rt::ByteArrayPtr scrambled;
+    std::vector<uint8_t> library;
     try {
-        scrambled = entry->content();
+        // The entry's own bytes, handed over: stored ones where they lie in
+        // the package's buffer (the reader is gone), else inflated.
+        library = entry->takeContent();
     } catch (const std::exception& e) {
         report(std::string("damaged first entry (") + e.what() + ")");
         return;
     }
-    loadEncryptonLoaded(scrambled);
+    unscrambleModelBytes(library, library.data());
+    loadLibrary(std::move(library));
 }
 
-void JEncryptFile::loadEncryptonLoaded(const rt::ByteArrayPtr& bytes) {
-    // The bytes are the entry's own buffer (inflated, or its stored data
-    // copied out of the package once), and the reader goes once this
-    // returns: they are unscrambled where they lie and handed over.
-    std::vector<uint8_t> library = std::move(bytes->mutableBytes());
-    bytes->clear();
-    unscrambleModelBytes(library, library.data());
+void JEncryptFile::loadLibrary(std::vector<uint8_t> library) {
     auto self = std::static_pointer_cast<JEncryptFile>(shared_from_this());
     _loader = rt::Loader::make();
     _loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, rt::method(self, &JEncryptFile::onBytesLoaded));

@@ -12,6 +12,7 @@
 // the package's path, so a stalled start-up says why.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/loading/ILibraryLoader.h"
 #include "rt/core/Function.h"
@@ -54,7 +55,8 @@ public:
 private:
     void onZipComplete();
     void onZipFailed(rt::EventPtr event);
-    void loadEncryptonLoaded(const rt::ByteArrayPtr& bytes);
+    // Loads the unscrambled library.
+    void loadLibrary(std::vector<uint8_t> library);
     void onBytesLoaded();
     void onLibraryFailed(rt::EventPtr event);
     void removeZipListeners(const zip::ZipArchivePtr& reader);
