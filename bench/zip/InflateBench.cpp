@@ -90,5 +90,6 @@ BENCHMARK(BM_ZipFileInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflateCrc)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv, {{"zip inflate / zlib inflate + crc32", "BM_ZipFileInflate", "BM_ZlibInflateCrc"}});
+    return bench::runWithRatios(argc, argv, {{"zip inflate / zlib inflate + crc32", "BM_ZipFileInflate", "BM_ZlibInflateCrc"},
+                                          {"stored entry read and taken / one copy + crc32", "BM_StoredEntryTaken", "BM_CopyAndCrc"}});
 }
