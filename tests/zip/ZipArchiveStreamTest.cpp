@@ -5,6 +5,7 @@
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/ProgressEvent.h"
 #include "support/AppFolder.h"
+#include "support/LoopbackServer.h"
 #include "support/Pump.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipBytes.h"
@@ -114,6 +115,28 @@ TEST(ZipArchiveStream, LoadsALocalFileInChunks) {
     log.events.clear();
     ASSERT_TRUE(pumpUntil([&] { return log.ended(); }));
     EXPECT_EQ(log.events, (std::vector<std::string>{"open", "file:a.txt", "complete"}));
+}
+
+TEST(ZipArchiveStream, LoadsARemoteArchiveAsItsChunksCome) {
+    // A download's chunks are gathered as they come (a local file is read
+    // where it lies instead): the same entries either way.
+    const auto entries = streamEntries();
+    const Bytes bytes = archive(entries);
+    LoopbackServer server;
+    server.get("/pkg.zip", [&bytes](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(bytes.begin(), bytes.end()), "application/zip");
+    });
+    server.start();
+    auto z = ZipArchive::make();
+    Log log;
+    log.listen(z);
+    z->load(rt::URLRequest::make(server.url("/pkg.zip")));
+    ASSERT_TRUE(pumpUntil([&] { return log.ended(); }, 600, kLoopbackWaitMs));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"open", "file:a.txt", "file:big.bin", "file:dd.txt",
+                                                    "file:z.txt", "complete"}));
+    ASSERT_EQ(z->getFileCount(), entries.size());
+    for (uint32_t i = 0; i < z->getFileCount(); ++i)
+        EXPECT_EQ(z->getFileAt(i)->takeContent(), entries[i].data) << i;
 }
 
 TEST(ZipArchiveStream, CloseDuringFileLoadedStopsTheParse) {
