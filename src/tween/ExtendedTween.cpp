@@ -192,7 +192,7 @@ inline bool ExtendedTween::renderRunning(double time, bool suppressEvents) {
     cachedTime = t;
     if (time == prevTotal) return true;
     ratio = easedRatio(t);
-    PropTween::writeList(cachedPT1, ratio);
+    writeRecords(ratio);
     return true;
 }
 
@@ -261,7 +261,7 @@ void ExtendedTween::renderFull(double time, bool suppressEvents, bool force) {
 
     if (prevTotal == 0 && (cachedTotalTime != 0 || cachedDuration == 0) && !suppressEvents) announceStart();
 
-    PropTween::writeList(cachedPT1, ratio);
+    writeRecords(ratio);
 
     if (!suppressEvents && (_hasUpdate || _hasUpdateListener)) announceUpdate();
 
@@ -380,6 +380,7 @@ void ExtendedTween::updateTo(const rt::Value& newVars, bool resetDuration) {
                 pt->change *= inv;
                 pt->start = end - pt->change;
             }
+            recordsChanged();
         }
     }
 }

@@ -54,14 +54,14 @@ void PropTween::writeListHeld(const std::shared_ptr<PropTween>& from, double rat
     }
 }
 
-void PropTween::writeField(double value) const {
-    switch (field_) {
-    case Field::X: display_->setX(value); return;
-    case Field::Y: display_->setY(value); return;
-    case Field::Alpha: display_->setAlpha(value); return;
-    case Field::Rotation: display_->setRotation(value); return;
-    case Field::ScaleX: display_->setScaleX(value); return;
-    case Field::ScaleY: display_->setScaleY(value); return;
+void PropTween::writeField(rt::DisplayObject& display, Field field, double value) {
+    switch (field) {
+    case Field::X: display.setX(value); return;
+    case Field::Y: display.setY(value); return;
+    case Field::Alpha: display.setAlpha(value); return;
+    case Field::Rotation: display.setRotation(value); return;
+    case Field::ScaleX: display.setScaleX(value); return;
+    case Field::ScaleY: display.setScaleY(value); return;
     case Field::None: break;
     }
 }

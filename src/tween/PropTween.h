@@ -34,11 +34,13 @@ public:
     double change;
     std::shared_ptr<PropTween> nextNode;
 
-private:
     // The display properties every tween moves are written straight through
-    // their setters, the same ones the by-name write reaches.
+    // their setters, the same ones the by-name write reaches. Those setters
+    // run no code of ours.
     enum class Field : uint8_t { None, X, Y, Alpha, Rotation, ScaleX, ScaleY };
+    static void writeField(rt::DisplayObject& display, Field field, double value);
 
+private:
     rt::DisplayObject* display_ = nullptr;
     Field field_ = Field::None;
     TweenPlugin* plugin_ = nullptr;
@@ -53,6 +55,8 @@ public:
 
     // The plug-in behind target when isPlugin is set (target keeps it alive).
     TweenPlugin* plugin() const { return plugin_; }
+    // The display property this record writes directly, or Field::None.
+    Field field() const { return field_; }
 
     // Writes the value for a ratio: a plug-in gets it as its change factor.
     void write(double ratio) const {
@@ -79,7 +83,7 @@ private:
     // (a plug-in, a setter of the target) may run code that unlinks and
     // releases the record it is writing, so that one is held for its write.
     static void writeListHeld(const std::shared_ptr<PropTween>& from, double ratio);
-    void writeField(double value) const;
+    void writeField(double value) const { writeField(*display_, field_, value); }
     void writeOther(double ratio) const;
 };
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "rt/core/Trace.h"
+#include "rt/display/DisplayObject.h"
 #include "rt/system/Clock.h"
 #include "tween/EngineReset.h"
 #include "tween/OverwriteManager.h"
@@ -242,6 +243,8 @@ void Tween::init() {
     }
 
     cachedPT1 = nullptr;
+    // Until the list is whole, a render walks it.
+    directCount_ = -1;
     propTweenLookup.clear();
     _claimedVars.clear();
 
@@ -302,7 +305,22 @@ void Tween::init() {
         }
     }
 
+    recordsChanged();
     initted = true;
+}
+
+void Tween::recordsChanged() {
+    directCount_ = -1;
+    auto* display = dynamic_cast<rt::DisplayObject*>(target.get());
+    int count = 0;
+    for (const PropTween* pt = cachedPT1.get(); pt; pt = pt->nextNode.get()) {
+        if (!display || pt->field() == PropTween::Field::None || pt->target != target || count == kDirectMax) return;
+        directField_[count] = pt->field();
+        direct_[count] = {pt->start, pt->change};
+        ++count;
+    }
+    directTarget_ = display;
+    directCount_ = static_cast<int8_t>(count);
 }
 
 // ---------------------------------------------------------------- render
@@ -337,7 +355,7 @@ void Tween::renderTime(double time, bool suppressEvents, bool force) {
 
     if (prevTime == 0 && !suppressEvents && (cachedTime != 0 || cachedDuration == 0)) callOnStart();
 
-    PropTween::writeList(cachedPT1, ratio);
+    writeRecords(ratio);
 
     if (_hasUpdate && !suppressEvents) callOnUpdate();
 
@@ -400,6 +418,7 @@ bool Tween::killVarsImpl(const NameList& names, bool permanent, bool namesAreOve
         }
         if (permanent && !namesAreOverwrittenProps) addName(*_overwrittenProps, p);
     }
+    recordsChanged();
     return changed;
 }
 
@@ -408,6 +427,7 @@ bool Tween::killVarsImpl(const NameList& names, bool permanent, bool namesAreOve
 void Tween::invalidate() {
     if (_notifyPluginsOfEnabled && cachedPT1 && onPluginEvent) onPluginEvent("onDisable", *this);
     cachedPT1 = nullptr;
+    recordsChanged();
     _overwrittenProps.reset();
     _hasUpdate = initted = active = _notifyPluginsOfEnabled = false;
     propTweenLookup.clear();

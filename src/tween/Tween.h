@@ -13,6 +13,7 @@
 //
 // This class also owns the engine's clock: the two root timelines, the
 // per-frame driver and the list of tweens by target.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,21 @@ private:
     const rt::Function* easeCachedFor_ = nullptr;
     EaseFn easeFast_ = nullptr;
 
+    // The common case written without walking the records: when every record
+    // of the list moves a display property of the target (x, y, alpha...),
+    // their start and change are copied here, in list order, and a render
+    // reads them from the tween's own memory instead of from one scattered
+    // record each. directCount_ is -1 when the list must be walked.
+    static constexpr int kDirectMax = 3;
+    struct DirectRecord {
+        double start;
+        double change;
+    };
+    int8_t directCount_ = 0;
+    PropTween::Field directField_[kDirectMax] = {};
+    rt::DisplayObject* directTarget_ = nullptr;
+    DirectRecord direct_[kDirectMax] = {};
+
 public:
     rt::ObjectPtr target;
     NamedMap<PropTweenPtr> propTweenLookup;
@@ -141,6 +157,11 @@ public:
     const NameList& claimedVars() const { return _claimedVars; }
 
     std::shared_ptr<Tween> selfTween() { return std::static_pointer_cast<Tween>(shared_from_this()); }
+
+    // Whoever links, unlinks or re-aims a record of cachedPT1 (its start or
+    // change) calls this afterwards, so that renders see the records as they
+    // now stand.
+    void recordsChanged();
 
 protected:
     // The options of a tween that does nothing but call onComplete after `delay`.
@@ -172,6 +193,12 @@ protected:
     double easeAt(double t) {
         if (_ease.get() == easeCachedFor_ && easeFast_) return easeFast_(t, 0, 1, cachedDuration);
         return easeAtSlow(t);
+    }
+    // Writes every record for a ratio.
+    void writeRecords(double r) {
+        if (directCount_ < 0) return PropTween::writeList(cachedPT1, r);
+        for (int i = 0; i < directCount_; ++i)
+            PropTween::writeField(*directTarget_, directField_[i], direct_[i].start + r * direct_[i].change);
     }
     // The rare parts of a render, out of line: the "onStart" callback, the
     // "onUpdate" callback, and the end of a render that completes the tween.

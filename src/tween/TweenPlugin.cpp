@@ -76,6 +76,7 @@ bool TweenPlugin::onTweenEvent(const std::string& type, Tween& tween) {
             list[i]->prevNode = i > 0 ? list[i - 1] : nullptr;
         }
         tween.cachedPT1 = list.empty() ? nullptr : list.front();
+        tween.recordsChanged();
     }
     bool changed = false;
     // The current record is held while its hook runs; a hook may unlink records.

@@ -64,6 +64,7 @@ void RoundPropsPlugin::_removePropTween(const PropTweenPtr& pt) {
     if (pt->nextNode) pt->nextNode->prevNode = prev;
     if (prev) prev->nextNode = pt->nextNode;
     else if (tw && tw->cachedPT1 == pt) tw->cachedPT1 = pt->nextNode;
+    if (tw) tw->recordsChanged();
     if (pt->isPlugin && pt->plugin()->onDisable) {
         const std::function<void()> hook = pt->plugin()->onDisable;
         hook();
