@@ -87,17 +87,14 @@ public:
     ExtendedTween() = default;
     std::string className() const override { return "ExtendedTween"; }
 
-    // Read on every render: they start a cache line of their own.
-    alignas(64) int _repeat = 0;
-    int _cyclesComplete = 0;
-    double _repeatDelay = 0;
+    // The repeat state, the precomputed ease and the update listener flag
+    // every render reads live in Tween, beside the other fields of a render
+    // (see Tween: _repeat, _cyclesComplete, _repeatDelay, yoyo, _easeType,
+    // _easePower, _hasUpdateListener).
+
     // The tween dispatches its own events (their target is the tween); this
     // is set once its dispatching side is in use.
     rt::EventDispatcher* _dispatcher = nullptr;
-    int _easePower = 0;
-    int _easeType = 0;
-    bool _hasUpdateListener = false;
-    bool yoyo = false;
 
     void renderTime(double time, bool suppressEvents = false, bool force = false) override;
     void complete(bool skipRender = false, bool suppressEvents = false) override;

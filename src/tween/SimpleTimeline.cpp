@@ -48,6 +48,20 @@ void SimpleTimeline::relink(std::shared_ptr<TweenCore>& link, std::shared_ptr<Tw
     if (walkDepth_ > 0 && to) keptDuringWalk_.push_back(std::move(to));
 }
 
+namespace {
+
+// Asks for the memory a child's render reads: the object's first line (its
+// class) and kRenderLines lines from its timing fields on, as far as a
+// tween's own fields go. Never reads that memory.
+constexpr int kRenderLines = 4;
+inline void prefetchRender(const void* child, ptrdiff_t hotOffset) {
+    const char* base = static_cast<const char*>(child);
+    __builtin_prefetch(base);
+    for (int line = 0; line < kRenderLines; ++line) __builtin_prefetch(base + hotOffset + 64 * line);
+}
+
+}  // namespace
+
 void SimpleTimeline::renderTime(double time, bool suppressEvents, bool) {
     cachedTotalTime = cachedTime = time;
     // Callbacks inside a child's render may create, kill or move any tween,
@@ -57,14 +71,25 @@ void SimpleTimeline::renderTime(double time, bool suppressEvents, bool) {
     // each child. The next child is read before the render, as it stands then.
     const std::shared_ptr<const rt::ScriptObject> self = weak_from_this().lock();
     WalkScope scope;
+    // A walk over many children waits on memory, one child after the other.
+    // Each child remembers which child came kAhead places after it the last
+    // time (walkAhead), so that the walk can ask for that one's memory long
+    // before it gets there. passed holds the last kAhead children, each
+    // still alive: a child that leaves the list during the walk is kept
+    // until the walk ends.
+    constexpr int kAhead = 8;
+    TweenCore* passed[kAhead] = {};
+    int slot = 0;
     TweenCore* node = _firstChild.get();
+    const ptrdiff_t hotOffset =
+        node ? reinterpret_cast<const char*>(&node->cachedStartTime) - reinterpret_cast<const char*>(node) : 0;
     while (node) {
         TweenCore* next = node->nextNode.get();
-        if (next) {
-            __builtin_prefetch(next);
-            __builtin_prefetch(&next->cachedStartTime);
-            __builtin_prefetch(&next->active);
-        }
+        if (next) prefetchRender(next, hotOffset);
+        if (node->walkAhead) prefetchRender(node->walkAhead, hotOffset);
+        if (TweenCore* back = passed[slot]) back->walkAhead = node;
+        passed[slot] = node;
+        slot = (slot + 1) % kAhead;
         if (node->active || (time >= node->cachedStartTime && !node->cachedPaused && !node->gc)) {
             if (!node->cachedReversed) {
                 node->renderTime((time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents, false);

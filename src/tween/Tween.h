@@ -107,7 +107,8 @@ public:
     Tween() = default;
     std::string className() const override { return "Tween"; }
 
-    // Read on every render: kept together, after the timing fields.
+    // Read on every render: kept together, right after the timing fields,
+    // so that a render reads few cache lines.
     double ratio = 0;
     PropTweenPtr cachedPT1;
     rt::FunctionPtr _ease;
@@ -119,6 +120,22 @@ private:
     const rt::Function* easeCachedFor_ = nullptr;
     EaseFn easeFast_ = nullptr;
 
+public:
+    // ExtendedTween's repeats and its precomputed ease, kept here beside the
+    // rest of a render's fields (a Tween leaves them at their defaults):
+    // the number of repeats (-1 for ever), the cycles completed, the pause
+    // between cycles, whether every other cycle runs backwards, the kind and
+    // power of a precomputed ease (kind 0: call the ease), and whether a
+    // listener hears every render.
+    int _repeat = 0;
+    int _cyclesComplete = 0;
+    double _repeatDelay = 0;
+    int _easeType = 0;
+    int _easePower = 0;
+    bool yoyo = false;
+    bool _hasUpdateListener = false;
+
+private:
     // The common case written without walking the records: when every record
     // of the list moves a display property of the target (x, y, alpha...),
     // their start and change are copied here, in list order, and a render

@@ -48,18 +48,20 @@ public:
     bool cachedOrphan = false;
     rt::Value data;
 
-    // Read for every child on every frame walk: kept together and starting
-    // a cache line, so that a walk over many children touches few lines of
-    // each. Subclasses put their own fields for a render right after these.
+    // What the parent's walk reads of every child on every frame, in one
+    // cache line of its own; the fields a render reads follow it, the
+    // subclasses' right after these.
     alignas(64) double cachedStartTime = NaN;
     double cachedTimeScale = NaN;
-    double cachedTime = NaN;
-    double cachedTotalTime = NaN;
-    double cachedDuration = NaN;
     double cachedTotalDuration = NaN;
+    double cachedTotalTime = NaN;
     // The next link in the parent's child list. A removed child keeps its
     // links so that a walk standing on it can go on.
     std::shared_ptr<TweenCore> nextNode;
+    // The child the parent's walk reached a few children after this one, the
+    // last time it passed here: only ever a hint of what memory to ask for
+    // ahead, never followed (that child may be gone).
+    const void* walkAhead = nullptr;
     bool active = false;
     bool gc = false;
     bool initted = false;
@@ -67,6 +69,8 @@ public:
     bool cachedReversed = false;
     bool cacheIsDirty = false;
     bool _hasUpdate = false;
+    double cachedTime = NaN;
+    double cachedDuration = NaN;
 
     virtual void play();
     virtual void pause();
