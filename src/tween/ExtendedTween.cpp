@@ -52,6 +52,9 @@ void ExtendedTween::resetClassForTests() { classSetUp = false; }
 std::shared_ptr<ExtendedTween> ExtendedTween::to(const rt::Value& target, double duration, const rt::Value& vars) {
     initClass();
     auto t = std::make_shared<ExtendedTween>();
+    t->renderEntry = [](TweenCore& child, double time, bool suppressEvents) {
+        static_cast<ExtendedTween&>(child).ExtendedTween::renderTime(time, suppressEvents, false);
+    };
     t->constructExtended(target, duration, vars);
     return t;
 }
@@ -146,7 +149,9 @@ void ExtendedTween::init() {
     Tween::init();
     auto fast = fastEaseLookup.find(_ease.get());
     if (fast != fastEaseLookup.end()) {
-        _easeType = fast->second.type.toInt32();
+        // Every kind past 2 eases in and out alike.
+        const int type = fast->second.type.toInt32();
+        _easeType = static_cast<int8_t>(type == 0 || type == 1 || type == 2 ? type : 3);
         _easePower = fast->second.power.toInt32();
     }
 }

@@ -50,14 +50,13 @@ void SimpleTimeline::relink(std::shared_ptr<TweenCore>& link, std::shared_ptr<Tw
 
 namespace {
 
-// Asks for the memory a child's render reads: the object's first line (its
-// class) and kRenderLines lines from its timing fields on, as far as a
-// tween's own fields go. Never reads that memory.
-constexpr int kRenderLines = 4;
+// Asks for the memory a child's render reads: kRenderLines lines from its
+// timing fields on, as far as a tween's own fields go. Never reads that
+// memory.
+constexpr int kRenderLines = 3;
 inline void prefetchRender(const void* child, ptrdiff_t hotOffset) {
-    const char* base = static_cast<const char*>(child);
-    __builtin_prefetch(base);
-    for (int line = 0; line < kRenderLines; ++line) __builtin_prefetch(base + hotOffset + 64 * line);
+    const char* hot = static_cast<const char*>(child) + hotOffset;
+    for (int line = 0; line < kRenderLines; ++line) __builtin_prefetch(hot + 64 * line);
 }
 
 }  // namespace
@@ -92,10 +91,10 @@ void SimpleTimeline::renderTime(double time, bool suppressEvents, bool) {
         slot = (slot + 1) % kAhead;
         if (node->active || (time >= node->cachedStartTime && !node->cachedPaused && !node->gc)) {
             if (!node->cachedReversed) {
-                node->renderTime((time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents, false);
+                node->renderEntry(*node, (time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents);
             } else {
                 const double d = node->cacheIsDirty ? node->totalDuration() : node->cachedTotalDuration;
-                node->renderTime(d - (time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents, false);
+                node->renderEntry(*node, d - (time - node->cachedStartTime) * node->cachedTimeScale, suppressEvents);
             }
         }
         node = next;

@@ -126,6 +126,9 @@ double Tween::easeProxy(double t, double b, double c, double d) {
 
 std::shared_ptr<Tween> Tween::to(const rt::Value& target, double duration, const rt::Value& vars) {
     auto t = std::make_shared<Tween>();
+    t->renderEntry = [](TweenCore& child, double time, bool suppressEvents) {
+        static_cast<Tween&>(child).Tween::renderTime(time, suppressEvents, false);
+    };
     t->constructTween(target, duration, vars);
     return t;
 }

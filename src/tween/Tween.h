@@ -110,7 +110,6 @@ public:
     // Read on every render: kept together, right after the timing fields,
     // so that a render reads few cache lines.
     double ratio = 0;
-    PropTweenPtr cachedPT1;
     rt::FunctionPtr _ease;
 
 private:
@@ -123,15 +122,14 @@ private:
 public:
     // ExtendedTween's repeats and its precomputed ease, kept here beside the
     // rest of a render's fields (a Tween leaves them at their defaults):
-    // the number of repeats (-1 for ever), the cycles completed, the pause
-    // between cycles, whether every other cycle runs backwards, the kind and
-    // power of a precomputed ease (kind 0: call the ease), and whether a
-    // listener hears every render.
+    // the pause between cycles, the number of repeats (-1 for ever), the
+    // cycles completed, the kind of precomputed ease (0: call the ease;
+    // _easePower, further down, is its power), whether every other cycle
+    // runs backwards, and whether a listener hears every render.
+    double _repeatDelay = 0;
     int _repeat = 0;
     int _cyclesComplete = 0;
-    double _repeatDelay = 0;
-    int _easeType = 0;
-    int _easePower = 0;
+    int8_t _easeType = 0;
     bool yoyo = false;
     bool _hasUpdateListener = false;
 
@@ -150,6 +148,10 @@ private:
     PropTween::Field directField_[kDirectMax] = {};
     rt::DisplayObject* directTarget_ = nullptr;
     DirectRecord direct_[kDirectMax] = {};
+
+public:
+    PropTweenPtr cachedPT1;
+    int _easePower = 0;
 
 public:
     rt::ObjectPtr target;

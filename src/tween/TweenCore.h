@@ -54,7 +54,6 @@ public:
     alignas(64) double cachedStartTime = NaN;
     double cachedTimeScale = NaN;
     double cachedTotalDuration = NaN;
-    double cachedTotalTime = NaN;
     // The next link in the parent's child list. A removed child keeps its
     // links so that a walk standing on it can go on.
     std::shared_ptr<TweenCore> nextNode;
@@ -62,6 +61,12 @@ public:
     // last time it passed here: only ever a hint of what memory to ask for
     // ahead, never followed (that child may be gone).
     const void* walkAhead = nullptr;
+    // How the parent's walk renders this child: renderTime, unless the
+    // factory that made the object knows its exact class and names that
+    // class's renderTime, so that the walk need not read the object's class
+    // from its first cache line.
+    using RenderEntry = void (*)(TweenCore& child, double time, bool suppressEvents);
+    RenderEntry renderEntry = &renderByClass;
     bool active = false;
     bool gc = false;
     bool initted = false;
@@ -69,6 +74,7 @@ public:
     bool cachedReversed = false;
     bool cacheIsDirty = false;
     bool _hasUpdate = false;
+    double cachedTotalTime = NaN;
     double cachedTime = NaN;
     double cachedDuration = NaN;
 
@@ -104,6 +110,10 @@ public:
     std::shared_ptr<TweenCore> selfCore() { return std::static_pointer_cast<TweenCore>(shared_from_this()); }
 
 protected:
+    static void renderByClass(TweenCore& child, double time, bool suppressEvents) {
+        child.renderTime(time, suppressEvents, false);
+    }
+
     // Construction steps, run once right after the plain constructor.
     void constructCore(double duration, const rt::Value& vars);
 
