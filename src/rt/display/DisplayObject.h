@@ -175,9 +175,12 @@ private:
 
     DisplayObjectContainer* parent_ = nullptr;
     std::string name_;
-    double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
-    double skew_ = 0;  // extra skew (radians) of the x axis over the y axis, from assigned matrices
+    double scaleX_ = 1, scaleY_ = 1;
+    // x and y right after the matrix (whose tx and ty they set): moving an
+    // object, as tweens do every frame, mostly writes a single cache line.
     mutable MatrixData matrix_;
+    double x_ = 0, y_ = 0, rotation_ = 0;
+    double skew_ = 0;  // extra skew (radians) of the x axis over the y axis, from assigned matrices
     mutable bool matrixDirty_ = false;
     ColorTransformData colorTransform_;
     bool visible_ = true;
