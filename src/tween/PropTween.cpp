@@ -54,18 +54,6 @@ void PropTween::writeListHeld(const std::shared_ptr<PropTween>& from, double rat
     }
 }
 
-void PropTween::writeField(rt::DisplayObject& display, Field field, double value) {
-    switch (field) {
-    case Field::X: display.setX(value); return;
-    case Field::Y: display.setY(value); return;
-    case Field::Alpha: display.setAlpha(value); return;
-    case Field::Rotation: display.setRotation(value); return;
-    case Field::ScaleX: display.setScaleX(value); return;
-    case Field::ScaleY: display.setScaleY(value); return;
-    case Field::None: break;
-    }
-}
-
 void PropTween::writeOther(double ratio) const {
     const double value = start + ratio * change;
     if (plugin_) {

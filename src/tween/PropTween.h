@@ -9,10 +9,7 @@
 #include <string>
 
 #include "rt/core/Value.h"
-
-namespace rt {
-class DisplayObject;
-}
+#include "rt/display/DisplayObject.h"
 
 namespace tween {
 
@@ -38,7 +35,17 @@ public:
     // their setters, the same ones the by-name write reaches. Those setters
     // run no code of ours.
     enum class Field : uint8_t { None, X, Y, Alpha, Rotation, ScaleX, ScaleY };
-    static void writeField(rt::DisplayObject& display, Field field, double value);
+    static void writeField(rt::DisplayObject& display, Field field, double value) {
+        switch (field) {
+        case Field::X: display.setX(value); return;
+        case Field::Y: display.setY(value); return;
+        case Field::Alpha: display.setAlpha(value); return;
+        case Field::Rotation: display.setRotation(value); return;
+        case Field::ScaleX: display.setScaleX(value); return;
+        case Field::ScaleY: display.setScaleY(value); return;
+        case Field::None: return;
+        }
+    }
 
 private:
     rt::DisplayObject* display_ = nullptr;

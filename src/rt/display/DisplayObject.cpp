@@ -58,18 +58,6 @@ DisplayObject::~DisplayObject() {
 
 // ---------------------------------------------------------------- placement
 
-void DisplayObject::setX(double v) {
-    if (std::isnan(v)) return;
-    x_ = v;
-    matrix_.tx = v;
-}
-
-void DisplayObject::setY(double v) {
-    if (std::isnan(v)) return;
-    y_ = v;
-    matrix_.ty = v;
-}
-
 void DisplayObject::setScaleX(double v) {
     if (std::isnan(v)) return;
     scaleX_ = v;
@@ -194,11 +182,6 @@ void DisplayObject::setHeight(double v) {
 }
 
 // ---------------------------------------------------------------- appearance
-
-void DisplayObject::setAlpha(double v) {
-    if (std::isnan(v)) return;
-    colorTransform_.alphaMultiplier = v;
-}
 
 ColorTransformData DisplayObject::concatenatedColorTransform() const {
     ColorTransformData ct = colorTransform_;

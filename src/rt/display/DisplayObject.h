@@ -10,6 +10,7 @@
 // written even where the matrix could not tell (a negative scale, a rotation
 // at scale 0).
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,8 +43,17 @@ public:
     // ---- placement
     double x() const { return x_; }
     double y() const { return y_; }
-    void setX(double v);
-    void setY(double v);
+    // A NaN is ignored. Inline: tweens move objects many times a frame.
+    void setX(double v) {
+        if (std::isnan(v)) return;
+        x_ = v;
+        matrix_.tx = v;
+    }
+    void setY(double v) {
+        if (std::isnan(v)) return;
+        y_ = v;
+        matrix_.ty = v;
+    }
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
     void setScaleX(double v);
@@ -64,7 +74,10 @@ public:
 
     // ---- appearance
     double alpha() const { return colorTransform_.alphaMultiplier; }
-    void setAlpha(double v);
+    void setAlpha(double v) {
+        if (std::isnan(v)) return;
+        colorTransform_.alphaMultiplier = v;
+    }
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
     const ColorTransformData& colorTransform() const { return colorTransform_; }
