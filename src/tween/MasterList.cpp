@@ -49,6 +49,8 @@ void MasterList::clear() {
 }
 
 void MasterList::sweep() {
+    if (!mayHoldDisabled_) return;
+    mayHoldDisabled_ = false;
     std::vector<Entry> dead;
     for (auto it = entries_.begin(); it != entries_.end();) {
         auto& a = it->tweens;

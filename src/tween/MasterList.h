@@ -32,6 +32,10 @@ public:
 
     // Drops every disabled tween; a target left without tweens leaves the list.
     void sweep();
+    // Tells the list that a tween has just been disabled: the next sweep has
+    // work to do. A sweep with nothing disabled since the last one returns
+    // at once, without reading every listed tween.
+    void noteDisabled() { mayHoldDisabled_ = true; }
 
 private:
     struct Entry {
@@ -40,6 +44,7 @@ private:
     };
     std::list<Entry> entries_;
     std::unordered_map<const rt::ScriptObject*, std::list<Entry>::iterator> index_;
+    bool mayHoldDisabled_ = false;
 };
 
 }  // namespace tween

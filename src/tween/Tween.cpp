@@ -446,6 +446,7 @@ bool Tween::setEnabled(bool enabled, bool ignoreTimeline) {
         }
     }
     TweenCore::setEnabled(enabled, ignoreTimeline);
+    if (!enabled) masterList.noteDisabled();
     if (_notifyPluginsOfEnabled && cachedPT1 && onPluginEvent)
         return onPluginEvent(enabled ? "onEnable" : "onDisable", *this);
     return false;
