@@ -1,9 +1,11 @@
 // The engine's clock: root timelines driven by the frame loop, the frames
 // timeline, the periodic sweep of the list of tweens by target, and walks
 // that survive callbacks changing the list under them.
+#include <functional>
 #include <memory>
 
 #include "rt/core/Trace.h"
+#include "rt/display/Sprite.h"
 
 #include "TweenTestSupport.h"
 
@@ -226,4 +228,69 @@ TEST_F(ClockTest, SettingStartTimeMovesTheTweenToTheEndOfTheList) {
     EXPECT_EQ(Tween::rootFramesTimeline->_lastChild.lock(), first);
     frames(1);
     EXPECT_EQ(num(target, "x"), 30);
+}
+
+// A walk over a long list, longer than the walk looks ahead, while a callback
+// halfway kills tweens it has passed long ago or just now, or tweens far
+// ahead, and appends tweens: every survivor moves each frame, the killed ones
+// stay where they were and are released once the walk is over, and the
+// appended ones start with the walk that added them. The next frames walk
+// the changed list.
+TEST_F(ClockTest, LongWalkSurvivesKillsBehindAndFarAheadAndAppends) {
+    constexpr int kCount = 30, kKiller = 15;
+    struct Case {
+        const char* name;
+        std::function<bool(int)> killed;
+        bool appends;
+    } cases[] = {
+        {"passed long ago", [](int i) { return i <= 5; }, false},
+        {"just passed", [](int i) { return i >= 10 && i < kKiller; }, false},
+        {"far ahead", [](int i) { return i >= 20; }, false},
+        {"every other", [](int i) { return i % 2 == 0; }, true},
+        {"none, appending", [](int) { return false; }, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<rt::Sprite>> sprites, appended;
+        std::vector<std::weak_ptr<ExtendedTween>> tweens;
+        auto move = [](const std::shared_ptr<rt::Sprite>& s) {
+            return ExtendedTween::to(rt::Value(s), 10, frameVars({{"x", 100}}));
+        };
+        const auto killerTarget = obj({{"x", 0}});
+        auto onUpdate = rt::fn([&] {
+            if (num(killerTarget, "x") != 30) return;
+            for (int i = 0; i < kCount; ++i)
+                if (c.killed(i)) ExtendedTween::killTweensOf(rt::Value(sprites[size_t(i)]));
+            if (!c.appends) return;
+            for (int i = 0; i < kCount; ++i) {
+                appended.push_back(rt::Sprite::make());
+                move(appended.back());
+            }
+        });
+        for (int i = 0; i < kCount; ++i) {
+            if (i == kKiller) {
+                auto killerVars = frameVars({{"x", 100}});
+                killerVars->set("onUpdate", onUpdate);
+                ExtendedTween::to(rt::Value(killerTarget), 10, killerVars);
+            }
+            sprites.push_back(rt::Sprite::make());
+            tweens.push_back(move(sprites.back()));
+        }
+        frames(3);  // the callback acts in this frame, at x 30
+        ASSERT_EQ(appended.size(), c.appends ? size_t(kCount) : size_t(0));
+        for (int i = 0; i < kCount; ++i) {
+            SCOPED_TRACE(i);
+            // Before the callback every tween moved to 30; after it, only the survivors.
+            EXPECT_EQ(sprites[size_t(i)]->x(), i < kKiller || !c.killed(i) ? 30 : 20);
+            EXPECT_EQ(tweens[size_t(i)].expired(), c.killed(i));
+        }
+        frames(2);
+        for (int i = 0; i < kCount; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(sprites[size_t(i)]->x(), c.killed(i) ? (i < kKiller ? 30 : 20) : 50);
+        }
+        // Appended at frame 3, before the walk reached the old last child.
+        for (const auto& s : appended) EXPECT_EQ(s->x(), 20);
+    }
 }
