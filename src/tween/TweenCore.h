@@ -57,6 +57,7 @@ public:
     // The next link in the parent's child list. A removed child keeps its
     // links so that a walk standing on it can go on.
     std::shared_ptr<TweenCore> nextNode;
+protected:
     // The child the parent's walk reached a few children after this one, the
     // last time it passed here: only ever a hint of what memory to ask for
     // ahead, never followed (that child may be gone).
@@ -67,6 +68,8 @@ public:
     // from its first cache line.
     using RenderEntry = void (*)(TweenCore& child, double time, bool suppressEvents);
     RenderEntry renderEntry = &renderByClass;
+
+public:
     bool active = false;
     bool gc = false;
     bool initted = false;
