@@ -147,7 +147,7 @@ void ExtendedTween::init() {
     }
     if (_dispatcher) dispatchTweenEvent(TweenEvent::INIT);
     Tween::init();
-    auto fast = fastEaseLookup.find(_ease.get());
+    auto fast = fastEaseLookup.find(ease().get());
     if (fast != fastEaseLookup.end()) {
         // Every kind past 2 eases in and out alike.
         const int type = fast->second.type.toInt32();

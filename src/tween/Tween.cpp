@@ -104,14 +104,13 @@ const rt::FunctionPtr& Tween::easeOut() {
     return f;
 }
 
-double Tween::easeAtSlow(double t) {
-    if (_ease.get() != easeCachedFor_) {
-        easeHeld_ = _ease;
-        easeCachedFor_ = _ease.get();
-        auto* native = dynamic_cast<const EaseFunction*>(_ease.get());
-        easeFast_ = native ? native->fast() : nullptr;
-    }
-    if (easeFast_) return easeFast_(t, 0, 1, cachedDuration);
+void Tween::setEase(rt::FunctionPtr ease) {
+    _ease = std::move(ease);
+    auto* native = dynamic_cast<const EaseFunction*>(_ease.get());
+    easeFast_ = native ? native->fast() : nullptr;
+}
+
+double Tween::easeByCall(double t) {
     return _ease->call({rt::Value(t), rt::Value(0), rt::Value(1), rt::Value(cachedDuration)}).toNumber();
 }
 
@@ -206,7 +205,7 @@ void Tween::constructTween(const rt::Value& targetArg, double duration, const rt
     target = targetArg.object();
     if (dynamic_cast<TweenCore*>(target.get()) && vars->get("timeScale").toBoolean()) cachedTimeScale = 1;
     propTweenLookup.clear();
-    _ease = defaultEase ? defaultEase : easeOut();
+    setEase(defaultEase ? defaultEase : easeOut());
 
     const double o = varsArg.get("overwrite").toNumber();
     if (!(o > -1) || (!overwriteManager->enabled && o > 1)) _overwrite = overwriteManager->mode;
@@ -236,13 +235,13 @@ void Tween::init() {
     if (onInit.toBoolean()) rt::applyParams(onInit, vars->get("onInitParams"));
 
     const rt::Value easeValue = vars->get("ease");
-    if (easeValue.isFunction()) _ease = easeValue.asFunction();
+    if (easeValue.isFunction()) setEase(easeValue.asFunction());
     if (vars->get("easeParams").toBoolean()) {
         const rt::FunctionPtr proxy = rt::method(selfTween(), &Tween::easeProxy);
         // A second initialisation (after invalidate or updateTo) must not make
         // the proxy call itself: the proxied ease stays the one it wraps.
         if (_ease != proxy) vars->set("proxiedEase", rt::Value(_ease));
-        _ease = proxy;
+        setEase(proxy);
     }
 
     cachedPT1 = nullptr;

@@ -110,25 +110,23 @@ public:
     // Read on every render: kept together, right after the timing fields,
     // so that a render reads few cache lines.
     double ratio = 0;
-    rt::FunctionPtr _ease;
+    PropTweenPtr cachedPT1;
 
 private:
-    // The direct entry point of the ease, found again whenever _ease changes.
-    // easeHeld_ keeps the cached ease alive, so that no other function can
-    // take its address while it is cached.
-    const rt::Function* easeCachedFor_ = nullptr;
+    // The ease's direct entry point, or null when it is called as a function
+    // value; set with the ease (setEase).
     EaseFn easeFast_ = nullptr;
 
 public:
     // ExtendedTween's repeats and its precomputed ease, kept here beside the
     // rest of a render's fields (a Tween leaves them at their defaults):
-    // the pause between cycles, the number of repeats (-1 for ever), the
-    // cycles completed, the kind of precomputed ease (0: call the ease;
+    // the number of repeats (-1 for ever), the cycles completed, the pause
+    // between cycles, the kind of precomputed ease (0: call the ease;
     // _easePower, further down, is its power), whether every other cycle
     // runs backwards, and whether a listener hears every render.
-    double _repeatDelay = 0;
     int _repeat = 0;
     int _cyclesComplete = 0;
+    double _repeatDelay = 0;
     int8_t _easeType = 0;
     bool yoyo = false;
     bool _hasUpdateListener = false;
@@ -150,10 +148,10 @@ private:
     DirectRecord direct_[kDirectMax] = {};
 
 public:
-    PropTweenPtr cachedPT1;
     int _easePower = 0;
+    // The ease, a function value of (t, b, c, d); changed only through setEase.
+    const rt::FunctionPtr& ease() const { return _ease; }
 
-public:
     rt::ObjectPtr target;
     NamedMap<PropTweenPtr> propTweenLookup;
     int _overwrite = 0;
@@ -210,9 +208,10 @@ protected:
     virtual double easeProxy(double t, double b, double c, double d);
     // The eased ratio at local time t.
     double easeAt(double t) {
-        if (_ease.get() == easeCachedFor_ && easeFast_) return easeFast_(t, 0, 1, cachedDuration);
-        return easeAtSlow(t);
+        if (easeFast_) return easeFast_(t, 0, 1, cachedDuration);
+        return easeByCall(t);
     }
+    void setEase(rt::FunctionPtr ease);
     // Writes every record for a ratio.
     void writeRecords(double r) {
         if (directCount_ < 0) return PropTween::writeList(cachedPT1, r);
@@ -230,10 +229,10 @@ protected:
     bool hasBuiltin(std::string_view name) const override;
 
 private:
-    double easeAtSlow(double t);
+    double easeByCall(double t);
 
     NameList _claimedVars;
-    rt::FunctionPtr easeHeld_;
+    rt::FunctionPtr _ease;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
