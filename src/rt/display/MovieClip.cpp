@@ -18,6 +18,17 @@ namespace {
 uint64_t advanceSerial = 0;
 bool advancing = false;
 
+// Notes the placement a child was given. The factory is left out: the key
+// already stands for the symbol, and copying a factory may allocate, for
+// every moving child on every frame.
+void noteApplied(FramePlacement& applied, const FramePlacement& p) {
+    applied.key = p.key;
+    applied.name = p.name;
+    applied.matrix = p.matrix;
+    applied.alpha = p.alpha;
+    applied.visible = p.visible;
+}
+
 }  // namespace
 
 void MovieClip::beginAdvance() {
@@ -202,7 +213,7 @@ void MovieClip::placeFrame(int frame) {
                 o.setMatrix(p.matrix);
                 o.setAlpha(p.alpha);
                 o.setVisible(p.visible);
-                slot->applied = p;
+                noteApplied(slot->applied, p);
             }
             continue;
         }
@@ -222,7 +233,8 @@ void MovieClip::placeFrame(int frame) {
         obj->setAlpha(p.alpha);
         obj->setVisible(p.visible);
         const int index = insertionIndex(f, i);
-        slots_.push_back(Slot{p.key, obj, p});
+        slots_.push_back(Slot{p.key, obj, {}});
+        noteApplied(slots_.back().applied, p);
         addChildAt(obj, std::min(index, numChildren()));
     }
 }

@@ -143,8 +143,9 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
     } else {
         damage_.assign(1, whole);
     }
+    // The snapshot before stays in next_ until the next take, which keeps
+    // the references it finds in place (as after a skipped frame).
     shown_.swap(next_);
-    next_.clear();
     frameValid_ = true;
     ++frameCount_;
     const bool partial = !(damage_.size() == 1 && damage_[0] == whole);

@@ -82,10 +82,15 @@ void RenderSnapshot::number(double v) {
 }
 
 void RenderSnapshot::clear() {
+    restart();
+    alive_.clear();
+    held_ = 0;
+}
+
+void RenderSnapshot::restart() {
     words_.clear();
     keys_.clear();
     items_.clear();
-    alive_.clear();
     volatile_ = false;
     volatileCount_ = 0;
     undecoded_ = false;
@@ -96,13 +101,15 @@ void RenderSnapshot::swap(RenderSnapshot& other) noexcept {
     keys_.swap(other.keys_);
     items_.swap(other.items_);
     alive_.swap(other.alive_);
+    std::swap(held_, other.held_);
     std::swap(volatile_, other.volatile_);
     std::swap(volatileCount_, other.volatileCount_);
     std::swap(undecoded_, other.undecoded_);
 }
 
 void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitmaps& opaque, bool skipUndecoded) {
-    clear();
+    restart();
+    held_ = 0;
     opaque_ = &opaque;
     skipUndecoded_ = skipUndecoded;
     decodeBytesLeft_ = kBytesDecodedInAFrame;
@@ -111,6 +118,37 @@ void RenderSnapshot::take(const Stage& stage, int width, int height, OpaqueBitma
     const Place screen{MatrixData{}, PixelBox{0, 0, width, height}};
     for (const auto& child : stage.children()) add(*child, 0, &screen);
     opaque_ = nullptr;
+    // What the snapshot before held and this one does not goes now, after
+    // the walk: a destructor never runs in the middle of it.
+    for (size_t i = held_; i < alive_.size(); ++i) released_.push_back(std::move(alive_[i]));
+    alive_.resize(held_);
+    released_.clear();
+}
+
+// The snapshot refilled here is the one of a frame or two before, which
+// mostly held the same objects in the same order: a reference already in
+// place is kept as it is, without a count moved up and back down for every
+// object of every frame.
+template <class Make>
+void RenderSnapshot::holdAt(const void* p, Make make) {
+    if (held_ < alive_.size()) {
+        if (alive_[held_].get() != p) {
+            released_.push_back(std::move(alive_[held_]));
+            alive_[held_] = make();
+        }
+    } else {
+        alive_.push_back(make());
+    }
+    ++held_;
+}
+
+void RenderSnapshot::hold(const DisplayObject& o) {
+    holdAt(&o, [&] { return std::shared_ptr<const void>(o.shared_from_this()); });
+}
+
+template <class T>
+void RenderSnapshot::hold(const std::shared_ptr<T>& p) {
+    holdAt(p.get(), [&] { return std::shared_ptr<const void>(p); });
 }
 
 bool RenderSnapshot::sameGround(const RenderSnapshot& other) const {
@@ -147,7 +185,7 @@ void RenderSnapshot::item(const DisplayObject& o, size_t from, size_t to, const 
 void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* place) {
     const size_t from = words_.size();
     const uint64_t volatileBefore = volatileCount_;
-    alive_.push_back(o.shared_from_this());
+    hold(o);
     pointer(&o);
     word(uint64_t(o.visible()) | uint64_t(o.isMask()) << 1);
     if (!o.visible()) return;
@@ -166,7 +204,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
     }
     word(o.filterList().size());
     for (const auto& f : o.filterList()) {
-        alive_.push_back(f);
+        hold(f);
         pointer(f.get());
     }
     if (const auto& mask = o.mask()) {
@@ -190,11 +228,13 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
 
     PixelBox leafBox, cover;
     bool leaf = false, leafCutsCleanly = false;
-    if (auto* b = displayAs<Bitmap>(o)) {
+    const DisplayKind kind = kindOf(o);  // asked once, not once per class tried
+    if (kind.bitmap) {
+        const auto* b = static_cast<const Bitmap*>(&o);
         const auto& bd = b->bitmapData();
         word(uint64_t(b->smoothing()) | uint64_t(b->pixelSnapping() == "never") << 1);
         if (bd) {
-            alive_.push_back(bd);
+            hold(bd);
             pointer(bd.get());
             word(bd->disposed());
             if (skipUndecoded_ && !bd->disposed() && waitsForDecode(*bd)) {
@@ -219,7 +259,8 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
                 }
             }
         }
-    } else if (auto* s = displayAs<Shape>(o)) {
+    } else if (kind.shape) {
+        const auto* s = static_cast<const Shape*>(&o);
         const Graphics& g = *s->graphics();
         word(g.revision());
         if (graphicsUsesBitmaps(g)) volatile_ = true, ++volatileCount_;
@@ -227,7 +268,8 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             leaf = true;
             leafBox = widenedBox(g.bounds(true), plan.m);
         }
-    } else if (auto* f = displayAs<TextField>(o)) {
+    } else if (kind.text) {
+        const auto* f = static_cast<const TextField*>(&o);
         word(textFieldPaintKey(*f));
         if (childPlace) {
             leaf = true;
@@ -236,11 +278,14 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             local.add(f->boxWidth(), f->boxHeight());
             leafBox = widenedBox(local, plan.m);
         }
-    } else if (auto* btn = displayAs<SimpleButton>(o)) {
+    } else if (kind.button) {
+        const auto* btn = static_cast<const SimpleButton*>(&o);
         if (const auto& state = btn->currentState()) add(*state, maskDepth, childPlace);
         else word(0);
-    } else if (auto* c = displayAs<DisplayObjectContainer>(o)) {
-        if (auto* sp = displayAs<Sprite>(*c)) {
+    } else if (kind.container) {
+        const auto* c = static_cast<const DisplayObjectContainer*>(&o);
+        if (kind.sprite) {
+            const auto* sp = static_cast<const Sprite*>(&o);
             if (const auto& g = sp->graphicsIfAny()) {
                 const size_t gFrom = words_.size();
                 pointer(g.get());

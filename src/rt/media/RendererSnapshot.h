@@ -14,7 +14,8 @@
 //
 // The snapshot keeps every object it names alive until the next one is
 // taken: an address in it can then never belong to a new object that
-// happens to be made where an old one was.
+// happens to be made where an old one was. (A snapshot refilled by take()
+// keeps those of its last filling until the walk is done.)
 //
 // Content the snapshot cannot follow (a graphics fill of bitmap pixels) makes
 // the frame "volatile": such a frame is always drawn, and such items always
@@ -83,6 +84,13 @@ private:
         PixelBox clip;
     };
     void add(const DisplayObject& o, int maskDepth, const Place* place);
+    // Empties all but the objects held (see holdAt).
+    void restart();
+    template <class Make>
+    void holdAt(const void* p, Make make);
+    void hold(const DisplayObject& o);
+    template <class T>
+    void hold(const std::shared_ptr<T>& p);
     void word(uint64_t w) { words_.push_back(w); }
     void number(double v);
     void pointer(const void* p) { word(reinterpret_cast<uintptr_t>(p)); }
@@ -97,6 +105,8 @@ private:
     std::vector<uint64_t> keys_;
     std::vector<Item> items_;
     std::vector<std::shared_ptr<const void>> alive_;
+    size_t held_ = 0;  // the first held_ of alive_ are this snapshot's
+    std::vector<std::shared_ptr<const void>> released_;  // scratch: what a take lets go
     bool volatile_ = false;
     uint64_t volatileCount_ = 0;
     bool skipUndecoded_ = false, undecoded_ = false;
