@@ -117,7 +117,11 @@ bool OpaqueBitmaps::opaque(const BitmapData& bitmap) {
         if (px && px->size() == n) {
             Shared& s = shared_[px.get()];
             s.lastUsed = frame_;
-            if (s.alive.lock() != px) {
+            // An entry whose pixels still live is theirs: two living things
+            // never share an address. (Asking whether it has expired moves
+            // no reference count, as locking it would, for every bitmap of
+            // every frame.)
+            if (s.alive.expired()) {
                 s.alive = px;
                 s.opaque = allOpaque(px->data(), n);
             }
@@ -127,7 +131,7 @@ bool OpaqueBitmaps::opaque(const BitmapData& bitmap) {
     Entry& e = entries_[&bitmap];
     e.lastUsed = frame_;
     const void* pixels = bitmap.data();
-    if (e.alive.lock().get() == &bitmap && e.pixels == pixels &&
+    if (!e.alive.expired() && e.pixels == pixels &&
         e.revision == bitmap.revision() && e.width == bitmap.width() && e.height == bitmap.height())
         return e.opaque;
     e.alive = bitmap.weak_from_this();
