@@ -455,8 +455,21 @@ void Renderer::drawBitmap(Target& t, const Bitmap& b, const MatrixData& m0, doub
     cairo_t* cr = t.cr;
     cairo_save(cr);
     if (bitmapSource(cr, b, m0)) {
-        if (alpha >= 1) cairo_paint(cr);
-        else cairo_paint_with_alpha(cr, alpha);
+        if (alpha >= 1 && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && !exactBitmapBox(b, m0).empty() &&
+            opaque_.opaque(*bd)) {
+            // A picture opaque in every pixel, unscaled on whole pixels,
+            // hides what lies below: painting it over is a copy, which is
+            // cheaper than blending. A copy clears where its source does not
+            // reach, so it is kept within the picture's own box.
+            cairo_rectangle(cr, 0, 0, bd->width(), bd->height());
+            cairo_clip(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(cr);
+        } else if (alpha >= 1) {
+            cairo_paint(cr);
+        } else {
+            cairo_paint_with_alpha(cr, alpha);
+        }
     }
     cairo_restore(cr);
 }
