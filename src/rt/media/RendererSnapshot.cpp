@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 #include "rt/display/DisplayKind.h"
@@ -41,14 +42,19 @@ constexpr int64_t kBytesDecodedInAFrame = 512 * 1024;
 // decode is then asked for, to run on a worker. Once the frame is to be held
 // anyway, every picture it still lacks goes to the workers.
 bool RenderSnapshot::waitsForDecode(const BitmapData& bitmap) {
-    auto picture = std::dynamic_pointer_cast<Picture>(bitmap.source());
+    const BitmapData::PixelSourcePtr& source = bitmap.source();
+    if (!source) return false;
+    // Asked of every picture of every frame: the class compared first, which
+    // is cheaper than a failed or successful cast, and no reference taken.
+    auto* picture = typeid(*source) == typeid(Picture) ? static_cast<Picture*>(source.get())
+                                                       : dynamic_cast<Picture*>(source.get());
     if (!picture || picture->decoded()) return false;
     const int64_t bytes = picture->decodedSize();
     if (!undecoded_ && bytes < kBytesWorthHoldingFor && bytes <= decodeBytesLeft_) {
         decodeBytesLeft_ -= bytes;
         return false;
     }
-    PictureCache::instance().decodeSoon(picture);
+    PictureCache::instance().decodeSoon(std::shared_ptr<Picture>(source, picture));
     return true;
 }
 
