@@ -169,4 +169,36 @@ TEST(FrameSkip, NativeViewsOverTheFrameAreNeverKeptOrDrawnTwice) {
     rt::NativeViewLayer::instance().clear();
 }
 
+// The renderer keeps what it drew alive until it has drawn the next frames,
+// and no longer: what left the stage is let go of two frames later at most,
+// whether it was drawn among others or last, and though the second frame is
+// skipped.
+TEST(FrameSkip, WhatLeftTheStageIsLetGoOfWithinTwoFrames) {
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "drawn last" : "drawn among others");
+        Scene s;
+        rt::Renderer r;
+        auto pic = rt::BitmapData::make(3, 3, true, 0xFF00FF00);
+        auto gone = rt::Bitmap::make(pic);
+        gone->setX(10);
+        gone->setY(10);
+        if (last) s.layer->addChild(gone);
+        else s.layer->addChildAt(gone, 0);
+        const std::weak_ptr<rt::Bitmap> goneRef = gone;
+        const std::weak_ptr<rt::BitmapData> picRef = pic;
+        r.renderStage(*s.stage, kW, kH);
+        r.renderStage(*s.stage, kW, kH);
+        s.layer->removeChild(gone);
+        gone.reset();
+        pic.reset();
+        r.renderStage(*s.stage, kW, kH);
+        EXPECT_FALSE(r.stats().skipped) << "the bitmap went";
+        r.renderStage(*s.stage, kW, kH);
+        EXPECT_TRUE(r.stats().skipped);
+        EXPECT_TRUE(goneRef.expired());
+        EXPECT_TRUE(picRef.expired());
+        EXPECT_EQ(pixel(r, 11, 11), 0xFFFFFFFFu) << "the stage's colour where it was";
+    }
+}
+
 }  // namespace
