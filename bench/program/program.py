@@ -8,6 +8,9 @@ ratio against a floor measured in the same run on the same machine:
   a `cat` of the assets        (printed, for the load figures)
   the idle segment's wall time idle CPU (a ratio of one core)
 
+and the tween engine's frame of 10,000 sprite tweens (which no tour plays),
+from bench/tween's tween_bench, against a plain loop moving the same sprites.
+
 Then the same tour against a loopback server answering with hostile kinds
 (a list of 20,000 campaigns, a 200 MB answer, a gzip answer inflating to
 1 GiB, a list dripping for 20 s, 20 pictures of 2048 px just under the
@@ -168,6 +171,31 @@ def row(label, value, floor, unit="ms"):
         print(f"  {label:<52} not measured")
         return
     print(f"  {label:<52} {value / floor:8.2f}  ({value:.4g} {unit} against {floor:.4g} {unit})")
+
+
+def tween_rows():
+    """The tween engine's frame of 10,000 sprite tweens, from bench/tween's own
+    program (the tour never runs that many), against a plain loop that moves
+    the same sprites, measured in the same run."""
+    bench = os.path.join(HERE, "tween_bench")
+    sprite = plain = None
+    if os.access(bench, os.X_OK):
+        with tempfile.TemporaryDirectory() as d:
+            out = os.path.join(d, "tween.json")
+            subprocess.run([bench, "--benchmark_filter=SpriteTweens|PlainEases", f"--benchmark_out={out}",
+                            "--benchmark_out_format=json"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                with open(out) as f:
+                    runs = json.load(f)["benchmarks"]
+            except (OSError, ValueError, KeyError):
+                runs = []
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+            for r in runs:
+                ms = r["real_time"] * scale.get(r.get("time_unit", "ns"), 1e-6)
+                if "SpriteTweens" in r["name"]: sprite = ms
+                elif "PlainEases" in r["name"]: plain = ms
+    row("10,000 sprite tweens, one frame / plain loop", sprite, plain)
+    row("10,000 sprite tweens, one frame / 0.25 ms goal", sprite, 0.25)
 
 
 # ---------------------------------------------------------------- a hostile server
@@ -562,7 +590,7 @@ def main():
         row(f"{name}, peak memory (MiB) / 64 MiB", m["peakRssKiB"] / 1024, 64, "MiB")
         wall = m["endMs"]
         row(f"{name}, main thread CPU / wall time", m["mainThreadCpuMs"], wall)
-    print("  10,000 sprite tweens, one frame: see bench/tween (tween_bench); not a figure of the program's tour")
+    tween_rows()
     return hostile_rows(marbek, copy, keep, hostile_window, only_case)
 
 
