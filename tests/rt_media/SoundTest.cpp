@@ -296,6 +296,31 @@ TEST_F(SoundTest, ASoundStoppedOrFadedWhileWaitingStartsAsItWasLeft) {
     EXPECT_DOUBLE_EQ(0.5, taken->pan(0));
 }
 
+TEST_F(SoundTest, ASoundWaitingForADeviceThatIsReplacedWaitsForTheNextOne) {
+    int prepared = 0;
+    bool firstGone = false;
+    OpeningDevice first, second;
+    first.destroyed = &firstGone;
+    second.prepared = &prepared;
+    auto& engine = rt::AudioEngine::instance();
+    engine.useBackendSoon(first.opener());
+    first.started.get_future().wait();
+    auto music = rt::Sound::fromBytes(marbek::testing::wav(500), "Music")->play();
+    ASSERT_TRUE(music);
+    std::thread opens([&] { first.release.set_value(); });
+    engine.useBackendSoon(second.opener());
+    opens.join();
+    second.started.get_future().wait();
+    EXPECT_TRUE(firstGone);
+    EXPECT_DOUBLE_EQ(0, music->position());
+    second.release.set_value();
+    auto* taken = dynamic_cast<OpeningDevice::Device*>(&engine.backend());
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(1, prepared);
+    EXPECT_TRUE(taken->playing(0)) << "the sound waited for the second device and started on it";
+    EXPECT_TRUE(music->playing());
+}
+
 TEST_F(SoundTest, GoingSilentWhileADeviceOpensDropsTheDeviceAndPlaysWhatWaited) {
     int prepared = 0;
     bool destroyed = false;

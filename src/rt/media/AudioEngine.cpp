@@ -72,7 +72,6 @@ void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
     });
     backend_ = std::move(backend);
     ++backendSerial_;
-    if (!opening_.valid()) startWaitingVoices();
 }
 
 void AudioEngine::startWaitingVoices() {
@@ -108,6 +107,7 @@ bool AudioEngine::startVoice(int slot, SoundData& data, const std::string& name)
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     dropOpening();
     installBackend(std::move(backend));
+    startWaitingVoices();
 }
 
 void AudioEngine::useBackendSoon(BackendOpener open) {
@@ -132,6 +132,7 @@ void AudioEngine::adoptOpened(bool wait) {
         return;
     }
     installBackend(std::move(o.backend));
+    startWaitingVoices();
     if (milestonesRecorded()) markMilestone("sound device open");
 }
 
@@ -148,6 +149,7 @@ void AudioEngine::useDevice() {
 void AudioEngine::useSilent() {
     dropOpening();
     installBackend(std::make_unique<SilentAudioBackend>(kVoices));
+    startWaitingVoices();
 }
 
 double AudioEngine::mixPan(double pan) const { return std::clamp(pan + masterPan_, -1.0, 1.0); }

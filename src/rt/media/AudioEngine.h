@@ -60,12 +60,13 @@ public:
 private:
     friend class SoundChannel;
     AudioEngine();
-    // Voices waiting for a device being opened move to the new backend, and
-    // start on it unless a device is still being opened.
+    // Voices waiting for a device being opened move to the new backend and
+    // go on waiting; the other voices stop.
     void installBackend(std::unique_ptr<AudioBackend> backend);
-    // Starts a voice whose play waited for the device (false: it could not,
-    // and its channel has ended where it stood).
+    // Starts on the backend in place the voices whose plays waited for a
+    // device (one that cannot start ends where it stood).
     void startWaitingVoices();
+    // Starts the play in `slot` on the backend, its clip prepared for it first.
     bool startVoice(int slot, SoundData& data, const std::string& name);
     // Takes in a backend opened on its thread: when it is open, or (wait)
     // after waiting for it.
