@@ -201,4 +201,40 @@ TEST(FrameSkip, WhatLeftTheStageIsLetGoOfWithinTwoFrames) {
     }
 }
 
+// A library picture's pixels are asked of its source, under the picture
+// cache's lock, once per frame for every picture on show: the frame that
+// finds nothing changed asks once, not once for its key and again for
+// whether it is opaque. New pixels from the source (the picture let go of
+// and decoded again) still draw the frame again.
+TEST(FrameSkip, AnUnchangedFrameAsksALibraryPictureForItsPixelsOnce) {
+    struct Source : rt::BitmapData::PixelSource {
+        rt::BitmapData::SharedPixels px;
+        int reads = 0;
+        rt::BitmapData::SharedPixels pixels() override {
+            ++reads;
+            return px;
+        }
+    };
+    Scene s;
+    auto source = std::make_shared<Source>();
+    source->px = std::make_shared<rt::BitmapData::PixelBuffer>(size_t(6 * 6), 0xFF00FF00u);
+    auto shown = rt::Bitmap::make(rt::BitmapData::showing(6, 6, true, source));
+    shown->setX(30);
+    shown->setY(20);
+    s.layer->addChild(shown);
+    rt::Renderer r;
+    r.renderStage(*s.stage, kW, kH);
+    r.renderStage(*s.stage, kW, kH);
+    ASSERT_TRUE(r.stats().skipped);
+    source->reads = 0;
+    r.renderStage(*s.stage, kW, kH);
+    EXPECT_TRUE(r.stats().skipped);
+    EXPECT_EQ(source->reads, 1);
+
+    source->px = std::make_shared<rt::BitmapData::PixelBuffer>(size_t(6 * 6), 0xFF0000FFu);
+    r.renderStage(*s.stage, kW, kH);
+    EXPECT_FALSE(r.stats().skipped) << "the source's pixels changed";
+    EXPECT_EQ(pixel(r, 32, 22), 0xFF0000FFu);
+}
+
 }  // namespace

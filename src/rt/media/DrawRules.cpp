@@ -111,9 +111,15 @@ bool allOpaque(const uint32_t* p, size_t n) {
 
 bool OpaqueBitmaps::opaque(const BitmapData& bitmap) {
     if (bitmap.disposed() || bitmap.width() <= 0 || bitmap.height() <= 0) return false;
+    const auto& source = bitmap.source();
+    return opaque(bitmap, source ? source->pixels() : nullptr);
+}
+
+bool OpaqueBitmaps::opaque(const BitmapData& bitmap, const BitmapData::SharedPixels& sourced) {
+    if (bitmap.disposed() || bitmap.width() <= 0 || bitmap.height() <= 0) return false;
     const size_t n = size_t(bitmap.width()) * bitmap.height();
-    if (const auto& source = bitmap.source()) {
-        const BitmapData::SharedPixels px = source->pixels();
+    if (bitmap.source()) {
+        const BitmapData::SharedPixels& px = sourced;
         if (px && px->size() == n) {
             Shared& s = shared_[px.get()];
             s.lastUsed = frame_;

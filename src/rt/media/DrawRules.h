@@ -46,6 +46,9 @@ bool unboundedOperator(cairo_operator_t op);
 class OpaqueBitmaps {
 public:
     bool opaque(const BitmapData& bitmap);
+    // The same, for a caller that has just read the pixels of the bitmap's
+    // source (null when it has none): they are not asked for again.
+    bool opaque(const BitmapData& bitmap, const std::shared_ptr<std::vector<uint32_t>>& sourced);
     void endFrame();
 
 private:

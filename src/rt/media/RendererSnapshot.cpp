@@ -246,16 +246,20 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
             if (skipUndecoded_ && !bd->disposed() && waitsForDecode(*bd)) {
                 undecoded_ = true;
             } else if (!bd->disposed()) {
-                // Read through the const side: asking for writable pixels
-                // would copy a picture shared with the library.
-                pointer(std::as_const(*bd).data());
+                // A library picture's pixels are read once here, for the key
+                // and for the opaque test below: each read takes the picture
+                // cache's lock. Own pixels are read through the const side:
+                // asking for writable ones would copy a shared buffer.
+                const auto& source = bd->source();
+                const BitmapData::SharedPixels sourced = source ? source->pixels() : nullptr;
+                pointer(sourced ? sourced->data() : std::as_const(*bd).data());
                 word(bd->revision());
                 word(uint64_t(uint32_t(bd->width())) << 32 | uint32_t(bd->height()));
                 if (childPlace) {
                     leaf = true;
                     leafBox = exactBitmapBox(*b, plan.m);
                     leafCutsCleanly = !leafBox.empty();
-                    if (!leafBox.empty() && plan.alpha >= 1 && opaque_->opaque(*bd)) cover = leafBox;
+                    if (!leafBox.empty() && plan.alpha >= 1 && opaque_->opaque(*bd, sourced)) cover = leafBox;
                     if (leafBox.empty()) {
                         BoundsBox local;
                         local.add(0, 0);
