@@ -12,21 +12,25 @@ namespace {
 
 // Each clip with the object that must still be on the stage when its turn
 // comes: the clip itself (no anchor), or the button whose state holds it.
-// What each object is comes from its class's kind, looked up, not cast.
-void collectClips(DisplayObject& d, const std::shared_ptr<DisplayObject>& anchor, std::vector<Stage::TimelineEntry>& out) {
-    const DisplayKind& kind = kindOf(d);
+// What each object is comes from its class's kind, looked up once per object
+// (passed down with it), not cast.
+void collectClips(DisplayObject& d, const DisplayKind& kind, const std::shared_ptr<DisplayObject>& anchor,
+                  std::vector<Stage::TimelineEntry>& out) {
     if (kind.container) {
-        for (auto& c : static_cast<DisplayObjectContainer&>(d).children()) {
-            if (kindOf(*c).movieClip) out.push_back({c, anchor});
-            collectClips(*c, anchor, out);
+        for (const auto& c : static_cast<DisplayObjectContainer&>(d).children()) {
+            const DisplayKind childKind = kindOf(*c);
+            if (childKind.movieClip) out.push_back({c, anchor});
+            if (childKind.container || childKind.button) collectClips(*c, childKind, anchor, out);
         }
     } else if (kind.button) {
         // The state on show plays too.
         auto& button = static_cast<SimpleButton&>(d);
-        auto a = anchor ? anchor : std::static_pointer_cast<DisplayObject>(button.shared_from_this());
         if (const auto& s = button.currentState()) {
-            if (kindOf(*s).movieClip) out.push_back({s, a});
-            collectClips(*s, a, out);
+            const DisplayKind stateKind = kindOf(*s);
+            if (!stateKind.movieClip && !stateKind.container && !stateKind.button) return;
+            const auto a = anchor ? anchor : std::static_pointer_cast<DisplayObject>(button.shared_from_this());
+            if (stateKind.movieClip) out.push_back({s, a});
+            collectClips(*s, stateKind, a, out);
         }
     }
 }
@@ -38,7 +42,7 @@ void Stage::advanceTimelines() {
     // Collected first: frames entered below add and remove children. A clip
     // that joins the list during this step moves from the next one on.
     timelineScratch_.clear();
-    collectClips(*this, nullptr, timelineScratch_);
+    collectClips(*this, kindOf(*this), nullptr, timelineScratch_);
     MovieClip::beginAdvance();
     for (auto& entry : timelineScratch_) {
         auto* clip = static_cast<MovieClip*>(entry.clip.get());
