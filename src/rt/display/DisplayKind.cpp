@@ -14,7 +14,7 @@ namespace rt {
 
 namespace {
 
-enum : uint8_t { kKnown = 1, kBitmap = 2, kShape = 4, kText = 8, kButton = 16, kContainer = 32, kSprite = 64, kMovieClip = 128 };
+using enum DisplayKind::Bits;
 
 uint8_t classify(const DisplayObject& o) {
     // Keyed by the type_info's address: a class seen through two copies of
@@ -36,25 +36,7 @@ uint8_t classify(const DisplayObject& o) {
 
 }  // namespace
 
-DisplayKind kindOf(const DisplayObject& o) {
-    // An object's class never changes once it is made: the answer is kept on
-    // the object. (Asked during construction it would be a base's answer; no
-    // constructor asks.)
-    uint8_t bits = o.kindBits_.load(std::memory_order_relaxed);
-    if (!bits) {
-        bits = classify(o);
-        o.kindBits_.store(bits, std::memory_order_relaxed);
-    }
-    DisplayKind k;
-    k.bitmap = bits & kBitmap;
-    k.shape = bits & kShape;
-    k.text = bits & kText;
-    k.button = bits & kButton;
-    k.container = bits & kContainer;
-    k.sprite = bits & kSprite;
-    k.movieClip = bits & kMovieClip;
-    return k;
-}
+uint8_t classifyDisplayKind(const DisplayObject& o) { return classify(o); }
 
 template <>
 const Bitmap* displayAs<Bitmap>(const DisplayObject& o) {

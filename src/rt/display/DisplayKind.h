@@ -3,6 +3,7 @@
 // timeline step ask of every object in every frame. A dynamic_cast that fails walks the class's bases
 // comparing class names; here each class is classified once, by its
 // type_info, and later questions are a lookup.
+#include <cstdint>
 #include <typeinfo>
 
 #include "rt/display/DisplayObject.h"
@@ -18,10 +19,37 @@ class Sprite;
 class MovieClip;
 
 struct DisplayKind {
+    // The flags kept on each object, one per question below.
+    enum Bits : uint8_t {
+        kKnown = 1, kBitmap = 2, kShape = 4, kText = 8, kButton = 16, kContainer = 32, kSprite = 64, kMovieClip = 128
+    };
     bool bitmap = false, shape = false, text = false, button = false, container = false, sprite = false, movieClip = false;
 };
 
-DisplayKind kindOf(const DisplayObject& o);
+// The kind's flags for the object's class, worked out from the class (a
+// lookup once the class has been seen). Never zero.
+uint8_t classifyDisplayKind(const DisplayObject& o);
+
+// Asked of every object several times a frame, so the answer kept on the
+// object is read here, inline. An object's class never changes once it is
+// made (asked during construction it would be a base's answer; no
+// constructor asks).
+inline DisplayKind kindOf(const DisplayObject& o) {
+    uint8_t bits = o.kindBits_.load(std::memory_order_relaxed);
+    if (!bits) [[unlikely]] {
+        bits = classifyDisplayKind(o);
+        o.kindBits_.store(bits, std::memory_order_relaxed);
+    }
+    DisplayKind k;
+    k.bitmap = bits & DisplayKind::kBitmap;
+    k.shape = bits & DisplayKind::kShape;
+    k.text = bits & DisplayKind::kText;
+    k.button = bits & DisplayKind::kButton;
+    k.container = bits & DisplayKind::kContainer;
+    k.sprite = bits & DisplayKind::kSprite;
+    k.movieClip = bits & DisplayKind::kMovieClip;
+    return k;
+}
 
 // The object as T when it is one (T among the classes above), else null.
 template <class T>
