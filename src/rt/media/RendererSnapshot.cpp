@@ -65,18 +65,20 @@ uint64_t mix(uint64_t h, uint64_t w) {
     return h * 0xFF51AFD7ED558CCDull;
 }
 
-// The longest run of `seq` that keeps increasing, as flags (the values are distinct).
-std::vector<bool> increasingRun(const std::vector<uint32_t>& seq) {
-    std::vector<size_t> tails, prev(seq.size(), SIZE_MAX);
+// Flags in `in` the longest run of `seq` that keeps increasing (the values
+// are distinct); `tails` and `prev` are scratch.
+void increasingRun(const std::vector<uint32_t>& seq, std::vector<size_t>& tails, std::vector<size_t>& prev,
+                   std::vector<bool>& in) {
+    tails.clear();
+    prev.assign(seq.size(), SIZE_MAX);
     for (size_t i = 0; i < seq.size(); ++i) {
         auto it = std::lower_bound(tails.begin(), tails.end(), seq[i], [&](size_t t, uint32_t v) { return seq[t] < v; });
         if (it != tails.begin()) prev[i] = *(it - 1);
         if (it == tails.end()) tails.push_back(i);
         else *it = i;
     }
-    std::vector<bool> in(seq.size(), false);
+    in.assign(seq.size(), false);
     for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = prev[i]) in[i] = true;
-    return in;
 }
 
 }  // namespace
@@ -336,23 +338,24 @@ bool RenderSnapshot::sameKey(const Item& mine, const RenderSnapshot& other, cons
 
 void RenderSnapshot::damageSince(const RenderSnapshot& before, std::vector<PixelBox>& out) const {
     // Pair each item with an equal one of the frame before (in order, each used once).
-    std::vector<std::pair<uint64_t, uint32_t>> old;
-    old.reserve(before.items_.size());
+    Pairing& p = pairing_;
+    p.old.clear();
     for (uint32_t i = 0; i < before.items_.size(); ++i)
-        if (!before.items_[i].volatileContent) old.push_back({before.items_[i].hash, i});
-    std::sort(old.begin(), old.end());
-    std::vector<bool> oldUsed(before.items_.size(), false);
-    std::vector<uint32_t> pairedNew, pairedOld;
+        if (!before.items_[i].volatileContent) p.old.push_back({before.items_[i].hash, i});
+    std::sort(p.old.begin(), p.old.end());
+    p.oldUsed.assign(before.items_.size(), false);
+    p.pairedNew.clear();
+    p.pairedOld.clear();
     for (uint32_t j = 0; j < items_.size(); ++j) {
         const Item& it = items_[j];
         bool paired = false;
         if (!it.volatileContent) {
-            auto lo = std::lower_bound(old.begin(), old.end(), std::make_pair(it.hash, uint32_t(0)));
-            for (; lo != old.end() && lo->first == it.hash; ++lo) {
-                if (oldUsed[lo->second] || !sameKey(it, before, before.items_[lo->second])) continue;
-                oldUsed[lo->second] = true;
-                pairedNew.push_back(j);
-                pairedOld.push_back(lo->second);
+            auto lo = std::lower_bound(p.old.begin(), p.old.end(), std::make_pair(it.hash, uint32_t(0)));
+            for (; lo != p.old.end() && lo->first == it.hash; ++lo) {
+                if (p.oldUsed[lo->second] || !sameKey(it, before, before.items_[lo->second])) continue;
+                p.oldUsed[lo->second] = true;
+                p.pairedNew.push_back(j);
+                p.pairedOld.push_back(lo->second);
                 paired = true;
                 break;
             }
@@ -360,12 +363,12 @@ void RenderSnapshot::damageSince(const RenderSnapshot& before, std::vector<Pixel
         if (!paired) out.push_back(it.box);
     }
     for (uint32_t i = 0; i < before.items_.size(); ++i)
-        if (!oldUsed[i]) out.push_back(before.items_[i].box);
+        if (!p.oldUsed[i]) out.push_back(before.items_[i].box);
     // Unchanged items that now lie in another order against the others
     // (raised above or lowered below them) are drawn again where they are.
-    const std::vector<bool> kept = increasingRun(pairedOld);
-    for (size_t k = 0; k < pairedNew.size(); ++k)
-        if (!kept[k]) out.push_back(items_[pairedNew[k]].box);
+    increasingRun(p.pairedOld, p.tails, p.prev, p.kept);
+    for (size_t k = 0; k < p.pairedNew.size(); ++k)
+        if (!p.kept[k]) out.push_back(items_[p.pairedNew[k]].box);
 }
 
 const DisplayObject* RenderSnapshot::floorUnder(const std::vector<PixelBox>& boxes) const {

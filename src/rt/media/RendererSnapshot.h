@@ -112,6 +112,16 @@ private:
     bool skipUndecoded_ = false, undecoded_ = false;
     int64_t decodeBytesLeft_ = 0;  // small pictures this frame may still decode itself
     OpaqueBitmaps* opaque_ = nullptr;
+    // Scratch of damageSince, kept between frames so that comparing two
+    // snapshots allocates nothing once their sizes have been seen.
+    struct Pairing {
+        std::vector<std::pair<uint64_t, uint32_t>> old;
+        std::vector<bool> oldUsed;
+        std::vector<uint32_t> pairedNew, pairedOld;
+        std::vector<size_t> tails, prev;
+        std::vector<bool> kept;
+    };
+    mutable Pairing pairing_;
 };
 
 }  // namespace rt
