@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "rt/display/DisplayKind.h"
 #include "FilterEffects.h"
@@ -65,7 +66,10 @@ PixelBox PixelBox::unite(const PixelBox& o) const {
     return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
-cairo_operator_t blendOperator(const std::string& mode) {
+cairo_operator_t blendOperator(const std::string& name) {
+    // Asked of every object a frame draws: compared as a view, a name of
+    // another length is told apart without comparing its characters.
+    const std::string_view mode = name;
     if (mode.empty() || mode == "normal") return CAIRO_OPERATOR_OVER;
     switch (mode[0]) {  // most objects are "normal": compare the rest only by their first letter's group
     case 'm': if (mode == "multiply") return CAIRO_OPERATOR_MULTIPLY; break;
@@ -210,7 +214,7 @@ PixelBox exactBitmapBox(const Bitmap& b, const MatrixData& m) {
     const auto& bd = b.bitmapData();
     if (!bd || bd->disposed() || !translationOnly(m)) return {};
     double tx = m.tx, ty = m.ty;
-    if (b.pixelSnapping() != "never") {
+    if (std::string_view(b.pixelSnapping()) != "never") {
         tx = std::round(tx);
         ty = std::round(ty);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 
@@ -240,7 +241,7 @@ void RenderSnapshot::add(const DisplayObject& o, int maskDepth, const Place* pla
     if (kind.bitmap) {
         const auto* b = static_cast<const Bitmap*>(&o);
         const auto& bd = b->bitmapData();
-        word(uint64_t(b->smoothing()) | uint64_t(b->pixelSnapping() == "never") << 1);
+        word(uint64_t(b->smoothing()) | uint64_t(std::string_view(b->pixelSnapping()) == "never") << 1);
         if (bd) {
             hold(bd);
             pointer(bd.get());
