@@ -38,34 +38,24 @@ uint8_t classify(const DisplayObject& o) {
 
 uint8_t classifyDisplayKind(const DisplayObject& o) { return classify(o); }
 
-template <>
-const Bitmap* displayAs<Bitmap>(const DisplayObject& o) {
-    return kindOf(o).bitmap ? static_cast<const Bitmap*>(&o) : nullptr;
-}
-template <>
-const Shape* displayAs<Shape>(const DisplayObject& o) {
-    return kindOf(o).shape ? static_cast<const Shape*>(&o) : nullptr;
-}
-template <>
-const TextField* displayAs<TextField>(const DisplayObject& o) {
-    return kindOf(o).text ? static_cast<const TextField*>(&o) : nullptr;
-}
-template <>
-const SimpleButton* displayAs<SimpleButton>(const DisplayObject& o) {
-    return kindOf(o).button ? static_cast<const SimpleButton*>(&o) : nullptr;
-}
-template <>
-const DisplayObjectContainer* displayAs<DisplayObjectContainer>(const DisplayObject& o) {
-    return kindOf(o).container ? static_cast<const DisplayObjectContainer*>(&o) : nullptr;
-}
-template <>
-const Sprite* displayAs<Sprite>(const DisplayObject& o) {
-    return kindOf(o).sprite ? static_cast<const Sprite*>(&o) : nullptr;
+namespace {
+
+// The object as T when its kind has T's flag.
+template <class T, uint8_t flag>
+const T* as(const DisplayObject& o) {
+    return (kindBitsOf(o) & flag) ? static_cast<const T*>(&o) : nullptr;
 }
 
-template <>
-const MovieClip* displayAs<MovieClip>(const DisplayObject& o) {
-    return kindOf(o).movieClip ? static_cast<const MovieClip*>(&o) : nullptr;
+}  // namespace
+
+template <> const Bitmap* displayAs<Bitmap>(const DisplayObject& o) { return as<Bitmap, kBitmap>(o); }
+template <> const Shape* displayAs<Shape>(const DisplayObject& o) { return as<Shape, kShape>(o); }
+template <> const TextField* displayAs<TextField>(const DisplayObject& o) { return as<TextField, kText>(o); }
+template <> const SimpleButton* displayAs<SimpleButton>(const DisplayObject& o) { return as<SimpleButton, kButton>(o); }
+template <> const DisplayObjectContainer* displayAs<DisplayObjectContainer>(const DisplayObject& o) {
+    return as<DisplayObjectContainer, kContainer>(o);
 }
+template <> const Sprite* displayAs<Sprite>(const DisplayObject& o) { return as<Sprite, kSprite>(o); }
+template <> const MovieClip* displayAs<MovieClip>(const DisplayObject& o) { return as<MovieClip, kMovieClip>(o); }
 
 }  // namespace rt

@@ -34,12 +34,17 @@ uint8_t classifyDisplayKind(const DisplayObject& o);
 // object is read here, inline. An object's class never changes once it is
 // made (asked during construction it would be a base's answer; no
 // constructor asks).
-inline DisplayKind kindOf(const DisplayObject& o) {
+inline uint8_t kindBitsOf(const DisplayObject& o) {
     uint8_t bits = o.kindBits_.load(std::memory_order_relaxed);
     if (!bits) [[unlikely]] {
         bits = classifyDisplayKind(o);
         o.kindBits_.store(bits, std::memory_order_relaxed);
     }
+    return bits;
+}
+
+inline DisplayKind kindOf(const DisplayObject& o) {
+    const uint8_t bits = kindBitsOf(o);
     DisplayKind k;
     k.bitmap = bits & DisplayKind::kBitmap;
     k.shape = bits & DisplayKind::kShape;

@@ -26,7 +26,6 @@
 namespace rt {
 
 class DisplayObjectContainer;
-struct DisplayKind;
 class InteractiveObject;
 class Stage;
 class Transform;
@@ -181,7 +180,7 @@ protected:
 private:
     friend class DisplayObjectContainer;
     friend class Transform;
-    friend DisplayKind kindOf(const DisplayObject& o);
+    friend uint8_t kindBitsOf(const DisplayObject& o);
 
     void rebuildMatrix() const;
     bool axisAligned() const;
@@ -202,7 +201,7 @@ private:
     std::vector<BitmapFilterPtr> filters_;
     std::shared_ptr<DisplayObject> mask_;
     std::weak_ptr<DisplayObject> maskOwner_;
-    // What kindOf() worked out for this object's class, kept so that later
+    // What kindBitsOf() worked out for this object's class, kept so that later
     // questions read one byte (0: not yet asked).
     mutable std::atomic<uint8_t> kindBits_{0};
 };
