@@ -41,21 +41,27 @@ uint8_t classifyDisplayKind(const DisplayObject& o) { return classify(o); }
 namespace {
 
 // The object as T when its kind has T's flag.
-template <class T, uint8_t flag>
-const T* as(const DisplayObject& o) {
+template <class T>
+const T* as(const DisplayObject& o, uint8_t flag) {
     return (kindBitsOf(o) & flag) ? static_cast<const T*>(&o) : nullptr;
 }
 
 }  // namespace
 
-template <> const Bitmap* displayAs<Bitmap>(const DisplayObject& o) { return as<Bitmap, kBitmap>(o); }
-template <> const Shape* displayAs<Shape>(const DisplayObject& o) { return as<Shape, kShape>(o); }
-template <> const TextField* displayAs<TextField>(const DisplayObject& o) { return as<TextField, kText>(o); }
-template <> const SimpleButton* displayAs<SimpleButton>(const DisplayObject& o) { return as<SimpleButton, kButton>(o); }
-template <> const DisplayObjectContainer* displayAs<DisplayObjectContainer>(const DisplayObject& o) {
-    return as<DisplayObjectContainer, kContainer>(o);
+template <> const Bitmap* displayAs<Bitmap>(const DisplayObject& o) { return as<Bitmap>(o, DisplayKind::kBitmap); }
+template <> const Shape* displayAs<Shape>(const DisplayObject& o) { return as<Shape>(o, DisplayKind::kShape); }
+template <> const TextField* displayAs<TextField>(const DisplayObject& o) {
+    return as<TextField>(o, DisplayKind::kText);
 }
-template <> const Sprite* displayAs<Sprite>(const DisplayObject& o) { return as<Sprite, kSprite>(o); }
-template <> const MovieClip* displayAs<MovieClip>(const DisplayObject& o) { return as<MovieClip, kMovieClip>(o); }
+template <> const SimpleButton* displayAs<SimpleButton>(const DisplayObject& o) {
+    return as<SimpleButton>(o, DisplayKind::kButton);
+}
+template <> const DisplayObjectContainer* displayAs<DisplayObjectContainer>(const DisplayObject& o) {
+    return as<DisplayObjectContainer>(o, DisplayKind::kContainer);
+}
+template <> const Sprite* displayAs<Sprite>(const DisplayObject& o) { return as<Sprite>(o, DisplayKind::kSprite); }
+template <> const MovieClip* displayAs<MovieClip>(const DisplayObject& o) {
+    return as<MovieClip>(o, DisplayKind::kMovieClip);
+}
 
 }  // namespace rt
