@@ -103,6 +103,9 @@ inline constexpr int kListGap = 10;
 // Clothing panels: as wide as one side panel, at least as high as a tall screen.
 inline constexpr int kClothingPanelWidth = 170;
 inline constexpr int kClothingPanelHeight = 1136;
+// The ad wall: its bars are the campaigns' pictures, 600 wide, centred in the frame.
+inline constexpr int kAdBarWidth = 600;
+inline constexpr int kAdColumnX = (kStageWidth - kAdBarWidth) / 2;
 }  // namespace layout
 
 }  // namespace marbek::art

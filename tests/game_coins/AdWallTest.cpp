@@ -171,6 +171,12 @@ TEST_F(AdWallTest, BarsArriveInAColumnAndTheWallSlidesInOverTheBackdrop) {
         EXPECT_EQ(bar(id)->y(), (id == 3 ? 150 : 130) * (id - 1)) << "(height + 10) x (id - 1)";
     }
     EXPECT_FALSE(bar(0)) << "campaign 0 is the banner's";
+    for (int id : {1, 2, 3}) {
+        // 600 wide in the 640 frame that the wall covers: 20 free on each side
+        const rt::RectData r = bar(id)->boundsIn(wall->model().get());
+        EXPECT_EQ(r.x, 20) << id;
+        EXPECT_EQ(r.x + r.width, 620) << id;
+    }
     auto layer = ctrl->CtnControl()->uiLayer();
     ASSERT_TRUE(wall->backdrop());
     EXPECT_EQ(layer->getChildIndex(wall->backdrop()) + 1, layer->getChildIndex(wall->model()));

@@ -3,6 +3,11 @@
 // the cosplay button's lock, scrolling on a scaled screen, and the snap back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "GameFixture.h"
 #include "framework/system/JEvent.h"
 #include "game/bg/JBgControl.h"
@@ -14,6 +19,8 @@
 #include "game/ui/clothing/JUI_ClothingShowcase.h"
 #include "game/ui/clothing/JUI_ClothingType.h"
 #include "rt/display/TextField.h"
+#include "rt/media/PngCodec.h"
+#include "rt/media/Renderer.h"
 
 using namespace marbek;
 
@@ -75,6 +82,49 @@ struct WardrobeTest : marbek::testing::GameFixture {
         ASSERT_EQ(game->clothingShowcase()->showcaseType(), type);
     }
 };
+
+// With the wardrobe open the main screen's buttons are gone, and nothing of
+// their row may stay behind over the model's feet: drawn with and without the
+// main screen, the row's place looks the same. Kept as renders under
+// game_main-renders/ for a look.
+TEST_F(WardrobeTest, WithTheWardrobeOpenNothingOfTheButtonRowStays) {
+    for (const int h : {1136, 960}) {
+        SCOPED_TRACE(h);
+        play(640, h);
+        // the row's place left of the panel: from the shop button to the background button
+        const rt::RectData first = onStage(*gameChild("btn_shop")), last = onStage(*gameChild("btn_lottery"));
+        const rt::RectData row{first.x, std::min(first.y, last.y), last.right() - first.x,
+                               std::max(first.bottom(), last.bottom()) - std::min(first.y, last.y)};
+        tap(*gameChild("btn_cosplay"));
+        run(600);
+        ASSERT_TRUE(game->clothingType());
+        const double panelLeft = onStage(*game->clothingType()->model()).x;
+        auto draw = [&] {
+            rt::Renderer renderer;
+            renderer.renderStage(*stage, 640, h);
+            rt::PixelsRef f = renderer.frame();
+            std::vector<uint32_t> px;
+            for (int y = 0; y < h; ++y) px.insert(px.end(), f.row(y), f.row(y) + 640);
+            return px;
+        };
+        const auto open = draw();
+        game->model()->setVisible(false);
+        const auto without = draw();
+        game->model()->setVisible(true);
+        const std::string dir = std::filesystem::current_path().string() + "/game_main-renders";
+        std::filesystem::create_directories(dir);
+        std::string error;
+        EXPECT_TRUE(rt::writePngFile(dir + "/wardrobe-open-" + std::to_string(h) + ".png",
+                                     rt::PixelsRef{open.data(), 640, h, 640 * 4}, &error))
+            << error;
+        int differ = 0;
+        const int x1 = std::min(int(row.x + row.width), int(panelLeft));
+        for (int y = std::max(0, int(row.y)); y < std::min(h, int(row.y + row.height)); ++y)
+            for (int x = std::max(0, int(row.x)); x < x1; ++x)
+                if (open[size_t(y) * 640 + x] != without[size_t(y) * 640 + x]) ++differ;
+        EXPECT_EQ(differ, 0) << "a backing of the hidden buttons stays on screen";
+    }
+}
 
 TEST_F(WardrobeTest, PickingATypeAndAnItemDressesTheModelAndSavesIt) {
     play();

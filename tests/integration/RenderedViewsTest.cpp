@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -510,6 +511,36 @@ TEST_F(RenderedViews, TheTaskListShowsNamesStarsAndStamps) {
                 if (channelDistance(p.at(a.x0 + x, a.y0 + y), p.at(b.x0 + x, b.y0 + y)) > 40) ++differ;
         EXPECT_GE(differ, 100);
     }
+}
+
+// A locked task bar is veiled, but the veil's lock and caption keep clear of
+// the star row: the player still sees how hard the task will be. Drawn alone
+// over the plain backdrop, the veil is one flat tint over the stars' box.
+TEST_F(RenderedViews, TheLockOfATaskBarLeavesItsStarsInSight) {
+    auto bar = make("TaskDescribeView").as<rt::MovieClip>();
+    ASSERT_TRUE(bar);
+    bar->setX(layout::kListX);
+    bar->setY(layout::kListY);
+    stage_->addChild(bar);
+    auto lock = childAt(rt::Value(bar), "notactivate").as<rt::DisplayObject>();
+    auto stars = childAt(rt::Value(bar), "star").as<rt::DisplayObject>();
+    ASSERT_TRUE(lock && stars);
+    for (int i = 0; i < bar->numChildren(); ++i) bar->getChildAt(i)->setVisible(bar->getChildAt(i) == lock);
+    Picture veil = render();
+    save(veil, "TaskBarLock");
+    const PixelBox box = onStage(*stars);
+    ASSERT_GT(box.area(), 0);
+    std::map<uint32_t, int> colours;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) ++colours[veil.at(x, y)];
+    const uint32_t flat =
+        std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    EXPECT_GT(channelDistance(flat, kBackdrop), 8) << "the stars are veiled";
+    int drawnOver = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x)
+            if (channelDistance(veil.at(x, y), flat) > 8) ++drawnOver;
+    EXPECT_EQ(drawnOver, 0) << "the lock or its caption is drawn across the stars";
 }
 
 // The buy effect plays on its own once on the stage: each timeline step of

@@ -1,12 +1,13 @@
 // The own ad extension's native side over the simulated network: banner
-// placement, the interstitial's life with its status events, the setters and
+// placement and load, an auto-show banner through the script side, the
+// interstitial's life with its status events, the setters and
 // the request they build, context finalizing, and the robustness rules
 // (replaced controllers, finalized contexts, masked ids).
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
+#include "services/admob/AdMobEvent.h"
+#include "services/admob/AdMobManager.h"
+#include "services/admob/AdMobPosition.h"
+#include "services/admob/AdMobSize.h"
 
 namespace marbek::testing {
 namespace {
@@ -109,15 +114,16 @@ TEST_F(AdMobNative, BannerPlacementTable) {
     EXPECT_EQ(banner("big")->viewFrame.height, 50);
 }
 
-TEST_F(AdMobNative, BannerStaysHiddenUntilShownAndReportsWithItsId) {
+TEST_F(AdMobNative, BannerLoadsWhenCreatedStaysHiddenUntilShownAndReportsWithItsId) {
     ctx->call("createBanner", {"top", "unit", 0, 0, 2});
     run(2000);
-    EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
-    EXPECT_TRUE(statuses.empty());
-    ctx->call("showBanner", {"top"});
-    run(2000);
     EXPECT_EQ(statuses, (V{"onBannerLoaded:top"}));
-    EXPECT_FALSE(rt::NativeViewLayer::instance().empty());
+    EXPECT_TRUE(rt::NativeViewLayer::instance().empty()) << "loaded, yet nobody asked to show it";
+    EXPECT_FALSE(banner("top")->shown());
+    ctx->call("showBanner", {"top"});
+    EXPECT_FALSE(rt::NativeViewLayer::instance().empty()) << "a loaded banner shows at once";
+    run(2000);
+    EXPECT_EQ(statuses, (V{"onBannerLoaded:top"}));  // loaded once
     ctx->call("hideBanner", {"top"});
     EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
     ctx->call("showBanner", {"top"});
@@ -127,6 +133,44 @@ TEST_F(AdMobNative, BannerStaysHiddenUntilShownAndReportsWithItsId) {
     run(100);
     EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
     EXPECT_FALSE(banner("top"));
+}
+
+TEST_F(AdMobNative, ABannerFailingToLoadWhenCreatedSaysSoAndStaysHidden) {
+    adnet::AdFill::setFill("google", adnet::Fill::Fail);
+    ctx->call("createBanner", {"b", "unit", 0, 0, 8});
+    run(2000);
+    EXPECT_EQ(statuses, (V{"onBannerFailedToLoad:b"}));
+    EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
+    ASSERT_TRUE(banner("b"));
+    EXPECT_TRUE(banner("b")->created()) << "a failed load leaves the banner created";
+}
+
+// Both sides together: the script side shows a banner created with auto-show
+// when its "onBannerLoaded" comes, and only that one.
+TEST_F(AdMobNative, AutoShowBannerAppearsOnceItHasLoaded) {
+    ctx->dispose();  // the manager opens its own context
+    ctx = nullptr;
+    auto manager = AdMobManager::manager();
+    ASSERT_TRUE(manager->ctx());
+    manager->operationMode(AdMobManager::PROD_MODE);
+    manager->bannersAdMobId(std::string("unit"));
+    V loaded;
+    manager->dispatcher()->addEventListener(AdMobEvent::BANNER_LOADED, rt::fn([&](rt::Event& e) {
+        loaded.push_back(static_cast<AdMobEvent&>(e).data);
+    }));
+    manager->createBanner(AdMobSize::BANNER, AdMobPosition::BOTTOM_CENTER, std::string("auto"), std::nullopt, true);
+    manager->createBanner(AdMobSize::BANNER, AdMobPosition::TOP_CENTER, std::string("plain"));
+    ASSERT_TRUE(banner("auto") && banner("plain"));
+    EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
+    run(2000);
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, (V{"auto", "plain"}));
+    EXPECT_TRUE(banner("auto")->shown());
+    EXPECT_FALSE(banner("plain")->shown());
+    EXPECT_EQ(rt::NativeViewLayer::instance().views().size(), 1u);
+    manager->dispose();
+    run(100);
+    EXPECT_TRUE(rt::NativeViewLayer::instance().empty());
 }
 
 TEST_F(AdMobNative, InterstitialLifeAndItsStatusEvents) {

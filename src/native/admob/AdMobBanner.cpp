@@ -85,6 +85,10 @@ void AdMobBanner::buildBanner() {
     mBannerView = network()->createBanner(size, [weak](adnet::AdCallback cb, const std::string& detail) {
         if (auto self = weak.lock()) self->onAd(cb, detail);
     });
+    // The load starts here, with the banner hidden: "onBannerLoaded" reaches
+    // the script side before anyone shows it, and a banner created to show
+    // itself is shown from there.
+    mBannerView->load();
     hide();
 }
 
@@ -93,7 +97,7 @@ void AdMobBanner::show() {
     if (!mBannerView) return;
     Log("showing");
     shown_ = true;
-    // The simulated network loads a banner when it is first shown.
+    // Shown before its ad has come, the strip appears once it does.
     mBannerView->showAt(viewFrame.x, viewFrame.y);
 }
 

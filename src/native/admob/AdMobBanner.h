@@ -1,8 +1,9 @@
 #pragma once
 // The native controller of one banner of the own ad extension: it fixes the
-// banner's frame from an anchor or a point when created, keeps it hidden
-// until asked to show it, and turns the network's answers into status events
-// whose level is the banner id. Not the script side's record of the same name.
+// banner's frame from an anchor or a point and starts loading its ad when
+// created, keeps it hidden until asked to show it (also once it has loaded),
+// and turns the network's answers into status events whose level is the
+// banner id. Not the script side's record of the same name.
 #include <memory>
 #include <string>
 
@@ -47,7 +48,7 @@ public:
     void remove();
 
     // Notices of the app's views. The view's first load (viewDidLoad, from create) builds
-    // the banner, hidden. A memory warning frees nothing. Unloading the view
+    // the banner, hidden, and starts its ad's load. A memory warning frees nothing. Unloading the view
     // lets the banner go and clears what remove clears. A change of the
     // device's orientation leaves the banner where it is: the game stands in
     // portrait. The desktop sends only the first; the others are here for a

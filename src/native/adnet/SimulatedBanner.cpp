@@ -57,6 +57,10 @@ SimulatedBanner::Frame SimulatedBanner::frame() const {
     return f;
 }
 
+void SimulatedBanner::load() {
+    if (!loaded_) request();
+}
+
 void SimulatedBanner::showAtAnchor(int anchor) {
     byAnchor_ = true;
     anchor_ = anchor;

@@ -2,9 +2,12 @@
 // A banner of a simulated ad network (see SimulatedAdNetwork.h): a strip of
 // the network's colour with its name, of the size it was created with.
 //
+//   load()            asks the network for an ad without showing anything:
+//                     after the network's delay the listener hears Loaded (or
+//                     FailedToLoad) while the banner stays hidden.
 //   showAtAnchor(a)   places the banner by anchor (1..9, BannerAnchor) on the
 //                     screen; showAt(x, y) at a point (points, top left corner).
-//                     The first show loads the banner: after the network's
+//                     A show before any load loads the banner: after the network's
 //                     delay the listener hears Loaded with "W_H" (points) and
 //                     then Presented as the strip appears, or FailedToLoad and
 //                     nothing appears (a later show asks again). Once loaded,
@@ -31,6 +34,7 @@ public:
     SimulatedBanner(std::shared_ptr<SimulatedAdNetwork> network, AdSize size, AdListener listener);
     ~SimulatedBanner();
 
+    void load();
     void showAtAnchor(int anchor);
     void showAt(double x, double y);
     void hide();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "bridges/common/BridgeCall.h"
+#include "bridges/common/BridgeSlot.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Capabilities.h"
 #include "rt/system/Math.h"
@@ -18,23 +20,21 @@ constexpr const char* ID_ANDROID = "Android";
 constexpr const char* INCORRECT = ", an incorrect value as been passet.";
 }  // namespace
 
-AdMobManager::AdMobManager() { mCtx = rt::ExtensionContext::createExtensionContext(ANE_NAME, rt::Value::null()); }
+AdMobManager::AdMobManager() = default;
 
 AdMobManager::~AdMobManager() {
     if (mCtx && mStatusHandler) mCtx->removeEventListener(rt::StatusEvent::STATUS, mStatusHandler);
 }
 
-std::shared_ptr<AdMobManager> AdMobManager::manager() {
-    if (!mManager) {
-        mManager = std::make_shared<AdMobManager>();
-        if (mManager->mCtx) {
-            // The handler holds the manager weakly: the context never keeps a
-            // disposed manager alive.
-            mManager->mStatusHandler = rt::method(mManager, &AdMobManager::onStatus);
-            mManager->mCtx->addEventListener(rt::StatusEvent::STATUS, mManager->mStatusHandler);
-        }
-    }
-    return mManager;
+std::shared_ptr<AdMobManager> AdMobManager::manager() { return bridgeInstance<AdMobManager>(&AdMobManager::connect); }
+
+void AdMobManager::connect() {
+    mCtx = rt::ExtensionContext::createExtensionContext(ANE_NAME, rt::Value::null());
+    if (!mCtx) return;
+    // The handler holds the manager weakly: the context never keeps a
+    // disposed manager alive.
+    mStatusHandler = RT_METHOD(AdMobManager, onStatus);
+    mCtx->addEventListener(rt::StatusEvent::STATUS, mStatusHandler);
 }
 
 std::shared_ptr<rt::EventDispatcher> AdMobManager::dispatcher() {
@@ -48,10 +48,12 @@ void AdMobManager::log(const std::string& message) const {
 }
 
 rt::Value AdMobManager::call(const char* name, const rt::Args& args) {
-    // A supported platform whose context could not be made has nobody to
-    // talk to: the call is dropped rather than failing the game.
-    if (!mCtx) return rt::Value();
-    return mCtx->call(name, args);
+    // A supported platform whose context could not be made (or was disposed)
+    // has nobody to talk to: the call is dropped with a debug line rather
+    // than failing the game.
+    rt::Value answer;
+    callContext(mCtx, "AdMobManager", name, args, answer);
+    return answer;
 }
 
 std::string AdMobManager::device() {
@@ -82,7 +84,7 @@ void AdMobManager::dispose() {
         mCtx->dispose();
         mCtx = nullptr;
     }
-    if (mManager.get() == this) mManager = nullptr;
+    releaseBridge(this);
 }
 
 // ---- setters

@@ -48,7 +48,8 @@ public:
     ~AdMobManager() override;
     std::string className() const override { return "AdMobManager"; }
 
-    // The shared instance, made on first use (and again after dispose).
+    // The shared instance, kept in the bridges' slot: made on first use, and
+    // again after dispose or a reset of the runtime.
     static std::shared_ptr<AdMobManager> manager();
 
     std::shared_ptr<rt::EventDispatcher> dispatcher();
@@ -110,6 +111,8 @@ public:
     static std::string generateBannerId();
 
 private:
+    // Opens the extension context and listens to its status events.
+    void connect();
     void onStatus(rt::StatusEvent& event);
     struct SettingText;
     template <class T>
@@ -123,8 +126,6 @@ private:
     enum class BannerVerb { Show, Hide, Remove };
     void bannerOperation(BannerVerb verb, const OptString& bannerId);
     void everyBanner(BannerVerb verb);
-
-    static inline std::shared_ptr<AdMobManager> mManager;
 
     std::shared_ptr<rt::ExtensionContext> mCtx;
     rt::FunctionPtr mStatusHandler;

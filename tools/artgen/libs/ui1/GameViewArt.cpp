@@ -76,11 +76,17 @@ Surface coinPanel() {
     return s;
 }
 
-Surface bottomBand() {
-    Surface s = newSurface(640, 124);
+// A button of the bottom row on its own pale plate. The plate belongs to the
+// button, so it goes whenever the screen hides its buttons (the wardrobe, the
+// shop, the lists) instead of lingering over the model's feet; side by side
+// the five plates make the row's band.
+constexpr int kPlatePad = 4;
+Surface bottomButton(Picto p, Candy c, const std::string& caption) {
+    const Surface face = roundButton(p, 84, c, caption, 112);
+    Surface s = newSurface(face.w + 2 * kPlatePad, face.h + 3);
     Ctx cr(s);
-    roundRect(cr, 6, 14, 628, 112, 36);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 14, 0, 124);
+    roundRect(cr, 2, 10, s.w - 4, s.h - 12, 28);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, s.h);
     addStop(g, 0, 0xffffff, 0.75);
     addStop(g, 1, 0xffe4ef, 0.6);
     cairo_set_source(cr, g);
@@ -89,6 +95,8 @@ Surface bottomBand() {
     setColour(cr, 0xffffff, 0.9);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+    cairo_set_source_surface(cr, face.get(), kPlatePad, 0);
+    cairo_paint(cr);
     return s;
 }
 
@@ -258,9 +266,8 @@ void addGameView(Builder& b) {
     // hides everything at x <= 0 and y <= 0, and the coins go with it.
     l.image(coinPanel(), 0, 0, "", "coinPanel");
     l.text("moneyText", TextBox{74, 24, 134, 40, "0", 28, 0xffffff, true, "center"});
-    l.image(bottomBand(), 0, 832, "", "bottomBand");
     placeButton(b, l, "btn_cosplay", wardrobeTab(), 556, 210);
-    placeButton(b, l, "btn_shop", roundButton(Picto::Bag, 84, kCandyGold, "商店", 112), 12, 836);
+    placeButton(b, l, "btn_shop", bottomButton(Picto::Bag, kCandyGold, "商店"), 12 - kPlatePad, 836);
     // the glow lies under its button so it never takes the button's taps
     l.symbol(pictureClip(b, "freeMoneyGlow", glowFrames(214, 92, 0xffe066, 12), 0, 0), 2, 75, "btn_freeMoneyEff");
     {
@@ -271,9 +278,9 @@ void addGameView(Builder& b) {
         l.symbol(b.clip(b.privateName("freeMoney"), {fm.take()}, false), 14, 88, "btn_freeMoney");
     }
     placeButton(b, l, "btn_reset", roundButton(Picto::Reset, 84, kCandyCoral, "重置", 112), 508, 724);
-    placeButton(b, l, "btn_task", roundButton(Picto::Scroll, 84, kCandyMint, "任务", 112), 136, 836);
+    placeButton(b, l, "btn_task", bottomButton(Picto::Scroll, kCandyMint, "任务"), 136 - kPlatePad, 836);
     l.symbol(modelSparkleClip(b), 320, 470, "effect");
-    placeButton(b, l, "btn_options", roundButton(Picto::Gear, 84, kCandyLavender, "设置", 112), 508, 836);
+    placeButton(b, l, "btn_options", bottomButton(Picto::Gear, kCandyLavender, "设置"), 508 - kPlatePad, 836);
     l.symbol(pictureClip(b, "adMoneyGlow", glowFrames(214, 92, 0xd2b6ff, 12), 0, 0), 2, 157, "btn_adMoneyEff");
     l.symbol(pictureClip(b, "musicSwitch",
                          {roundButton(Picto::Note, 84, kCandySky, "音乐", 112),
@@ -281,8 +288,8 @@ void addGameView(Builder& b) {
                          0, 0),
              508, 500, "btn_music");
     placeButton(b, l, "btn_camera", roundButton(Picto::Camera, 84, kCandyPink, "拍照", 112), 508, 388);
-    placeButton(b, l, "btn_lottery", roundButton(Picto::Landscape, 84, kCandySky, "换场景", 112), 384, 836);
-    placeButton(b, l, "btn_achievement", roundButton(Picto::Trophy, 84, kCandyGold, "成就", 112), 260, 836);
+    placeButton(b, l, "btn_lottery", bottomButton(Picto::Landscape, kCandySky, "换场景"), 384 - kPlatePad, 836);
+    placeButton(b, l, "btn_achievement", bottomButton(Picto::Trophy, kCandyGold, "成就"), 260 - kPlatePad, 836);
     placeButton(b, l, "btn_share", roundButton(Picto::Share, 84, kCandyMint, "分享", 112), 508, 612);
     placeButton(b, l, "btn_adMoney", coinButton(Picto::Tv, "看视频\n领金币", kCandyLavender), 14, 168);
     l.symbol(moreGamesClip(b, "btn_moregamesEff"), 532, 14, "btn_moregames");

@@ -46,23 +46,31 @@ Surface barCard(uint32_t rim, Picto badge, Candy badgeCandy) {
     return s;
 }
 
+// Where the bar's star row lies (kStarX..kStarRight, from kStarY down).
+constexpr int kStarX = 122, kStarY = 66, kStarSize = 28, kStarGap = 6;
+constexpr int kStarRight = kStarX + 5 * kStarSize + 4 * kStarGap + 6;
+
+// The veil of a locked task: a flat tint over the whole bar, and the lock with
+// its caption in the right-hand part, where the completion stamp goes. The
+// stars stay in sight under the tint: they tell how hard the task will be.
 Surface lockOverlay() {
     Surface s = newSurface(kBarW, kBarH);
     Ctx cr(s);
     roundRect(cr, 2, 2, kBarW - 4, kBarH - 8, 24);
     setColour(cr, 0x5a5060, 0.55);
     cairo_fill(cr);
-    ellipsePath(cr, kBarW - 80, 60, 34, 34);
+    const double lockX = kStarRight + (kBarW - 4 - kStarRight) / 2.0;
+    ellipsePath(cr, lockX, 46, 30, 30);
     setColour(cr, 0xffffff, 0.9);
     cairo_fill(cr);
-    pictogram(cr, Picto::Lock, kBarW - 80, 62, 40, 0x8d879a);
+    pictogram(cr, Picto::Lock, lockX, 48, 36, 0x8d879a);
     TextLook t;
-    t.size = 22;
+    t.size = 20;
     t.bold = true;
     t.colour = 0xffffff;
     t.outline = 2;
     t.outlineColour = 0x5a5060;
-    drawText(cr, "完成上一个任务后解锁", 120, 84, 300, t);
+    drawText(cr, "完成上一个任务后解锁", kStarRight + 8, 84, kBarW - 12 - kStarRight - 8, t);
     return s;
 }
 
@@ -193,13 +201,13 @@ void addListViews(Builder& b) {
     {
         std::vector<Surface> starFrames, completeFrames;
         for (int k = 1; k <= 5; ++k) {
-            starFrames.push_back(starRow(k, 5, 28, 6));
+            starFrames.push_back(starRow(k, 5, kStarSize, kStarGap));
             completeFrames.push_back(completeFace(k));
         }
         auto l = b.layer();
         l.image(barCard(kLavender, Picto::Hanger, kCandyLavender), 0, 0, "", "taskBar.card");
         l.text("taskName", TextBox{124, 16, 270, 40, "", 28, kText, true, "left"});
-        l.symbol(pictureClip(b, "taskBar.star", starFrames, 0, 0), 122, 66, "star");
+        l.symbol(pictureClip(b, "taskBar.star", starFrames, 0, 0), kStarX, kStarY, "star");
         l.symbol(pictureClip(b, "taskBar.complete", completeFrames, 0, 0), 392, 12, "complete");
         l.symbol(pictureClip(b, "taskBar.lock", {lockOverlay()}, 0, 0), 0, 0, "notactivate");
         b.clip("TaskDescribeView", {l.take()}, true);

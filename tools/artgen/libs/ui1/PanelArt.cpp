@@ -197,11 +197,14 @@ void addPanelViews(Builder& b) {
         placeButton(b, l, "btn_back", pillButton("取消", 270, 66, kCandyGrey, true, Picto::Cross), 330, 200);
         b.clip("SharePhotoView", {l.take()}, true);
     }
-    // ---- ADView: the campaign column rests at y = 70
+    // ---- ADView: the campaign column rests at y = 70. The wall puts its bars
+    // at x 0 of "ctn"; the campaigns' pictures are 600 wide, so the column
+    // stands at x 20 to hold them in the middle of the 640 frame.
     {
+        using namespace marbek::art::layout;
         auto l = b.layer();
-        l.image(adColumnBack(), 10, 70, "", "ad.column");
-        l.symbol(emptyClip(b, "ad.ctn"), 0, 70, "ctn");
+        l.image(adColumnBack(), kAdColumnX - 10, 70, "", "ad.column");
+        l.symbol(emptyClip(b, "ad.ctn"), kAdColumnX, 70, "ctn");
         l.image(adHeader(), 0, 0, "", "ad.header");
         placeButton(b, l, "btn_back", roundButton(Picto::Back, 52, kCandySky, ""), 8, 2);
         b.clip("ADView", {l.take()}, true);
