@@ -4,6 +4,7 @@
 // program ends cleanly when the script asks it to quit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,10 +65,21 @@ std::string nested(size_t levels) {
     return out;
 }
 
+// The file's root element alone: well-formed, and not one record in it.
+std::string withoutRecords(const std::string& original) {
+    size_t at = original.find('<');
+    while (at != std::string::npos && at + 1 < original.size() &&
+           !std::isalpha(static_cast<unsigned char>(original[at + 1])))
+        at = original.find('<', at + 1);
+    const size_t end = original.find_first_of(" />", at);
+    const std::string root = original.substr(at + 1, end - at - 1);
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + root + ">\n</" + root + ">\n";
+}
+
 struct Damage {
     const char* name;
     std::string (*make)(const std::string& original);
-    const char* cause;  // a part of the line that names what is wrong
+    const char* cause;  // a part of the line that names what is wrong; null: the file's own
 };
 
 const Damage kDamages[] = {
@@ -79,6 +91,7 @@ const Damage kDamages[] = {
     {"too deep", [](const std::string&) { return nested(5000); }, "nested deeper"},
     {"too large",
      [](const std::string& s) { return s + "<!--" + std::string(5u << 20, 'x') + "-->"; }, "too large"},
+    {"no records", withoutRecords, nullptr},
 };
 
 // A copy of the program's folder (links to its libraries and pictures, its
@@ -102,6 +115,7 @@ struct AppCopy {
 struct DataFileCase {
     const char* file;
     bool gameGoesOn;  // only the texts can be done without
+    const char* noRecords;  // what the line says of the file without records
 };
 
 class DamagedDataFile : public ::testing::TestWithParam<DataFileCase> {};
@@ -131,7 +145,7 @@ TEST_P(DamagedDataFile, IsNamedAtStartUpAndTheRunEndsCleanly) {
         std::string line, named;
         while (std::getline(lines, line))
             if (line.find(std::string(" ") + c.file + " ") != std::string::npos) named = line;
-        EXPECT_NE(named.find(d.cause), std::string::npos) << run.err;
+        EXPECT_NE(named.find(d.cause ? d.cause : c.noRecords), std::string::npos) << run.err;
         EXPECT_NE(named.find(c.gameGoesOn ? "the game goes on without" : "the game stays at its logo"),
                   std::string::npos)
             << run.err;
@@ -141,10 +155,12 @@ TEST_P(DamagedDataFile, IsNamedAtStartUpAndTheRunEndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, DamagedDataFile,
-                         ::testing::Values(DataFileCase{"gameconfig.xml", false}, DataFileCase{"language.xml", true},
-                                           DataFileCase{"initclothing.xml", false},
-                                           DataFileCase{"clothing.xml", false}, DataFileCase{"task.xml", false},
-                                           DataFileCase{"achievement.xml", false}),
+                         ::testing::Values(DataFileCase{"gameconfig.xml", false, "holds no record"},
+                                           DataFileCase{"language.xml", true, "has no record"},
+                                           DataFileCase{"initclothing.xml", false, "holds no clothing id"},
+                                           DataFileCase{"clothing.xml", false, "holds no clothing record"},
+                                           DataFileCase{"task.xml", false, "holds no task record"},
+                                           DataFileCase{"achievement.xml", false, "holds no achievement record"}),
                          [](const auto& info) {
                              std::string n = info.param.file;
                              return n.substr(0, n.find('.'));

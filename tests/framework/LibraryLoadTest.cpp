@@ -1,12 +1,16 @@
 // Art libraries through the loader control: which loader, failures, lookups.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "framework/system/JLoadControl.h"
 #include "rt/core/Trace.h"
+#include "rt/io/BackgroundWork.h"
 #include "rt/io/File.h"
+#include "rt/io/LibraryFormat.h"
+#include "rt_io/LibraryFixture.h"
 #include "support/AppFolder.h"
 #include "support/FrameworkFixture.h"
 #include "support/TraceCapture.h"
@@ -27,6 +31,50 @@ TEST_F(LibraryLoadTest, AMissingLibraryCallsNothingAndIsReported) {
     rt::Loop::instance().advance(5000);  // every retry has had its turn
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(trace.contains("Could not load the art library 3_Icon.swf")) << trace.text();
+}
+
+// A damaged art library stops the load chain as a missing one does, but it is
+// named at once: a local file that was read and refused would be refused
+// again, so it is read once. The clock moves by frames only: a wait for the
+// background worker holds no frame here (the program's frames run on
+// meanwhile), so the time taken counts the frames the chain needed.
+TEST_F(LibraryLoadTest, ADamagedLibraryIsNamedWithinASecondAndReadOnce) {
+    using marbek::testing::withDeclaredBody;
+    const uint32_t large = 24u << 20;
+    auto corrupt = rt::lib::write(marbek::testing::largeLibrary(large));
+    corrupt[12] ^= 1;  // found wrong only after inflating the whole body
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a header declaring 300 MB", withDeclaredBody(rt::lib::write(marbek::testing::sampleLibrary()), 300u << 20),
+         "beyond the largest library the game can hold"},
+        {"a body inflating to 24 MiB with a wrong checksum", corrupt, "checksum mismatch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(app.path() + "/0_UI.swf", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        marbek::testing::TraceCapture trace;
+        int completed = 0;
+        auto& loop = rt::Loop::instance();
+        const double start = loop.now();
+        ctrl->LoadControl()->load("0_UI.swf", rt::fn([&] { ++completed; }));
+        const char* const named = "Could not load the art library 0_UI.swf";
+        for (int frame = 0; frame < 300 && !trace.contains(named); ++frame) {
+            loop.pump();
+            ASSERT_TRUE(rt::background::waitIdle(30000));
+        }
+        ASSERT_TRUE(trace.contains(named)) << trace.text();
+        EXPECT_LT(loop.now() - start, 1000.0);
+        EXPECT_TRUE(trace.contains("the file is damaged (not tried again)")) << trace.text();
+        loop.advance(5000);  // a retry would have come by now
+        EXPECT_EQ(trace.count(c.reason), 1u) << trace.text();
+        EXPECT_EQ(trace.count(named), 1u) << trace.text();
+        EXPECT_EQ(completed, 0);
+    }
 }
 
 TEST_F(LibraryLoadTest, LookupsGoToTheLoaderKeptForTheName) {

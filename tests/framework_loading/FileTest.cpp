@@ -91,6 +91,40 @@ TEST(LibraryFile, RetriesWithCacheBustersThenFailsOnce) {
     }
 }
 
+// A local file that was read and refused cannot heal before a retry: it is
+// read once and fails at once, saying so; a missing one is tried four times.
+TEST(LibraryFile, ALocalFileRefusedAsDamagedIsReadOnce) {
+    auto corrupt = rt::lib::write(marbek::testing::uiLibrary("dm_"));
+    corrupt[12] ^= 1;  // the checksum
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;  // empty: no file
+        size_t attempts;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"checksum mismatch", corrupt, 1, true},
+        {"neither library nor picture", {'n', 'o', 't', 'e', 's'}, 1, true},
+        {"missing", {}, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFolder app;
+        if (!c.bytes.empty()) app.write("libs/ui.mbkl", c.bytes);
+        auto f = File::make();
+        Attempts a;
+        a.watch(f);
+        f->load("libs/ui.mbkl");
+        rt::Loop::instance().advance(150);  // a damaged file has failed; a missing one is being retried
+        EXPECT_EQ(a.errors, c.damaged ? 1 : 0);
+        rt::Loop::instance().advance(1000);
+        EXPECT_EQ(a.urls.size(), c.attempts);
+        EXPECT_EQ(a.errors, 1);
+        EXPECT_EQ(a.completes, 0);
+        EXPECT_EQ(f->refusedAsDamaged(), c.damaged);
+    }
+}
+
 TEST(LibraryFile, LoadsALibraryByUrlAfterARetryAndFindsItsSymbols) {
     AppFolder app;
     auto f = File::make();

@@ -4,6 +4,7 @@
 // sprite drawn with shapes, a button with four states, text fields, colour
 // transforms, filters, a mask and a root clip.
 #include <cstring>
+#include <vector>
 
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
@@ -86,6 +87,30 @@ inline rt::lib::Library sampleLibrary() {
     lib.addClip("Root", {Frame{{}, {Placement::instance(1, "game", "GameView")}, false}}, false);
     lib.root = "Root";
     return lib;
+}
+
+// A WAV file of `dataBytes` bytes of silence.
+inline std::vector<uint8_t> silentWav(uint32_t dataBytes) {
+    std::vector<uint8_t> w = tinyWav();
+    const uint32_t riff = 36 + dataBytes;
+    std::memcpy(&w[4], &riff, 4);
+    std::memcpy(&w[40], &dataBytes, 4);
+    w.resize(w.size() + dataBytes, 0);
+    return w;
+}
+
+// The sample library with a long silent sound: a body of `bodyBytes` and
+// more that deflates to a few kilobytes.
+inline rt::lib::Library largeLibrary(uint32_t bodyBytes) {
+    rt::lib::Library lib = sampleLibrary();
+    lib.addSoundSymbol("S_Silence", rt::lib::SoundFormat::Wav, silentWav(bodyBytes));
+    return lib;
+}
+
+// The library file `file` with the header's declared body size replaced.
+inline std::vector<uint8_t> withDeclaredBody(std::vector<uint8_t> file, uint32_t bodyBytes) {
+    std::memcpy(&file[8], &bodyBytes, 4);
+    return file;
 }
 
 }  // namespace marbek::testing

@@ -34,6 +34,8 @@ void resealUncompressed(std::vector<uint8_t>& file) {
     std::memcpy(file.data() + 16, &size, 4);
 }
 
+void setU32(std::vector<uint8_t>& file, size_t at, uint32_t value) { std::memcpy(file.data() + at, &value, 4); }
+
 }  // namespace
 
 TEST(LibraryFormat, RoundTripsEveryFeatureCompressedOrNot) {
@@ -217,11 +219,14 @@ TEST(LibraryFormat, HeaderFaultsAreNamed) {
         {"magic", [](auto& b) { b[0] = 'X'; }, "Not a library file"},
         {"version", [](auto& b) { b[4] = 9; }, "version 9 is not supported"},
         {"flags", [](auto& b) { b[6] |= 4; }, "unknown header flags"},
-        {"body size beyond limit", [](auto& b) { b[11] = 0x7F; }, "beyond the limit"},
+        {"body size beyond limit", [](auto& b) { b[11] = 0x7F; }, "beyond the largest library the game can hold"},
+        // The largest body the game holds passes the limit (and meets the next check); one byte more does not.
+        {"body size at the limit", [](auto& b) { setU32(b, 8, kMaxBodySize); }, "cannot inflate from"},
+        {"body size one past the limit", [](auto& b) { setU32(b, 8, kMaxBodySize + 1); }, "beyond the largest library"},
         {"declared size too small", [](auto& b) { b[8] = 1; b[9] = 0; b[10] = 0; }, "does not inflate"},
         {"stored size", [](auto& b) { b[16] ^= 1; }, "the header says"},
-        // 384 MiB claimed for a body of a few kilobytes: refused before any inflating.
-        {"declared size beyond deflate's reach", [](auto& b) { b[8] = 0; b[9] = 0; b[10] = 0; b[11] = 0x18; }, "cannot inflate from"},
+        // 48 MiB claimed for a body of a few kilobytes: refused before any inflating.
+        {"declared size beyond deflate's reach", [](auto& b) { setU32(b, 8, 48u << 20); }, "cannot inflate from"},
         {"checksum", [](auto& b) { b[12] ^= 1; }, "checksum mismatch"},
         {"compressed body", [](auto& b) { b[30] ^= 0xFF; b[31] ^= 0xFF; }, "Damaged or invalid library"},
         {"header cut", [](auto& b) { b.resize(10); }, "header cut short"},

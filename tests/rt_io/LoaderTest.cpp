@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "rt/display/SimpleButton.h"
 #include "rt/display/TextField.h"
 #include "rt/io/ApplicationDomain.h"
+#include "rt/io/BackgroundWork.h"
 #include "rt/io/File.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/Loader.h"
@@ -600,5 +602,77 @@ TEST_F(Loading, ACloseOrASecondLoadAbandonsTheRunningFetch) {
         EXPECT_EQ(got, c.events);
         EXPECT_EQ(net::activeFetches(), 0u) << "the remote fetch still runs";
         EXPECT_EQ(loader->content() != nullptr, c.shows);
+    }
+}
+
+// Where a local library is read, by its header: a body the game cannot hold
+// is refused from the header at once; a small or a stored body is read within
+// the frame that brought it; a large deflated one (inflating it would hold a
+// frame) is read on the background worker. The worker is held busy meanwhile,
+// so a read sent there waits in its queue, named, while frames go on without
+// an answer.
+TEST_F(Loading, ALibraryIsReadWhereNoFrameWaitsForIt) {
+    const uint32_t large = Loader::kLibraryInflateOnLoopBytes + (1u << 20);
+    const auto largeFile = lib::write(marbek::testing::largeLibrary(large));
+    ASSERT_TRUE(lib::bodyDeflated(largeFile.data(), largeFile.size()));
+    ASSERT_LT(largeFile.size(), large / 16) << "the fixture should be small on disk";
+    auto corrupt = largeFile;
+    corrupt[12] ^= 1;  // the checksum, found wrong only after inflating
+    const auto small = lib::write(marbek::testing::sampleLibrary());
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        bool onWorker;
+        const char* last;    // the last event
+        const char* reason;  // in the logged error
+    };
+    const Case cases[] = {
+        {"small.swf", small, false, "complete", nullptr},
+        {"huge.swf", marbek::testing::withDeclaredBody(small, 300u << 20), false, "ioError",
+         "beyond the largest library the game can hold"},
+        {"stored.swf", lib::write(marbek::testing::largeLibrary(large), lib::Body::Stored), false, "complete", nullptr},
+        {"large.swf", largeFile, true, "complete", nullptr},
+        {"corrupt.swf", corrupt, true, "ioError", "checksum mismatch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ApplicationDomain::currentDomain()->clear();
+        std::ofstream(app_.path() + "/" + c.file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        marbek::testing::TraceCapture trace;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        background::run("held by the test", [released] {
+            released.wait_for(std::chrono::seconds(30));
+            return background::Answer();
+        });
+        auto loader = Loader::make();
+        auto events = std::make_shared<Events>();
+        for (const char* type : {"complete", "ioError"})
+            loader->contentLoaderInfo()->addEventListener(type, fn([events](Event& e) { events->push_back(e.type()); }));
+        loader->load(URLRequest(c.file));
+        const std::string job = std::string(c.file) + " (reading)";
+        auto queued = [&] {
+            const auto pending = background::pending();
+            return std::find(pending.begin(), pending.end(), job) != pending.end();
+        };
+        marbek::testing::pumpUntil([&] { return !events->empty() || queued(); }, 60);
+        EXPECT_EQ(queued(), c.onWorker);
+        if (c.onWorker) {
+            marbek::testing::pumpFrames(30);
+            EXPECT_TRUE(events->empty()) << "answered before the worker read it";
+        }
+        release.set_value();
+        ASSERT_TRUE(background::waitIdle(30000));
+        Loop::instance().pump();
+        EXPECT_EQ(*events, Events{c.last});
+        if (c.reason) {
+            EXPECT_EQ(trace.count(c.file), 1u) << trace.text();
+            EXPECT_TRUE(trace.contains(c.reason)) << trace.text();
+            EXPECT_FALSE(loader->content());
+        } else {
+            EXPECT_TRUE(ApplicationDomain::currentDomain()->hasDefinition("GameView"));
+            ASSERT_TRUE(loader->content());
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rt/core/Errors.h"
+#include "rt/io/Fetch.h"
 #include "rt/io/LoaderContext.h"
 #include "rt/io/URLRequest.h"
 #include "rt/system/IOErrorEvent.h"
@@ -22,6 +23,8 @@ std::map<int, bool> File::_processes;
 
 namespace {
 constexpr double kRetryDelayMs = 100;
+// The error id of a file that was read but whose content was refused.
+constexpr int kRefusedContent = 2124;
 }
 
 File::File() : _loader(rt::Loader::make()), _speed(std::numeric_limits<double>::quiet_NaN()) {}
@@ -125,7 +128,14 @@ void File::progress(std::shared_ptr<rt::ProgressEvent> event) {
     }
 }
 
-void File::ioErrorHandler() { delayToLoad(); }
+void File::ioErrorHandler(std::shared_ptr<rt::IOErrorEvent> event) {
+    // A local file whose bytes were read and refused (a damaged library, a
+    // picture that does not decode) would be read the same way again.
+    _damaged = event && event->errorID() == kRefusedContent &&
+               rt::net::classifyUrl(_uri) == rt::net::UrlKind::Local;
+    if (_damaged) _reloadCount = 0;
+    delayToLoad();
+}
 void File::securityErrorHandler() { delayToLoad(); }
 
 void File::delayToLoad() {

@@ -7,6 +7,8 @@
 //
 // A failed attempt is retried up to three times, 100 ms apart, each retry
 // with a cache-buster in the query; only the fourth failure calls onError.
+// A local file that was read but refused as damaged cannot heal: it calls
+// onError at once, without a retry.
 // Progress callbacks with three parameters also get a speed text. Every File
 // stays referenced from a class-wide set from its creation until its load
 // completes or finally fails, so a caller need not keep it alive.
@@ -26,6 +28,7 @@
 #include "rt/io/ApplicationDomain.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/Loader.h"
+#include "rt/system/IOErrorEvent.h"
 #include "rt/system/ProgressEvent.h"
 #include "rt/system/Timer.h"
 
@@ -74,6 +77,7 @@ public:
         onError = std::move(error);
     }
     rt::Value classByName(const std::string& name) override { return rt::Value(getClassByName(name)); }
+    bool refusedAsDamaged() const override { return _damaged; }
 
     // ---- lists
     // Loads the URLs one after another. t_oncomplete(array of the list's
@@ -107,7 +111,7 @@ private:
     void complete();
     void progress(std::shared_ptr<rt::ProgressEvent> event);
     void securityErrorHandler();
-    void ioErrorHandler();
+    void ioErrorHandler(std::shared_ptr<rt::IOErrorEvent> event);
     void addTemp();
     void removeTemp();
     void delayToLoad();
@@ -122,6 +126,7 @@ private:
     uint32_t _lastBytes = 0;
     int _urlRnd = 0;
     int _reloadCount = 3;
+    bool _damaged = false;  // the last attempt read a local file and refused it
     std::string _uri;
     rt::LoaderPtr _loader;
     rt::ApplicationDomainPtr _applicationDomain;

@@ -21,6 +21,9 @@ public:
     // Untyped lookup: a symbol's class (File; an error when missing) or the
     // model clip (JEncryptFile, whatever name is asked).
     virtual rt::Value classByName(const std::string& name) = 0;
+    // After onError: whether the file was read and refused as damaged, and so
+    // not tried again, rather than missing after its retries.
+    virtual bool refusedAsDamaged() const { return false; }
 };
 
 using ILibraryLoaderPtr = std::shared_ptr<ILibraryLoader>;

@@ -49,9 +49,13 @@ void JLoadControl::load(const std::string& t_type, const rt::FunctionPtr& t_comp
                         const rt::FunctionPtr& t_processes) {
     auto loader = makeLibraryLoader(t_type);
     std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());
-    auto failed = rt::fn([weak, t_type] {
+    std::weak_ptr<ILibraryLoader> weakLoader = loader;
+    auto failed = rt::fn([weak, weakLoader, t_type] {
         if (auto self = weak.lock()) self->onError();
-        rt::logError("Could not load the art library " + t_type + " after its retries");
+        const auto failedLoader = weakLoader.lock();
+        rt::logError("Could not load the art library " + t_type +
+                     (failedLoader && failedLoader->refusedAsDamaged() ? ": the file is damaged (not tried again)"
+                                                                      : " after its retries"));
     });
     loader->setCallbacks(t_complete, t_processes, failed);
     loader->load(t_type);

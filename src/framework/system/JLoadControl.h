@@ -63,9 +63,9 @@ public:
     // Loads the art library t_type ("1_UI.swf", ...; "2_Model.swf" comes from
     // its scrambled package): t_complete is called with no argument when it is
     // ready, t_processes with the loader's progress. A library that still
-    // cannot be loaded after the loader's retries calls nothing and is
-    // reported on standard error. A later load of the same name replaces the
-    // loader kept for it.
+    // cannot be loaded after the loader's retries, or that is damaged (then
+    // without a retry), calls nothing and is reported on standard error. A
+    // later load of the same name replaces the loader kept for it.
     void load(const std::string& t_type, const rt::FunctionPtr& t_complete = nullptr,
               const rt::FunctionPtr& t_processes = nullptr);
     // What the loader kept for t_type answers for t_className: the symbol's

@@ -702,36 +702,45 @@ std::vector<Placement> readPlacements(In& in, std::vector<PendingRef>& refs) {
 
 bool isLibrary(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, kMagic, 4) == 0; }
 
+Header readHeader(const uint8_t* data, size_t size) {
+    if (!isLibrary(data, size)) throw LibraryFormatError("Not a library file (no library magic)");
+    if (size < 20) bad("header cut short");
+    Header h;
+    std::memcpy(&h.version, data + 4, 2);
+    std::memcpy(&h.flags, data + 6, 2);
+    std::memcpy(&h.bodySize, data + 8, 4);
+    std::memcpy(&h.crc, data + 12, 4);
+    std::memcpy(&h.storedSize, data + 16, 4);
+    if (h.version != kVersion)
+        throw LibraryFormatError("Library format version " + std::to_string(h.version) +
+                                 " is not supported (this program reads version " + std::to_string(kVersion) + ")");
+    if (h.flags & ~1u) bad("unknown header flags");
+    if (h.bodySize > kMaxBodySize)
+        bad("body of " + std::to_string(h.bodySize) + " bytes is beyond the largest library the game can hold (" +
+            std::to_string(kMaxBodySize) + " bytes)");
+    if (h.storedSize != size - 20)
+        bad("body is " + std::to_string(size - 20) + " bytes, the header says " + std::to_string(h.storedSize));
+    // Deflate never expands more than 1032 to 1: a larger declared body is a
+    // lie that would otherwise cost its whole size in memory before the
+    // checksum (taken over the inflated body) could refuse it.
+    if (h.deflated() && uint64_t(h.bodySize) > uint64_t(h.storedSize) * 1032 + 64)
+        bad("body of " + std::to_string(h.bodySize) + " bytes cannot inflate from " + std::to_string(h.storedSize) +
+            " stored bytes");
+    return h;
+}
+
 namespace {
 
 // `held`, when given, is the buffer `data` lies in: images are then read in place.
 Library readLibrary(const uint8_t* data, size_t size, const SharedBytes::Buffer& held) {
-    if (!isLibrary(data, size)) throw LibraryFormatError("Not a library file (no library magic)");
-    if (size < 20) bad("header cut short");
-    uint16_t version, flags;
-    uint32_t bodySize, crc, storedSize;
-    std::memcpy(&version, data + 4, 2);
-    std::memcpy(&flags, data + 6, 2);
-    std::memcpy(&bodySize, data + 8, 4);
-    std::memcpy(&crc, data + 12, 4);
-    std::memcpy(&storedSize, data + 16, 4);
-    if (version != kVersion)
-        throw LibraryFormatError("Library format version " + std::to_string(version) + " is not supported (this program reads version " +
-                                 std::to_string(kVersion) + ")");
-    if (flags & ~1u) bad("unknown header flags");
-    if (bodySize > kMaxBodySize) bad("body of " + std::to_string(bodySize) + " bytes is beyond the limit");
-    if (storedSize != size - 20) bad("body is " + std::to_string(size - 20) + " bytes, the header says " + std::to_string(storedSize));
-    // Deflate never expands more than 1032 to 1: a larger declared body is a
-    // lie that would otherwise cost its whole size in memory before the
-    // checksum (taken over the inflated body) could refuse it.
-    if ((flags & 1) && uint64_t(bodySize) > uint64_t(storedSize) * 1032 + 64)
-        bad("body of " + std::to_string(bodySize) + " bytes cannot inflate from " + std::to_string(storedSize) + " stored bytes");
+    const Header header = readHeader(data, size);
+    const uint32_t bodySize = header.bodySize, storedSize = header.storedSize;
     // A stored body is read where it lies; only a deflated one needs a buffer.
     // An inflated body read in place is held by the images that lie in it.
     SharedBytes::Buffer bodyBuffer = held;
     const uint8_t* body = data + 20;
     size_t bodyLength = storedSize;
-    if (flags & 1) {
+    if (header.deflated()) {
         std::vector<uint8_t> inflated;
         try {
             inflated = deflate::inflate(data + 20, storedSize, deflate::Format::Zlib, bodySize);
@@ -744,7 +753,7 @@ Library readLibrary(const uint8_t* data, size_t size, const SharedBytes::Buffer&
         bodyBuffer = std::move(buffer);
     }
     if (bodyLength != bodySize) bad("body inflates to " + std::to_string(bodyLength) + " bytes, the header says " + std::to_string(bodySize));
-    if (crc32Update(0, body, bodyLength) != crc) bad("checksum mismatch");
+    if (crc32Update(0, body, bodyLength) != header.crc) bad("checksum mismatch");
 
     In in(body, bodyLength);
     Library lib;

@@ -53,7 +53,11 @@ constexpr uint16_t kVersion = 1;
 // all nested clips counted once each).
 constexpr uint64_t kMaxExpansion = 200000;
 constexpr uint32_t kMaxImageSide = 8191;  // the largest bitmap data side
-constexpr uint32_t kMaxBodySize = 512u << 20;
+// The largest body the game can hold: its libraries are a few megabytes
+// each, and a body is held whole (inflated, for a deflated one) with its
+// pictures decoded beside it. A header declaring more is refused at once,
+// before anything is inflated or checked.
+constexpr uint32_t kMaxBodySize = 64u << 20;
 
 enum class SymbolKind : uint8_t { Bitmap = 1, Button = 2, MovieClip = 3, Sprite = 4, Sound = 5 };
 enum class ChildKind : uint8_t { Instance = 1, Shape = 2, Text = 3 };
@@ -278,6 +282,20 @@ bool bodyDeflated(const uint8_t* data, size_t size);
 
 // True when the bytes start with the library magic.
 bool isLibrary(const uint8_t* data, size_t size);
+
+// The fixed header of a library file.
+struct Header {
+    uint16_t version = 0, flags = 0;
+    uint32_t bodySize = 0;    // the body's size, inflated
+    uint32_t crc = 0;         // of the inflated body
+    uint32_t storedSize = 0;  // the bytes that follow the header
+    bool deflated() const { return flags & 1; }
+};
+// Reads and checks the header against the file's size alone (magic, version,
+// flags, the body's declared size against kMaxBodySize, the stored size and
+// what deflate can give for it); a LibraryFormatError naming the fault. Cheap
+// enough for any thread: nothing is inflated or summed.
+Header readHeader(const uint8_t* data, size_t size);
 // Reads and validates a library; a LibraryFormatError on any fault. The
 // images' bytes are copied out of `data`.
 Library read(const uint8_t* data, size_t size);

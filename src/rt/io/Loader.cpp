@@ -6,6 +6,7 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"
+#include "rt/io/BackgroundWork.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
 #include "rt/io/PictureDecoder.h"
@@ -224,43 +225,96 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
     info_->setFile(held);
     const std::vector<uint8_t>& file = *held;
     if (lib::isLibrary(file.data(), file.size())) {
-        SymbolLibraryPtr library;
-        try {
-            library = SymbolLibrary::create(lib::read(held), where);
-        } catch (const lib::LibraryFormatError& e) {
-            const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
-            logError(text);
-            fail(IOErrorEvent::IO_ERROR, text);
-            return;
-        }
-        for (const ClassPtr& cls : library->exportedClasses()) domain_->define(cls);
-        library_ = library;
-        std::shared_ptr<MovieClip> root = library->buildRoot();
-        content_ = root ? root : MovieClip::make();
-        info_->contentType = "application/x-marbek-library";
-    } else {
-        lib::ImageFormat format;
-        uint32_t w, h;
-        if (!lib::imageSize(file.data(), file.size(), format, w, h)) {
-            const std::string text = "Error #2124: Loaded file is an unknown type: " + where;
-            logError(text);
-            fail(IOErrorEvent::IO_ERROR, text);
-            return;
-        }
-        image::Pixels px;
-        try {
-            px = image::decode(file.data(), file.size(), lib::kMaxImageSide);
-        } catch (const std::exception& e) {
-            const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
-            logError(text);
-            fail(IOErrorEvent::IO_ERROR, text);
-            return;
-        }
-        // A damaged picture still shows what could be read; say which one it is.
-        if (!px.damage.empty()) logError("The picture " + where + " is damaged: " + px.damage);
-        if (!showPicture(std::move(px), format == lib::ImageFormat::Png, false, where)) return;
+        // Read now or on the worker, by its size; it completes or fails from there.
+        readLibrary(std::move(held), where);
+        return;
     }
+    lib::ImageFormat format;
+    uint32_t w, h;
+    if (!lib::imageSize(file.data(), file.size(), format, w, h)) {
+        const std::string text = "Error #2124: Loaded file is an unknown type: " + where;
+        logError(text);
+        fail(IOErrorEvent::IO_ERROR, text);
+        return;
+    }
+    image::Pixels px;
+    try {
+        px = image::decode(file.data(), file.size(), lib::kMaxImageSide);
+    } catch (const std::exception& e) {
+        const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
+        logError(text);
+        fail(IOErrorEvent::IO_ERROR, text);
+        return;
+    }
+    // A damaged picture still shows what could be read; say which one it is.
+    if (!px.damage.empty()) logError("The picture " + where + " is damaged: " + px.damage);
+    if (!showPicture(std::move(px), format == lib::ImageFormat::Png, false, where)) return;
     complete();
+}
+
+void Loader::readLibrary(SharedBytes::Buffer held, const std::string& where) {
+    // The header alone refuses a body the game cannot hold, at once and
+    // before anything is inflated.
+    lib::Header header;
+    try {
+        header = lib::readHeader(held->data(), held->size());
+    } catch (const lib::LibraryFormatError& e) {
+        refuseLibrary(where, e.what());
+        return;
+    }
+    if (!header.deflated() || header.bodySize <= kLibraryInflateOnLoopBytes) {
+        lib::Library model;
+        try {
+            model = lib::read(held);
+        } catch (const lib::LibraryFormatError& e) {
+            refuseLibrary(where, e.what());
+            return;
+        }
+        showLibrary(std::move(model), where);
+        return;
+    }
+    // Inflating and summing a large body would hold the frame: the worker
+    // reads the model, and the loop's thread builds the classes from it.
+    std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());
+    const uint64_t generation = generation_;
+    background::run(where + " (reading)", [weak, generation, held = std::move(held), where]() -> background::Answer {
+        auto model = std::make_shared<lib::Library>();
+        std::string error;
+        try {
+            *model = lib::read(held);
+        } catch (const std::exception& e) {  // a damaged body, or no memory to inflate it in
+            model.reset();
+            error = e.what();
+        }
+        return [weak, generation, model, error, where] {
+            auto self = weak.lock();
+            if (!self || self->generation_ != generation) return;
+            if (!model) self->refuseLibrary(where, error);
+            else self->showLibrary(std::move(*model), where);
+        };
+    });
+}
+
+void Loader::showLibrary(lib::Library model, const std::string& where) {
+    SymbolLibraryPtr library;
+    try {
+        library = SymbolLibrary::create(std::move(model), where);
+    } catch (const lib::LibraryFormatError& e) {
+        refuseLibrary(where, e.what());
+        return;
+    }
+    for (const ClassPtr& cls : library->exportedClasses()) domain_->define(cls);
+    library_ = library;
+    std::shared_ptr<MovieClip> root = library->buildRoot();
+    content_ = root ? root : MovieClip::make();
+    info_->contentType = "application/x-marbek-library";
+    complete();
+}
+
+void Loader::refuseLibrary(const std::string& where, const std::string& why) {
+    const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + why;
+    logError(text);
+    fail(IOErrorEvent::IO_ERROR, text);
 }
 
 bool Loader::showPicture(image::Pixels px, bool png, bool remote, const std::string& where) {

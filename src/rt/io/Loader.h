@@ -11,6 +11,13 @@
 //  loadBytes(bytes, ctx)    a library or a picture from memory (copied at
 //                           the call; loadOwnedBytes takes them over).
 //
+// A library's header is checked as soon as its bytes are in (a declared body
+// beyond what the game can hold is refused there). A deflated body larger
+// than kLibraryInflateOnLoopBytes is inflated, summed and read on the
+// background worker, so that no frame waits for it; a smaller one, and a
+// stored one (summed where it lies, at about the cost of reading the file
+// that brought it), is read at once.
+//
 // A library's exported symbols are defined in the context's domain (the
 // current domain by default; the first definition of a name wins) and its
 // root clip becomes the content (an empty clip when it has none). A picture's
@@ -35,6 +42,9 @@ namespace rt {
 class Loader : public DisplayObjectContainer {
 public:
     static constexpr uint32_t kMaxRemotePictureSide = 2048;
+    // Inflating, summing and reading this much takes a few milliseconds; a
+    // larger deflated body would hold a frame, and is read on the worker.
+    static constexpr uint32_t kLibraryInflateOnLoopBytes = 4u << 20;
 
     Loader();
     static std::shared_ptr<Loader> make();
@@ -63,6 +73,9 @@ private:
     void begin(const std::string& url, const LoaderContextPtr& context);
     void finish(std::vector<uint8_t> bytes, bool fromRemote);
     void fail(const std::string& type, const std::string& text);
+    void readLibrary(SharedBytes::Buffer held, const std::string& where);
+    void showLibrary(lib::Library model, const std::string& where);
+    void refuseLibrary(const std::string& where, const std::string& why);
     void decodeRemote(const ByteArrayPtr& held, const std::string& where);
     bool showPicture(image::Pixels px, bool png, bool remote, const std::string& where);
     void complete();
