@@ -109,7 +109,9 @@ void JLocalControl::deleteMe() {
 }
 
 void JLocalControl::writeOutcome(bool written, const std::string& cause) {
-    if (written == !_unsaved) return;
+    // Only a change is news: a store made while a run of failures goes on
+    // never heard it begin, and is not told it ended.
+    if (written != _unsaved) return;
     _unsaved = !written;
     if (_unsaved) {
         if (!_retry) {
