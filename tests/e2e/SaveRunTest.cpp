@@ -117,12 +117,12 @@ TEST(SaveRun, TemporariesOfKilledWritesAreGoneAfterAStart) {
     for (const auto& n : strangers) EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
 }
 
-// A first start whose storage folder refuses every write reaches the start
-// screen and plays as one that can write; each file that cannot be saved is
-// named once.
-TEST(SaveRun, AFirstStartOnAReadOnlyStorageFolderReachesTheStartScreenAndPlays) {
-    const std::string script =
-        "wait 6000\n"
+// A first start whose storage folder refuses every write tells the player
+// once, with the game's own alert, that the progress is not saved yet; closed,
+// the start screen is there and the game plays as one that can write; each
+// file that cannot be saved is named once.
+TEST(SaveRun, AFirstStartOnAReadOnlyStorageFolderSaysSoOnceAndPlays) {
+    const std::string play =
         "shot start.png\n"
         "tap 320 1020\n"
         "wait 3000\n"
@@ -131,7 +131,7 @@ TEST(SaveRun, AFirstStartOnAReadOnlyStorageFolderReachesTheStartScreenAndPlays) 
         "shot main.png\n"
         "quit\n";
     EndToEnd writable;
-    const RunResult normal = writable.run(script);
+    const RunResult normal = writable.run("wait 6000\nshot alert.png\nwait 500\n" + play);
     ASSERT_EQ(normal.exitCode, 0) << normal.err;
     ASSERT_TRUE(normal.missingShots.empty()) << normal.missingShots.front();
 
@@ -141,13 +141,15 @@ TEST(SaveRun, AFirstStartOnAReadOnlyStorageFolderReachesTheStartScreenAndPlays) 
     // permissions it meets the folder's as anyone would.
     std::vector<std::string> launcher;
     if (::geteuid() == 0) launcher = {"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--inh-caps=-all"};
-    const RunResult run = readOnly.runUnder(launcher, script);
+    // The alert's one button, then the same play.
+    const RunResult run = readOnly.runUnder(launcher, "wait 6000\nshot alert.png\ntap 320 656\nwait 500\n" + play);
     ::chmod(readOnly.storage().c_str(), 0755);
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(run.missingShots.empty()) << run.missingShots.front() << "\n" << run.err;
     EXPECT_TRUE(namesIn(readOnly.storage()).empty()) << "the folder was writable after all";
     EXPECT_FALSE(run.errHas("Error in listener")) << run.err;
+    EXPECT_GT(run.shot("alert.png").countChanged(normal.shot("alert.png"), 24), 20000u) << "no alert";
     for (const char* shot : {"start.png", "main.png"})
         EXPECT_LT(run.shot(shot).countChanged(normal.shot(shot), 24), 2000u) << shot;
     EXPECT_GT(run.shot("main.png").countChanged(run.shot("start.png"), 24), 50000u) << "the game went on";

@@ -215,8 +215,8 @@ TEST_F(SettingsAndTexts, ShippedDataFilesHoldEverySettingAndText) {
     for (size_t i = 0; i < DataFileFields::recordCount(root); ++i) {
         auto rec = DataFileFields::record(root, i);
         languages.push_back(DataFileFields::text(rec, "type"));
-        for (const char* key : {"message_1", "message_2", "message_3", "message_4", "message_5", "notification_1",
-                                "notification_2", "freeCoins"}) {
+        for (const char* key : {"message_1", "message_2", "message_3", "message_4", "message_5", "message_6",
+                                "message_7", "notification_1", "notification_2", "freeCoins"}) {
             const std::string text = DataFileFields::text(rec, key);
             EXPECT_FALSE(text.empty()) << languages.back() << " lacks " << key;
             if (std::string(key).rfind("message_", 0) == 0) {

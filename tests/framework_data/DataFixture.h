@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/system/JConfig.h"
@@ -96,7 +97,26 @@ struct StorageTest : ::testing::Test {
     }
 
     std::string savePath() const { return dir + "/save4.txt"; }
-    std::string badPath() const { return dir + "/save4.txt.bad"; }
+    // The n-th copy of a damaged save kept beside it.
+    std::string badPath(int n = 1) const { return dir + "/save4.txt.bad." + std::to_string(n); }
+    // The names of the kept copies, in the order of their numbers.
+    std::vector<std::string> keptCopies() const {
+        std::vector<std::pair<int, std::string>> numbered;
+        const std::string prefix = "save4.txt.bad.";
+        for (auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) numbered.emplace_back(std::stoi(name.substr(prefix.size())), name);
+        }
+        std::sort(numbered.begin(), numbered.end());
+        std::vector<std::string> out;
+        for (auto& [n, name] : numbered) out.push_back(name);
+        return out;
+    }
+    // The newest kept copy; empty when there is none.
+    std::string newestCopy() const {
+        const auto copies = keptCopies();
+        return copies.empty() ? std::string() : dir + "/" + copies.back();
+    }
     // Names in the storage folder, to see that no temporary is left behind.
     std::vector<std::string> folderNames() const {
         rt::AtomicWriter::instance().settle(savePath());

@@ -14,7 +14,10 @@
 #include "framework/system/JConfig.h"
 #include "framework/system/JLocalControl.h"
 #include "framework/data/JLocalDatas.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JEvent.h"
 #include "rt/core/Errors.h"
+#include "rt/core/GraphRelease.h"
 #include "rt/io/AtomicWriter.h"
 #include "rt/system/Date.h"
 #include "framework_data/DataFixture.h"
@@ -189,12 +192,12 @@ TEST_F(SaveStore, TheDesktopStartsEmptyAndKeepsTheFileUntilTheFirstWrite) {
     EXPECT_EQ(readBytes(savePath()), played) << "the file is untouched until a record is written";
     store->pushData(LOGIN, Value(Object::make({{"loginCount", 1}})));
     EXPECT_EQ(sortedKeys(decodeFile(savePath())), std::vector<std::string>{LOGIN});
-    EXPECT_FALSE(fs::exists(badPath()));
+    EXPECT_TRUE(keptCopies().empty());
 }
 
 // A save cut short (a crash of a writer that rewrote the file in place) is
-// never silently lost: it is kept beside as save4.txt.bad, the player is told
-// on standard error, and the game starts with an empty save.
+// never silently lost: it is kept beside as a numbered copy, the player is
+// told on standard error, and the game starts with an empty save.
 TEST_F(SaveStore, ASaveCutShortAtAnyByteIsMovedAsideAndTheStoreStartsEmpty) {
     const auto full = playAGame();
     ASSERT_GT(full.size(), 100u);
@@ -206,10 +209,11 @@ TEST_F(SaveStore, ASaveCutShortAtAnyByteIsMovedAsideAndTheStoreStartsEmpty) {
         GameStart run;
         auto store = run.store();
         for (const auto& key : saveKeys()) EXPECT_TRUE(store->getData(key).isNull()) << key;
-        EXPECT_EQ(readBytes(badPath()), damaged);
+        ASSERT_FALSE(newestCopy().empty());
+        EXPECT_EQ(readBytes(newestCopy()), damaged);
         EXPECT_EQ(readBytes(savePath()), emptySave());
         ASSERT_EQ(trace.lines().size(), 1u);
-        EXPECT_NE(trace.lines()[0].find(badPath()), std::string::npos) << trace.lines()[0];
+        EXPECT_NE(trace.lines()[0].find(newestCopy()), std::string::npos) << trace.lines()[0];
         if (HasFailure()) break;  // one cut tells the story
     }
     // The store that started over saves again as usual.
@@ -244,7 +248,7 @@ TEST_F(SaveStore, ASaveHoldingNoObjectIsDamageToo) {
         trace.clear();
         GameStart run;
         auto store = run.store();
-        EXPECT_TRUE(fs::exists(badPath()));
+        EXPECT_EQ(keptCopies(), std::vector<std::string>{"save4.txt.bad.1"});
         EXPECT_EQ(readBytes(savePath()), emptySave());
         ASSERT_EQ(trace.lines().size(), 1u);
         EXPECT_NE(trace.lines()[0].find(c.reported), std::string::npos) << trace.lines()[0];
@@ -255,24 +259,114 @@ TEST_F(SaveStore, ASaveHoldingNoObjectIsDamageToo) {
     }
 }
 
-TEST_F(SaveStore, OnlyTheLatestDamagedSaveIsKept) {
-    writeBytes(savePath(), {0x0A, 0x0B});
-    { GameStart run; run.store(); }
+// Every damaged start keeps its own numbered copy and names it: an earlier
+// copy, which may hold the player's real progress, is never replaced. Only
+// beyond the newest KEPT_COPIES do the oldest make room, and that is named too.
+TEST_F(SaveStore, EveryDamagedStartKeepsItsOwnNumberedCopy) {
+    const int starts = JLocalControl::KEPT_COPIES + 2;
+    std::vector<std::vector<uint8_t>> damaged;
+    for (int i = 1; i <= starts; ++i) {
+        SCOPED_TRACE("start " + std::to_string(i));
+        damaged.push_back({0x0A, 0x0B, static_cast<uint8_t>(i)});
+        writeBytes(savePath(), damaged.back());
+        trace.clear();
+        {
+            GameStart run;
+            run.store();
+        }
+        ASSERT_EQ(trace.lines().size(), 1u) << trace.text();
+        const std::string& line = trace.lines()[0];
+        EXPECT_NE(line.find("kept as \"" + badPath(i) + "\""), std::string::npos) << line;
+        const int dropped = i - JLocalControl::KEPT_COPIES;
+        if (dropped > 0) {
+            EXPECT_NE(line.find("removed \"" + badPath(dropped) + "\""), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(line.find("removed"), std::string::npos) << line;
+        }
+        if (i == 3) {
+            EXPECT_EQ(keptCopies(), (std::vector<std::string>{"save4.txt.bad.1", "save4.txt.bad.2", "save4.txt.bad.3"}));
+            for (int n = 1; n <= 3; ++n) EXPECT_EQ(readBytes(badPath(n)), damaged[n - 1]) << n;
+        }
+    }
+    const auto copies = keptCopies();
+    ASSERT_EQ(copies.size(), static_cast<size_t>(JLocalControl::KEPT_COPIES));
+    for (int n = starts - JLocalControl::KEPT_COPIES + 1; n <= starts; ++n)
+        EXPECT_EQ(readBytes(badPath(n)), damaged[n - 1]) << n;
+    // A copy an older version left under its plain name is no numbered copy
+    // and is never touched.
+    writeBytes(dir + "/save4.txt.bad", {0x01});
     writeBytes(savePath(), {0x0A});
     { GameStart run; run.store(); }
-    EXPECT_EQ(readBytes(badPath()), std::vector<uint8_t>{0x0A});
-    EXPECT_EQ(trace.lines().size(), 2u);
+    EXPECT_EQ(readBytes(dir + "/save4.txt.bad"), std::vector<uint8_t>{0x01});
+    EXPECT_EQ(readBytes(badPath(starts + 1)), std::vector<uint8_t>{0x0A});
 }
 
-// When the damaged save cannot be moved aside, it is left exactly as it is
-// (no write may replace it) and the failure reaches the first user of the store.
-TEST_F(SaveStore, ADamagedSaveThatCannotBeMovedAsideIsLeftAlone) {
+// A save that reads well but holds a record that refers to itself, which no
+// game writes, is copied aside byte for byte before anything can replace the
+// file; the store plays on with its other records.
+TEST_F(SaveStore, ASaveWithARecordThatRefersToItselfIsCopiedAsideFirst) {
+    struct Case {
+        const char* what;
+        std::function<Value()> looping;
+    };
+    const Case cases[] = {
+        {"an object holding itself",
+         [] {
+             auto bag = Object::make({{"money", 777}});
+             bag->set("me", Value(bag));
+             return Value(bag);
+         }},
+        {"a list holding itself",
+         [] {
+             auto list = Array::make({1001, 1002, 1003});
+             list->push(Value(list));
+             return Value(Object::make({{"list", Value(list)}, {"money", 777}}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& name : keptCopies()) fs::remove(dir + "/" + name);
+        Value bag = c.looping();
+        auto root = Object::make();
+        root->set(BAG, bag);
+        root->set(LOGIN, Value(Object::make({{"loginCount", 4}})));
+        const auto original = amf(Value(root));
+        writeBytes(savePath(), original);
+        rt::releaseGraph(Value(std::move(root)));
+        bag = Value();
+        trace.clear();
+
+        GameStart run;
+        auto store = run.store();
+        EXPECT_EQ(readBytes(badPath()), original) << "kept before anything is written";
+        ASSERT_FALSE(trace.lines().empty());
+        EXPECT_NE(trace.lines()[0].find(BAG), std::string::npos) << trace.lines()[0];
+        EXPECT_NE(trace.lines()[0].find("kept as \"" + badPath() + "\""), std::string::npos) << trace.lines()[0];
+        EXPECT_TRUE(store->getData(BAG).isNull());
+        EXPECT_EQ(store->getData(LOGIN).get("loginCount"), Value(4)) << "the other records are kept";
+
+        // The game starts its bag afresh and saves: the copy stays as it was.
+        store->pushData(BAG, Value(Object::make({{"money", 600}})));
+        EXPECT_EQ(decodeFile(savePath()).get(BAG).get("money"), Value(600));
+        EXPECT_EQ(readBytes(badPath()), original);
+        EXPECT_EQ(keptCopies().size(), 1u);
+    }
+}
+
+// When the damaged save cannot be kept aside (the disk refuses the copy), it
+// is left exactly as it is (no write may replace it) and the failure reaches
+// the first user of the store.
+TEST_F(SaveStore, ADamagedSaveThatCannotBeKeptAsideIsLeftAlone) {
     const std::vector<uint8_t> damaged = {0x0A, 0x0B, 0x01, 0x07};
     writeBytes(savePath(), damaged);
-    fs::create_directories(badPath() + "/occupied");
+    rt::detail::setAtomicReplaceFaultHook([](const char* at) {
+        if (std::string(at) == "written") throw rt::IOError("cannot write: No space left on device");
+    });
     GameStart run;
     EXPECT_THROW(run.store(), rt::IOError);
+    rt::detail::setAtomicReplaceFaultHook({});
     EXPECT_EQ(readBytes(savePath()), damaged);
+    EXPECT_TRUE(keptCopies().empty());
     ASSERT_EQ(trace.lines().size(), 1u);
     EXPECT_NE(trace.lines()[0].find("left untouched"), std::string::npos) << trace.lines()[0];
 }
@@ -309,7 +403,7 @@ TEST_F(SaveStore, AWriteStoppedAtAnyStepLeavesTheOldOrTheNewSave) {
         if (!c.newSaveInPlace) EXPECT_EQ(readBytes(savePath()), oldBytes);
         GameStart after;
         EXPECT_TRUE(sameValue(after.store()->getData(BAG), c.newSaveInPlace ? newBag : oldBag));
-        EXPECT_FALSE(fs::exists(badPath()));
+        EXPECT_TRUE(keptCopies().empty());
         rt::detail::setAtomicReplaceFaultHook({});
     }
 
@@ -368,6 +462,73 @@ TEST_F(SaveStore, AFullDiskLosesNothingAndIsNamedOnce) {
         EXPECT_EQ(saved.get(JLocalDatas::LOCAL_DATA_TASK), then == Then::NextSave ? Value(5) : Value());
         EXPECT_EQ(trace.count("No space left on device"), 1u) << trace.text();
     }
+}
+
+// A save the disk refuses is told to the game once for the whole run of
+// failures, written again on a timer while the game goes on, and told again
+// when it lands; the next run of failures is told afresh.
+TEST_F(SaveStore, AFailedSaveIsToldOnceRetriedOnATimerAndToldWhenItLands) {
+    GameStart run;
+    auto store = run.store();
+    store->pushData(BAG, Value(Object::make({{"money", 100}})));
+    const auto before = readBytes(savePath());
+
+    std::vector<std::string> news;
+    auto bus = JDispatcher::getInstance();
+    bus->addEvent(JEvent::SAVE_FAILED, rt::fn([&news](const Value& e) {
+        news.push_back(std::string("failed: ") + e.get("object").toString());
+    }));
+    bus->addEvent(JEvent::SAVE_WRITTEN, rt::fn([&news](const Value&) { news.push_back("written"); }));
+    bool full = true;
+    int attempts = 0;
+    rt::detail::setAtomicReplaceFaultHook([&](const char* at) {
+        if (std::string(at) != "written") return;
+        ++attempts;
+        if (full) throw rt::IOError("Error #2038: File I/O Error: cannot write: No space left on device", 2038);
+    });
+    // Lets the writer finish and the loop hear what became of it.
+    auto frame = [this] {
+        rt::AtomicWriter::instance().settle(savePath());
+        rt::Loop::instance().pump();
+    };
+
+    for (int money : {90, 80}) {
+        store->pushData(BAG, Value(Object::make({{"money", money}})));
+        frame();
+    }
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_NE(news[0].find("No space left on device"), std::string::npos) << news[0];
+    EXPECT_TRUE(store->unsaved());
+
+    // Nobody saves for a while: the store tries on its own, quietly.
+    const int tried = attempts;
+    for (int i = 0; i < 3; ++i) {
+        rt::Loop::instance().advance(JLocalControl::RETRY_MS);
+        frame();
+    }
+    EXPECT_EQ(attempts, tried + 3) << "one write per retry period";
+    EXPECT_EQ(news.size(), 1u);
+    EXPECT_EQ(readBytes(savePath()), before) << "the previous save stays whole";
+    EXPECT_EQ(store->getData(BAG).get("money"), Value(80));
+
+    // Space comes back: the next retry lands, with the newest records.
+    full = false;
+    rt::Loop::instance().advance(JLocalControl::RETRY_MS);
+    frame();
+    EXPECT_EQ(news, (std::vector<std::string>{news[0], "written"}));
+    EXPECT_FALSE(store->unsaved());
+    EXPECT_EQ(decodeFile(savePath()).get(BAG).get("money"), Value(80));
+    const int landed = attempts;
+    rt::Loop::instance().advance(JLocalControl::RETRY_MS * 3);
+    frame();
+    EXPECT_EQ(attempts, landed) << "no retries once the save has landed";
+
+    // A new run of failures is told again.
+    full = true;
+    store->pushData(BAG, Value(Object::make({{"money", 70}})));
+    frame();
+    ASSERT_EQ(news.size(), 3u);
+    EXPECT_EQ(news[2].rfind("failed: ", 0), 0u) << news[2];
 }
 
 namespace {

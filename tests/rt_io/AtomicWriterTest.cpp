@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rt/core/Errors.h"
@@ -130,4 +131,55 @@ TEST_F(AtomicWriterTest, ARefusedWriteKeepsThePreviousFileIsNamedOnceAndIsTriedA
     EXPECT_FALSE(writer.flush());
     EXPECT_EQ(errors.count("No space left on device"), 2u);
     EXPECT_EQ(marbek::testing::readText(path), "newest");
+}
+
+// The owner of a file hears, in a frame of the loop, when its writes start
+// failing and when one lands again: once each per run of failures, with the
+// cause, and only for its own file.
+TEST_F(AtomicWriterTest, WatchersHearTheStartAndTheEndOfARunOfFailuresOnTheLoop) {
+    const std::string path = tmp.path() + "/save4.txt", other = tmp.path() + "/keychain.json";
+    AtomicWriter& writer = AtomicWriter::instance();
+    std::vector<std::string> heard;
+    const auto loopThread = std::this_thread::get_id();
+    bool onLoop = true;
+    auto watcher = [&](const std::string& who) {
+        return [&, who](bool written, const std::string& cause) {
+            onLoop = onLoop && std::this_thread::get_id() == loopThread;
+            heard.push_back(who + (written ? " written" : " failed: " + cause));
+        };
+    };
+    writer.watch(path, watcher("a"));
+    writer.watch(path, watcher("b"));
+    writer.watch(other, watcher("other"));
+    bool full = true;
+    rt::detail::setAtomicReplaceFaultHook([&full, &path](const char* step) {
+        if (full && std::string(step) == "written") throw rt::IOError("cannot write " + path + ": disk full", 2038);
+    });
+    ErrorLines errors;
+    auto attempt = [&](const std::string& text) {
+        writer.write(path, bytes(text));
+        writer.settle(path);
+        rt::Loop::instance().pump();
+    };
+
+    attempt("one");
+    attempt("two");
+    EXPECT_FALSE(writer.flush());
+    rt::Loop::instance().pump();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].rfind("a failed: ", 0), 0u) << heard[0];
+    EXPECT_NE(heard[0].find("disk full"), std::string::npos) << heard[0];
+    EXPECT_EQ(heard[1].rfind("b failed: ", 0), 0u) << heard[1];
+
+    full = false;
+    attempt("three");
+    attempt("four");
+    EXPECT_EQ(heard, (std::vector<std::string>{heard[0], heard[1], "a written", "b written"}));
+    EXPECT_TRUE(onLoop);
+
+    // Forgotten at the loop's reset, as in a fresh program.
+    rt::Loop::instance().resetForTests();
+    full = true;
+    attempt("five");
+    EXPECT_EQ(heard.size(), 4u);
 }

@@ -15,8 +15,8 @@ namespace marbek {
 
 namespace {
 
-const char* const kFields[] = {"type",           "message_1",      "message_2", "message_3", "message_4",
-                               "message_5",      "notification_1", "notification_2", "freeCoins"};
+const char* const kFields[] = {"type",      "message_1", "message_2",      "message_3",      "message_4", "message_5",
+                               "message_6", "message_7", "notification_1", "notification_2", "freeCoins"};
 
 // The runtime's substring: negative ends count as 0, ends past the text as its
 // length, and reversed ends are swapped.

@@ -26,6 +26,9 @@ public:
     static constexpr const char* MESSAGE_3 = "message_3";
     static constexpr const char* MESSAGE_4 = "message_4";
     static constexpr const char* MESSAGE_5 = "message_5";
+    // The save could not be written yet / it has been written after all.
+    static constexpr const char* MESSAGE_6 = "message_6";
+    static constexpr const char* MESSAGE_7 = "message_7";
     static constexpr const char* NOTIFICATION_1 = "notification_1";
     static constexpr const char* NOTIFICATION_2 = "notification_2";
     static constexpr const char* FREECOINS = "freeCoins";

@@ -27,6 +27,10 @@ public:
     static constexpr const char* MOREGAMES_READY = "MOREGAMES_READY";
     static constexpr const char* TOUCH_CLICK = "TOUCH_CLICK";
     static constexpr const char* PLAYER_CHANGE_CLOTHES = "PLAYER_CHANGE_CLOTHES";
+    // The save store's news: the save could not be written (payload: the
+    // cause), once per run of failures; and it has been written after all.
+    static constexpr const char* SAVE_FAILED = "SAVE_FAILED";
+    static constexpr const char* SAVE_WRITTEN = "SAVE_WRITTEN";
 
     explicit JEvent(std::string type) : rt::Event(std::move(type), false, false) {}
 

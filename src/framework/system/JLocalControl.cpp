@@ -1,12 +1,17 @@
 #include "framework/system/JLocalControl.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <exception>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <utility>
 
 #include "framework/utils/Functions.h"
 #include "framework/system/JConfig.h"
+#include "framework/system/JEvent.h"
 #include "rt/core/Errors.h"
 #include "rt/core/GraphRelease.h"
 #include "rt/core/Trace.h"
@@ -14,6 +19,7 @@
 #include "rt/io/AtomicWriter.h"
 #include "rt/io/ByteArray.h"
 #include "rt/io/File.h"
+#include "rt/system/TimerEvent.h"
 
 namespace marbek {
 
@@ -37,6 +43,35 @@ std::string describe(const rt::Value& v) {
     return "the value " + v.typeOf() + " " + v.toString();
 }
 
+// The first record that reaches itself, or the empty text.
+std::string loopingRecord(const rt::Object& so) {
+    for (const std::string& key : so.keys())
+        if (rt::reachesItself(so.get(key))) return key;
+    return "";
+}
+
+// The numbered copies kept beside `path` ("<path>.bad.<n>"), by number.
+std::map<long, std::filesystem::path> keptCopies(const std::string& path, const std::string& suffix) {
+    namespace fs = std::filesystem;
+    std::map<long, fs::path> copies;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + suffix;
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.compare(0, prefix.size(), prefix))
+            continue;
+        long number = 0;
+        bool digits = true;
+        for (size_t i = prefix.size(); i < name.size() && digits; ++i) {
+            digits = name[i] >= '0' && name[i] <= '9';
+            number = number * 10 + (name[i] - '0');
+        }
+        if (digits) copies[number] = it->path();
+    }
+    return copies;
+}
+
 }  // namespace
 
 std::string JLocalControl::savePath() { return rt::File::applicationStorageDirectory()->nativePath() + SAVE_FILENAME; }
@@ -45,6 +80,13 @@ void JLocalControl::init(const std::shared_ptr<JDataManager>& t_data, const std:
                          const std::shared_ptr<JControlManager>& t_ctrl) {
     JAbsControl::init(t_data, t_view, t_ctrl);
     dropStore();
+    stopRetry();
+    _unsaved = false;
+    // Watched before the first write, which may fail already.
+    std::weak_ptr<JLocalControl> weak = std::static_pointer_cast<JLocalControl>(shared_from_this());
+    rt::AtomicWriter::instance().watch(savePath(), [weak](bool written, const std::string& cause) {
+        if (auto me = weak.lock()) me->writeOutcome(written, cause);
+    });
     _so = load(savePath());
     if (JConfig::MANUFACTURER == JConfig::MANUFACTURER_WINDOWS) {
         // The desktop build always plays from a fresh start; the file is left
@@ -55,11 +97,45 @@ void JLocalControl::init(const std::shared_ptr<JDataManager>& t_data, const std:
     }
 }
 
-JLocalControl::~JLocalControl() { dropStore(); }
+JLocalControl::~JLocalControl() {
+    stopRetry();
+    dropStore();
+}
 
 void JLocalControl::deleteMe() {
+    stopRetry();
     dropStore();
     JAbsControl::deleteMe();
+}
+
+void JLocalControl::writeOutcome(bool written, const std::string& cause) {
+    // Only a change is news: a store made while a run of failures goes on
+    // never heard it begin, and is not told it ended.
+    if (written != _unsaved) return;
+    _unsaved = !written;
+    if (_unsaved) {
+        if (!_retry) {
+            _retry = rt::Timer::make(RETRY_MS);
+            std::weak_ptr<JLocalControl> weak = std::static_pointer_cast<JLocalControl>(shared_from_this());
+            _retry->addEventListener(rt::TimerEvent::TIMER, rt::fn([weak](const rt::Value&) {
+                                         if (auto me = weak.lock()) me->retrySave();
+                                     }));
+        }
+        _retry->start();
+        dispatcherJEvent(JEvent::SAVE_FAILED, rt::Value(cause));
+    } else {
+        stopRetry();
+        dispatcherJEvent(JEvent::SAVE_WRITTEN);
+    }
+}
+
+void JLocalControl::retrySave() {
+    // The store as it stands now: newer than the bytes that failed.
+    if (_so && _unsaved) write(savePath(), _so);
+}
+
+void JLocalControl::stopRetry() {
+    if (_retry) _retry->stop();
 }
 
 void JLocalControl::dropStore() {
@@ -71,36 +147,79 @@ std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {
     // A store made again in the same run reads what the last one wrote.
     rt::AtomicWriter::instance().settle(path);
     if (rt::File(path).exists()) {
+        std::vector<uint8_t> bytes;
+        bool read = false;
         std::string problem;
+        std::shared_ptr<rt::Object> so;
         try {
-            rt::ByteArray bytes(rt::readWholeFile(path));
-            rt::Value stored = bytes.readObject();
-            if (auto so = asStore(stored)) return so;
-            problem = "it holds " + describe(stored) + " instead of an object";
-            // What is refused may reach itself too.
-            rt::releaseGraph(std::move(stored));
+            bytes = rt::readWholeFile(path);
+            read = true;
+            rt::ByteArray data(bytes);
+            rt::Value stored = data.readObject();
+            so = asStore(stored);
+            if (!so) {
+                problem = "it holds " + describe(stored) + " instead of an object";
+                // What is refused may reach itself too.
+                rt::releaseGraph(std::move(stored));
+            }
         } catch (const std::exception& e) {
             problem = e.what();
         }
-        moveAside(path, problem);
+        if (so) {
+            // The game's next write would replace the file, and with it the
+            // record the game cannot read: the file is copied first.
+            const std::string looping = loopingRecord(*so);
+            if (!looping.empty()) {
+                try {
+                    keepAside(path, &bytes, "its record \"" + looping + "\" refers to itself",
+                              "the game reads that record as empty");
+                } catch (...) {
+                    rt::releaseGraph(rt::Value(std::move(so)));
+                    throw;
+                }
+            }
+            return so;
+        }
+        keepAside(path, read ? &bytes : nullptr, problem, "the game starts with an empty save");
     }
-    // First run, or the damaged file is now out of the way.
+    // First run, or the damaged file is kept aside.
     auto so = rt::Object::make();
     write(path, so);
     return so;
 }
 
-void JLocalControl::moveAside(const std::string& path, const std::string& problem) {
-    const std::string aside = path + DAMAGED_SUFFIX;
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        rt::logError("Save file \"" + path + "\" is damaged (" + problem + ") and cannot be moved aside to \"" +
+void JLocalControl::keepAside(const std::string& path, const std::vector<uint8_t>* bytes, const std::string& problem,
+                              const std::string& outcome) {
+    auto copies = keptCopies(path, DAMAGED_SUFFIX);
+    const long number = copies.empty() ? 1 : copies.rbegin()->first + 1;
+    const std::string aside = path + DAMAGED_SUFFIX + std::to_string(number);
+    try {
+        if (bytes) {
+            // Copied: the file itself stays until a whole new save replaces it.
+            rt::replaceFileAtomically(aside, *bytes);
+        } else if (std::rename(path.c_str(), aside.c_str()) != 0) {
+            // Not even readable (a folder, no permission): moved out of the way.
+            throw rt::IOError(std::strerror(errno));
+        }
+    } catch (const std::exception& e) {
+        const std::string reason = e.what();
+        rt::logError("Save file \"" + path + "\" is damaged (" + problem + ") and cannot be kept aside as \"" +
                      aside + "\": " + reason + "; it is left untouched");
-        throw rt::IOError("Error #2038: File I/O Error: cannot move the damaged save \"" + path + "\" aside: " + reason,
+        throw rt::IOError("Error #2038: File I/O Error: cannot keep the damaged save \"" + path + "\" aside: " + reason,
                           2038);
     }
-    rt::logError("Save file \"" + path + "\" is damaged (" + problem + "); kept as \"" + aside +
-                 "\", the game starts with an empty save");
+    // The newest few copies stay; older ones make room.
+    std::string dropped;
+    for (const auto& [n, copy] : copies) {
+        if (n > number - KEPT_COPIES) break;
+        std::error_code ec;
+        std::filesystem::remove_all(copy, ec);
+        if (!ec) dropped += (dropped.empty() ? "" : ", ") + ("\"" + copy.string() + "\"");
+    }
+    if (!dropped.empty())
+        dropped = " (the newest " + std::to_string(KEPT_COPIES) + " copies are kept; removed " + dropped + ")";
+    rt::logError("Save file \"" + path + "\" is damaged (" + problem + "); kept as \"" + aside + "\", " + outcome +
+                 dropped);
 }
 
 void JLocalControl::write(const std::string& path, const std::shared_ptr<rt::Object>& so) {

@@ -27,6 +27,7 @@ void AtomicWriter::reset() {
     failed_.clear();
     failing_.clear();
     reports_.clear();
+    watchers_.clear();
 }
 
 AtomicWriter::~AtomicWriter() {
@@ -80,6 +81,27 @@ bool AtomicWriter::failing(const std::string& path) {
     return failed_.count(path) > 0;
 }
 
+void AtomicWriter::watch(const std::string& path, Watcher watcher) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (watcher) watchers_.emplace(path, std::move(watcher));
+}
+
+void AtomicWriter::tell(const std::string& path, bool written, const std::string& cause) {
+    if (stop_) return;
+    Loop::instance().post([path, written, cause] {
+        AtomicWriter& writer = AtomicWriter::instance();
+        writer.report();
+        std::vector<Watcher> watchers;
+        {
+            std::lock_guard<std::mutex> lock(writer.mutex_);
+            auto [from, to] = writer.watchers_.equal_range(path);
+            for (auto it = from; it != to; ++it) watchers.push_back(it->second);
+        }
+        // Called unlocked: a watcher may write again at once.
+        for (const Watcher& watcher : watchers) watcher(written, cause);
+    });
+}
+
 bool AtomicWriter::idleFor(const std::string& path) const { return !queued_.count(path) && writing_ != path; }
 
 void AtomicWriter::report() {
@@ -115,7 +137,7 @@ void AtomicWriter::run() {
         lock.lock();
         writing_.clear();
         if (error.empty()) {
-            failing_.erase(path);
+            if (failing_.erase(path)) tell(path, true, "");
         } else {
             if (!queued_.count(path)) failed_[path] = std::move(job);
             if (failing_.insert(path).second) {
@@ -123,7 +145,7 @@ void AtomicWriter::run() {
                                    "\" stays whole, and the write is tried again with the next one and at exit");
                 // Posted before anyone waiting hears the write is done: the
                 // next frame names it.
-                if (!stop_) Loop::instance().post([] { AtomicWriter::instance().report(); });
+                tell(path, false, error);
             }
         }
         done_.notify_all();

@@ -17,10 +17,14 @@
 // - flush() returns once everything handed over is on disk or has failed
 //   again. The runtime calls it when the program ends and when it goes to
 //   the background; a store calls settle() for its file before reading it.
-// - Loop::resetForTests() waits for the queue and forgets past failures.
+// - A file's owner may watch it: it hears, on the runtime's thread, when the
+//   file's writes start failing and when one lands again after that.
+// - Loop::resetForTests() waits for the queue and forgets past failures and
+//   watchers.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -46,6 +50,14 @@ public:
     // Whether the latest write of `path` failed and its bytes wait for a retry.
     bool failing(const std::string& path);
 
+    // Told on the runtime's thread (a later frame) when a write of `path`
+    // fails after one that landed (written = false, with the cause) and when
+    // one lands after such a failure (written = true). A path may have
+    // several watchers (a watcher that outlives its owner captures it
+    // weakly); they are kept until the loop's reset.
+    using Watcher = std::function<void(bool written, const std::string& cause)>;
+    void watch(const std::string& path, Watcher watcher);
+
     ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -64,6 +76,8 @@ private:
     // Logs the failures found since the last call (the runtime's thread only).
     void report();
     bool idleFor(const std::string& path) const;
+    // Posts the reports and the news of `path` to its watchers (mutex_ held).
+    void tell(const std::string& path, bool written, const std::string& cause);
 
     std::mutex mutex_;
     std::condition_variable work_;
@@ -73,6 +87,7 @@ private:
     std::map<std::string, Job> failed_;   // bytes whose write failed, kept for a retry
     std::set<std::string> failing_;       // files whose failure was reported already
     std::vector<std::string> reports_;    // failures still to log
+    std::multimap<std::string, Watcher> watchers_;
     std::string writing_;                 // the path being written, empty when idle
     bool stop_ = false;
     std::thread thread_;
