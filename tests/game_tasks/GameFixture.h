@@ -166,11 +166,7 @@ protected:
         useData(wardrobe(), threeTasks(), {{1, 1, "", 1}});
     }
     void TearDown() override {
-        forgetTables();
-        JEmbedClassPbjData::clear();
-        JPlayerDatas::rolePoint = nullptr;
         rt::File::resetDirectories();
-        JConfig::resetToLoadValues();
         rt::Loop::instance().resetForTests();
         rt::Stage::reset();
         rt::ApplicationDomain::currentDomain()->clear();

@@ -16,7 +16,7 @@ public:
 
     // True from initDiscribeView until deleteMe of a dialog of this kind; the
     // shop turns no page while it is set.
-    static inline bool isShow = false;
+    static bool isShow;
 
     void deleteMe() override;
     void initDiscribeView(int t_id);
