@@ -15,6 +15,7 @@
 #include "framework/data/JTaskDatas.h"
 #include "framework/system/JConfig.h"
 #include "framework/system/JDispatcher.h"
+#include "framework/system/JDocument.h"
 #include "game/achievement/JAchievementDatas.h"
 #include "game/player/JPlayerDatas.h"
 #include "game/ui/shop/JUI_BuyClothingView.h"
@@ -71,6 +72,7 @@ TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
              return JConfig::MANUFACTURER == 0 && JConfig::STAGE_WIDTH == 960 && JConfig::STAGE_HEIGTH == 640 &&
                     JConfig::STAGE_ASPECT_RATIO != JConfig::STAGE_ASPECT_RATIO;
          }},
+        {"JDocument::showText", [] { JDocument::showText = true; }, [] { return !JDocument::showText; }},
         {"JDispatcher", [&] { busBefore = JDispatcher::getInstance(); },
          [&] { return busBefore.expired(); }},
         {"JEmbedClassPbjData", [] { store("TASK", "<tasks/>"); },

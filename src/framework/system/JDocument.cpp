@@ -82,6 +82,7 @@ void JDocument::resetTrace() {
     }
     sprite = nullptr;
     _traceText = nullptr;
+    showText = false;
 }
 
 }  // namespace marbek
