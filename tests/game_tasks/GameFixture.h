@@ -160,7 +160,6 @@ protected:
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory(storage.path());
         stage = rt::Stage::create(640, 1136);
-        JConfig::resetToLoadValues();
         // The desktop platform starts every run with an empty save; a phone keeps it.
         JConfig::MANUFACTURER = JConfig::MANUFACTURER_IOS;
         useData(wardrobe(), threeTasks(), {{1, 1, "", 1}});
