@@ -1,7 +1,7 @@
 #include "tween/EngineReset.h"
 
 #include "rt/display/Shape.h"
-#include "rt/system/Loop.h"
+#include "rt/system/ResetStatic.h"
 #include "tween/ExtendedTween.h"
 #include "tween/OverwriteManager.h"
 #include "tween/Tween.h"
@@ -37,11 +37,11 @@ void resetEngineForTests() {
     ExtendedTween::resetClassForTests();
 }
 
-void registerEngineResetForTests() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    rt::Loop::instance().addResetHandler([] { resetEngineForTests(); });
-}
+namespace {
+
+// A fresh start of the system finds the engine as before its first tween.
+const rt::ResetStatic resetsEngine{&resetEngineForTests};
+
+}  // namespace
 
 }  // namespace tween

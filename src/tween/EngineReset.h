@@ -12,11 +12,7 @@ std::shared_ptr<rt::EventDispatcher> makeFrameCarrier();
 
 // Puts every static of the engine back to its state before the first tween:
 // no clock, no tweens listed, no plug-ins, overwrite manager not set up,
-// the extended tween class not set up. rt::Loop::resetForTests() runs it once
-// the clock has been set up (see registerEngineResetForTests).
+// the extended tween class not set up. Every rt::Loop::resetForTests() runs it.
 void resetEngineForTests();
-
-// Hooks resetEngineForTests into rt::Loop::resetForTests (once per program).
-void registerEngineResetForTests();
 
 }  // namespace tween

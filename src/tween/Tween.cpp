@@ -61,7 +61,6 @@ void Tween::initClass() {
     _shape->addEventListener(rt::Event::ENTER_FRAME, rt::function(&Tween::updateAll), false, 0, true);
     if (!overwriteManager) overwriteManager = &plainOverwriteRecord;
     if (!defaultEase) defaultEase = easeOut();
-    registerEngineResetForTests();
 }
 
 void Tween::updateAll(const rt::Value&) {

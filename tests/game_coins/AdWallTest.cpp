@@ -88,9 +88,6 @@ struct AdWallTest : marbek::testing::CoinsFixture {
         rt::setBrowserEnabled(false);
     }
     void TearDown() override {
-        JCampaignControl::openAdWall = nullptr;
-        JCampaignControl::closeButtonPicture = nullptr;
-        JCampaignDatas::clear();
         CoinsFixture::TearDown();
     }
 

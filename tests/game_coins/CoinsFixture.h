@@ -38,8 +38,6 @@ struct CoinsFixture : GameFixture {
         rt::Options::set(options);
     }
     void TearDown() override {
-        rt::NativeViewLayer::instance().clear();
-        JADDatas::clear();
         GameFixture::TearDown();
         rt::shutdownNativeExtensions();
         rt::Options::set(previousOptions);

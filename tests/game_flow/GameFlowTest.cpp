@@ -66,11 +66,7 @@ struct GameFlowTest : GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
-        JGameConfig::clear();
-        JClothingDatas::clear();
-        JLanguageDatas::clear();
         net = std::make_unique<FakeNet>();
-        JPlayerDatas::rolePoint = nullptr;
         // The ad configuration stays unanswered: these tests play offline.
         previousAdTransport = JAdControl::setTransport([](const rt::URLRequest&, const std::shared_ptr<rt::URLLoader>&) {});
         previousSink = rt::setTraceSink([this](const std::string& l) { lines.push_back(l); });
@@ -81,9 +77,6 @@ struct GameFlowTest : GameTest {
         net = nullptr;
         JAdControl::setTransport(previousAdTransport);
         rt::setTraceSink(previousSink);
-        JGameConfig::clear();
-        JClothingDatas::clear();
-        JLanguageDatas::clear();
         GameTest::TearDown();
     }
     // Start-up as far as the game flow's two entry points.

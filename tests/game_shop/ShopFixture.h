@@ -72,7 +72,7 @@ struct ShopTest : ::testing::Test, GameStage {
 
     void SetUp() override {
         closedCalls = 0;
-        resetWorld();
+        freshWorld();
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory(storage.path());
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"), clothingTable());
@@ -86,7 +86,7 @@ struct ShopTest : ::testing::Test, GameStage {
     void TearDown() override {
         shop = nullptr;
         stop();
-        resetWorld();
+        freshWorld();
         rt::File::resetDirectories();
     }
 
@@ -94,12 +94,6 @@ struct ShopTest : ::testing::Test, GameStage {
     void restart() {
         TearDown();
         SetUp();
-    }
-
-    static void resetWorld() {
-        freshWorld();
-        JUI_BuyClothingView::isShow = false;
-        JUI_DescribeView::isShow = false;
     }
 
     static std::string clothingTable() {

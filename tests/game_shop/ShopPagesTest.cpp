@@ -1,10 +1,11 @@
-// The shop's arithmetic on its own: pages, wrap-around, the grid and the
-// swipe thresholds.
+// The shop's arithmetic on its own: pages, wrap-around (the paging's, shared
+// with the bar lists), the grid and the swipe thresholds.
 #include <gtest/gtest.h>
 
 #include "game/ui/shop/ShopPages.h"
 
 using marbek::ShopPages;
+namespace barpaging = marbek::barpaging;
 
 TEST(ShopPages, PagesCellsAndCounter) {
     struct Case {
@@ -38,9 +39,10 @@ TEST(ShopPages, TurnsWrapAroundTheEnds) {
         {-1, 3, 2},  // before the first: the last
         {1, 3, 1},
         {1, 1, 0},   {-1, 1, 0},  // a single page turns onto itself
+        {0, 0, 0},   {-1, 0, 0},  // no pages at all: page 0
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShopPages::wrapPage(c.page, c.pages), c.want) << c.page << " of " << c.pages;
+        EXPECT_EQ(barpaging::wrapPage(c.page, c.pages), c.want) << c.page << " of " << c.pages;
 }
 
 TEST(ShopPages, GridRowByRow) {
@@ -69,6 +71,6 @@ TEST(ShopPages, DragAndTurnThresholds) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShopPages::isDrag(c.dx), c.drag) << c.dx;
-        EXPECT_EQ(ShopPages::turnsPage(c.dx), c.turns) << c.dx;
+        EXPECT_EQ(barpaging::swipeStep(0, c.dx) != 0, c.turns) << c.dx;
     }
 }

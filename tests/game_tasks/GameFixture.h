@@ -160,17 +160,12 @@ protected:
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory(storage.path());
         stage = rt::Stage::create(640, 1136);
-        JConfig::resetToLoadValues();
         // The desktop platform starts every run with an empty save; a phone keeps it.
         JConfig::MANUFACTURER = JConfig::MANUFACTURER_IOS;
         useData(wardrobe(), threeTasks(), {{1, 1, "", 1}});
     }
     void TearDown() override {
-        forgetTables();
-        JEmbedClassPbjData::clear();
-        JPlayerDatas::rolePoint = nullptr;
         rt::File::resetDirectories();
-        JConfig::resetToLoadValues();
         rt::Loop::instance().resetForTests();
         rt::Stage::reset();
         rt::ApplicationDomain::currentDomain()->clear();

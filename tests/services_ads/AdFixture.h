@@ -102,8 +102,6 @@ class AdTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Loop::instance().resetForTests();
-        JADDatas::clear();
-        JConfig::resetToLoadValues();
         useDevice("ios", "zh-CN");
         JURLDatas::useRemote("");
         JEmbedClassPbjData::store("OBJ_GAMECONFIG", "<data><r><gameid>1006</gameid></r></data>");
@@ -122,9 +120,6 @@ protected:
         }
         listeners.clear();
         JAdControl::setAdapterFactory(nullptr);
-        JADDatas::clear();
-        JConfig::resetToLoadValues();
-        JGameConfig::clear();
         rt::Loop::instance().resetForTests();
     }
 

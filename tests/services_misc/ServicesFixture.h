@@ -79,11 +79,7 @@ protected:
     void shutDown() {
         if (!started) return;
         started = false;
-        JCampaignControl::openAdWall = nullptr;
-        JCampaignControl::closeButtonPicture = nullptr;
         JURLDatas::useRemote("");
-        JADDatas::clear();
-        rt::NativeViewLayer::instance().clear();
         rt::Loop::instance().resetForTests();
         rt::shutdownNativeExtensions();
         rt::File::resetDirectories();

@@ -126,16 +126,9 @@ struct GameStage {
     static void freshWorld() {
         rt::Loop::instance().resetForTests();
         rt::Stage::reset();
-        JConfig::resetToLoadValues();
-        JEmbedClassPbjData::clear();
-        JClothingDatas::clear();
-        JLanguageDatas::clear();
-        JGameConfig::clear();
-        JDispatcher::reset();
         rt::ApplicationDomain::currentDomain()->clear();
         EmbeddedImage::clearCache();
         rt::installMediaHooks();
-        rt::setCurrentDevice(rt::DeviceProfile::named("ios"));
     }
 
     // Lets go of the managers, the layers and the stage.

@@ -8,17 +8,14 @@
 // fresh bridge.
 #include <memory>
 
-#include "rt/system/Loop.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
 
 template <class T, class Owner = T>
 std::shared_ptr<T>& bridgeSlot() {
-    static std::shared_ptr<T>* const slot = [] {
-        auto* made = new std::shared_ptr<T>();
-        rt::Loop::instance().addResetHandler([made] { made->reset(); });
-        return made;
-    }();
+    static std::shared_ptr<T>* const slot = new std::shared_ptr<T>();
+    static const rt::ResetStatic emptied{[] { slot->reset(); }};
     return *slot;
 }
 

@@ -5,7 +5,7 @@
 #include "rt/core/Errors.h"
 #include "rt/system/Capabilities.h"
 #include "rt/system/ErrorEvent.h"
-#include "rt/system/Loop.h"
+#include "rt/system/ResetStatic.h"
 #include "rt/system/StatusEvent.h"
 
 namespace marbek {
@@ -19,14 +19,11 @@ struct SupportCache {
 
 SupportCache& supportCache() {
     static SupportCache cache;
-    static bool resetHooked = false;
-    if (!resetHooked) {
-        // A fresh run (tests) tests the device afresh.
-        rt::Loop::instance().addResetHandler([] { supportCache() = SupportCache{}; });
-        resetHooked = true;
-    }
     return cache;
 }
+
+// A fresh start of the system asks the device afresh.
+const rt::ResetStatic resetsSupport{[] { supportCache() = SupportCache{}; }};
 
 }  // namespace
 

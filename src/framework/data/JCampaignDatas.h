@@ -9,10 +9,9 @@
 // text itself. The table is marked as built before its text is read, so a
 // list that is missing or not XML fails the first lookup and leaves the table
 // empty for the rest of the run.
-#include <map>
 #include <memory>
-#include <optional>
 
+#include "framework/data/KeyedTable.h"
 #include "rt/core/Value.h"
 
 namespace marbek {
@@ -34,7 +33,7 @@ public:
 private:
     static void initData();
 
-    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _datas;
+    static inline KeyedTable<> _datas;
 };
 
 }  // namespace marbek

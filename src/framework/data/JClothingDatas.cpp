@@ -6,53 +6,58 @@
 
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/RecordTable.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+
+// The tables are built from the data texts, which a fresh start forgets; it forgets the tables with them.
+const rt::ResetStatic resetsTables{&JClothingDatas::clear};
+
+}  // namespace
 
 void JClothingDatas::initClothing() {
     using R = RecordTable;
     static const std::vector<R::Field> fields = {
         R::integer("id"), R::text("name"), R::integer("type"), R::list("conflict"), R::integer("clothesId"),
         R::integer("money"), R::text("describe"), R::integer("frame"), R::text("icon"), R::integer("buy")};
-    if (_datas) return;
-    _datas.emplace();
-    _clothingDatas.clear();
-    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_CLOTHING, fields)) {
-        (*_datas)[rec->get("id").toInt32()] = rec;
-        auto& ofType = _clothingDatas[rec->get("type").toInt32()];
-        if (!ofType) {
-            ofType = rt::Array::make();
-            ++_MAX_CLOTHINGTYPE;
+    _datas.build([] {
+        Clothing out;
+        const auto recs = R::read(JEmbedClassPbjData::TYPE_CLOTHING, fields);
+        for (const auto& rec : recs) {
+            auto& ofType = out.byType[rec->get("type").toInt32()];
+            if (!ofType) ofType = rt::Array::make();
+            ofType->push(rt::Value(rec));
         }
-        ofType->push(rt::Value(rec));
-    }
+        out.items = RecordsById::of(recs);
+        return out;
+    });
 }
 
 void JClothingDatas::initInitClothing() {
     using R = RecordTable;
     static const std::vector<R::Field> fields = {R::integer("type"), R::list("clothesId")};
-    if (_initDatas) return;
-    _initDatas.emplace();
-    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_INITCLOTHING, fields))
-        (*_initDatas)[rec->get("type").toInt32()] = rec;
+    _initDatas.build(
+        [] { return RecordsById::of(R::read(JEmbedClassPbjData::TYPE_INITCLOTHING, fields), "type"); });
 }
 
 std::shared_ptr<rt::Object> JClothingDatas::getClothingById(int t_id) {
     initClothing();
-    auto it = _datas->find(t_id);
-    return it == _datas->end() ? nullptr : it->second;
+    return _datas.rows().items.find(t_id);
 }
 
 std::shared_ptr<rt::Array> JClothingDatas::getClothingByType(int t_type) {
     initClothing();
-    auto it = _clothingDatas.find(t_type);
-    return it == _clothingDatas.end() ? nullptr : it->second;
+    const auto& byType = _datas.rows().byType;
+    auto it = byType.find(t_type);
+    return it == byType.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<rt::Array> JClothingDatas::getInitClothing() {
     initInitClothing();
     std::vector<std::string> ids;
-    for (const auto& [type, rec] : *_initDatas) {
+    for (const auto& [type, rec] : _initDatas.rows().byId) {
         if (auto list = rec->get("clothesId").asArray())
             for (const auto& v : list->toVector()) ids.push_back(v.toString());
     }
@@ -70,14 +75,12 @@ std::shared_ptr<rt::Array> JClothingDatas::getInitClothing() {
 
 int JClothingDatas::MAX_CLOTHINGTYPE() {
     initClothing();
-    return _MAX_CLOTHINGTYPE;
+    return static_cast<int>(_datas.rows().byType.size());
 }
 
 void JClothingDatas::clear() {
-    _datas.reset();
-    _clothingDatas.clear();
-    _initDatas.reset();
-    _MAX_CLOTHINGTYPE = 0;
+    _datas.clear();
+    _initDatas.clear();
 }
 
 }  // namespace marbek

@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <optional>
 
+#include "framework/data/KeyedTable.h"
 #include "rt/core/Value.h"
 
 namespace marbek {
@@ -48,11 +48,15 @@ public:
     static void clear();
 
 private:
+    // The clothing records by id, and by type in file order.
+    struct Clothing {
+        RecordsById items;
+        std::map<int, std::shared_ptr<rt::Array>> byType;
+    };
 
-    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _datas;
-    static inline std::map<int, std::shared_ptr<rt::Array>> _clothingDatas;
-    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _initDatas;
-    static inline int _MAX_CLOTHINGTYPE = 0;
+    static inline KeyedTable<Clothing> _datas;
+    // The initial-clothing records by type.
+    static inline KeyedTable<> _initDatas;
 };
 
 }  // namespace marbek

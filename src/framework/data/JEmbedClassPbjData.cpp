@@ -2,18 +2,21 @@
 
 #include <mutex>
 
-#include "framework/data/DataReset.h"
 #include "framework/data/XMLAsset.h"
 #include "rt/core/Value.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
 
+namespace {
+
+// A fresh start of the system has no data texts; the tables built from them forget themselves too.
+const rt::ResetStatic resetsTexts{&JEmbedClassPbjData::clear};
+
+}  // namespace
+
 std::map<std::string, std::string>& JEmbedClassPbjData::texts() {
-    static std::map<std::string, std::string> store = [] {
-        // The tables are built from these texts: a fresh start forgets both.
-        registerDataReset();
-        return std::map<std::string, std::string>();
-    }();
+    static std::map<std::string, std::string> store;
     return store;
 }
 

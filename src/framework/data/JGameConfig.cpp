@@ -6,8 +6,16 @@
 #include "framework/data/DataFileFields.h"
 #include "framework/data/JEmbedClassPbjData.h"
 #include "rt/core/Errors.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+
+// A fresh start of the system reads the settings again.
+const rt::ResetStatic resetsGameConfig{&JGameConfig::clear};
+
+}  // namespace
 
 namespace {
 

@@ -10,8 +10,16 @@
 #include "framework/data/JGameConfig.h"
 #include "framework/data/RecordTable.h"
 #include "rt/core/Trace.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+
+// A fresh start of the system reads the texts again.
+const rt::ResetStatic resetsTexts{&JLanguageDatas::clear};
+
+}  // namespace
 
 namespace {
 

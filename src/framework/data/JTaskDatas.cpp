@@ -2,8 +2,16 @@
 
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/RecordTable.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+
+// The table is built from the data texts, which a fresh start forgets; it forgets the table with them.
+const rt::ResetStatic resetsTable{&JTaskDatas::clear};
+
+}  // namespace
 
 void JTaskDatas::initData() {
     using R = RecordTable;
@@ -11,22 +19,18 @@ void JTaskDatas::initData() {
         R::integer("id"), R::text("taskName"), R::integer("taskType"), R::integer("scoreMax"),
         R::integer("clothesId"), R::integer("clothesIdMin"), R::integer("clothesIdMax"), R::text("star"),
         R::integer("money"), R::text("describe1"), R::text("describe2"), R::text("describe3")};
-    if (_datas) return;
-    _datas.emplace();
-    for (const auto& rec : R::read(JEmbedClassPbjData::TYPE_TASK, fields)) {
-        (*_datas)[rec->get("id").toInt32()] = rec;
-        ++TASK_MAX_NUM;
-    }
+    if (_datas.built()) return;
+    TASK_MAX_NUM += _datas.build([] { return RecordsById::of(R::read(JEmbedClassPbjData::TYPE_TASK, fields)); })
+                        .records;
 }
 
 std::shared_ptr<rt::Object> JTaskDatas::getTaskById(int t_id) {
     initData();
-    auto it = _datas->find(t_id);
-    return it == _datas->end() ? nullptr : it->second;
+    return _datas.rows().find(t_id);
 }
 
 void JTaskDatas::clear() {
-    _datas.reset();
+    _datas.clear();
     TASK_MAX_NUM = 0;
 }
 

@@ -9,10 +9,9 @@
 // parsed, so a text that is missing or not XML fails the build (or the first
 // lookup) and leaves the table empty for the rest of the run.
 #include <cstddef>
-#include <map>
 #include <memory>
-#include <optional>
 
+#include "framework/data/KeyedTable.h"
 #include "rt/core/Value.h"
 
 namespace marbek {
@@ -47,8 +46,7 @@ public:
     static void clear();
 
 private:
-
-    static inline std::optional<std::map<int, std::shared_ptr<rt::Object>>> _datas;
+    static inline KeyedTable<> _datas;
 };
 
 }  // namespace marbek

@@ -9,7 +9,7 @@
 #include "rt/io/LoaderContext.h"
 #include "rt/io/URLRequest.h"
 #include "rt/system/IOErrorEvent.h"
-#include "rt/system/Loop.h"
+#include "rt/system/ResetStatic.h"
 #include "rt/system/Math.h"
 #include "rt/system/SecurityErrorEvent.h"
 #include "rt/system/TimerEvent.h"
@@ -34,12 +34,8 @@ File::~File() {
 }
 
 std::shared_ptr<File> File::make() {
-    // A test's reset of the loop also forgets the files and lists of that test.
-    static const bool registered = [] {
-        rt::Loop::instance().addResetHandler(&File::resetClassState);
-        return true;
-    }();
-    (void)registered;
+    // A fresh start of the system forgets the files and lists of the run before.
+    static const rt::ResetStatic resetsFiles{&File::resetClassState};
     auto f = std::make_shared<File>();
     f->addTemp();
     return f;

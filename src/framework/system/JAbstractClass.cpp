@@ -1,6 +1,5 @@
 #include "framework/system/JAbstractClass.h"
 
-#include "framework/system/FrameworkReset.h"
 #include "framework/system/JDispatcher.h"
 
 namespace marbek {
@@ -10,8 +9,7 @@ std::string qualifiedName(const char* package, const char* name) {
     return std::string(package) + "::" + name;
 }
 
-// The first framework object arms the framework's reset (FrameworkReset.h).
-JAbstractClass::JAbstractClass() { registerFrameworkReset(); }
+JAbstractClass::JAbstractClass() = default;
 
 JAbstractClass::~JAbstractClass() = default;
 

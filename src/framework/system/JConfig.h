@@ -20,22 +20,20 @@ public:
     static constexpr int MANUFACTURER_ANDROID = 2;
     static constexpr int MANUFACTURER_WINDOWS = 3;
 
+    // The four variables are defined in JConfig.cpp, beside their reset, so
+    // that whatever reads them links the reset too.
     // Platform code of this run (one of the three above after start-up).
-    static inline int MANUFACTURER = 0;
+    static int MANUFACTURER;
     // The fitted screen rectangle. The values at load (960 x 640) are the
     // reference proportion the fitting reads before it overwrites them.
-    static inline int STAGE_WIDTH = 960;
-    static inline int STAGE_HEIGTH = 640;
+    static int STAGE_WIDTH;
+    static int STAGE_HEIGTH;
     // 4 selects the 640 x 1136 design frame, 3 the 640 x 960 one.
-    static inline double STAGE_ASPECT_RATIO = std::numeric_limits<double>::quiet_NaN();
+    static double STAGE_ASPECT_RATIO;
 
-    // Back to the values at load, for a fresh start of the system (tests).
-    static void resetToLoadValues() {
-        MANUFACTURER = 0;
-        STAGE_WIDTH = 960;
-        STAGE_HEIGTH = 640;
-        STAGE_ASPECT_RATIO = std::numeric_limits<double>::quiet_NaN();
-    }
+    // Back to the values at load; every reset of the loop (a fresh start of
+    // the system) does it.
+    static void resetToLoadValues();
 };
 
 }  // namespace marbek

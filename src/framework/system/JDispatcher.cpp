@@ -1,8 +1,16 @@
 #include "framework/system/JDispatcher.h"
 
 #include "framework/system/JEvent.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+
+// A fresh start of the system has a new bus, without listeners.
+const rt::ResetStatic resetsBus{&JDispatcher::reset};
+
+}  // namespace
 
 class JMarbekClass {};
 

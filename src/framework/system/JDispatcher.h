@@ -27,7 +27,7 @@ public:
 
     static std::shared_ptr<JDispatcher> getInstance();
     // Drops the bus and every listener on it; the next getInstance() makes a
-    // new one (a fresh start; see FrameworkReset.h).
+    // new one (a fresh start; every reset of the loop does it).
     static void reset() { _instance = nullptr; }
 
     // Listeners are called with the JEvent as their one argument and are held

@@ -1,13 +1,19 @@
 #include "framework/system/JDocument.h"
 
-#include "framework/system/FrameworkReset.h"
 #include "framework/system/JSystemManager.h"
 #include "rt/display/Stage.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
 
+namespace {
+
+// A fresh start of the system has no trace console.
+const rt::ResetStatic resetsTrace{&JDocument::resetTrace};
+
+}  // namespace
+
 std::shared_ptr<JDocument> JDocument::create() {
-    registerFrameworkReset();
     auto doc = std::make_shared<JDocument>();
     if (doc->stage()) doc->init(rt::Value::null());
     else doc->addEventListener(rt::Event::ADDED_TO_STAGE, rt::method(doc, &JDocument::init));
@@ -76,6 +82,7 @@ void JDocument::resetTrace() {
     }
     sprite = nullptr;
     _traceText = nullptr;
+    showText = false;
 }
 
 }  // namespace marbek

@@ -23,11 +23,6 @@
 
 namespace marbek {
 
-// A key class of the save store's own, like the system manager's and the bus's;
-// the store is a registry controller rather than a keyed singleton, so nothing
-// makes one.
-class JInwardClass {};
-
 namespace {
 
 // The save is an anonymous object; anything else (null, a number, an array, a

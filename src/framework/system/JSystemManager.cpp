@@ -15,8 +15,16 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
 #include "rt/system/Multitouch.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+
+// A fresh start of the system forgets the manager and its container.
+const rt::ResetStatic resetsSystemManager{&JSystemManager::reset};
+
+}  // namespace
 
 class JMarbekManager {};
 

@@ -34,7 +34,7 @@ public:
 
     // The single instance; null until initGame.
     static inline std::shared_ptr<JSystemManager> systemManager;
-    // Forgets the instance and its container (a fresh start; see FrameworkReset.h).
+    // Forgets the instance and its container (a fresh start; every reset of the loop does it).
     static void reset() {
         systemManager = nullptr;
         _ctn = nullptr;

@@ -1,7 +1,7 @@
 #include "framework/utils/HTTP.h"
 
 #include "rt/core/Errors.h"
-#include "rt/system/Loop.h"
+#include "rt/system/ResetStatic.h"
 #include "rt/io/URLVariables.h"
 #include "rt/system/HTTPStatusEvent.h"
 #include "rt/system/IOErrorEvent.h"
@@ -79,8 +79,8 @@ void HTTP::removeEvent() {
 
 std::unordered_set<std::shared_ptr<HTTP>>& HTTP::running() {
     static std::unordered_set<std::shared_ptr<HTTP>> requests;
-    static const bool resetHooked = (rt::Loop::instance().addResetHandler([] { requests.clear(); }), true);
-    (void)resetHooked;
+    // A fresh start of the system forgets the requests under way.
+    static const rt::ResetStatic resetsRequests{[] { requests.clear(); }};
     return requests;
 }
 

@@ -6,20 +6,21 @@
 #include "rt/core/Errors.h"
 #include "rt/core/Event.h"
 #include "rt/display/MovieClip.h"
-#include "rt/system/Loop.h"
+#include "rt/system/ResetStatic.h"
 #include "tween/ExtendedTween.h"
 
 namespace marbek {
 
 namespace {
 
-// The effects now running; a test's reset of the loop forgets them.
+// The effects now running.
 std::unordered_set<std::shared_ptr<JEffectControl>>& running() {
     static std::unordered_set<std::shared_ptr<JEffectControl>> set;
-    static const bool resets = (rt::Loop::instance().addResetHandler([] { set.clear(); }), true);
-    (void)resets;
     return set;
 }
+
+// A fresh start of the system forgets the effects that were running.
+const rt::ResetStatic resetsRunning{[] { running().clear(); }};
 
 }  // namespace
 

@@ -11,8 +11,9 @@ class JPlayerDatas {
 public:
     JPlayerDatas() = delete;  // a static record
 
-    // The model's position on the role layer; null until the main screen sets it.
-    static inline std::shared_ptr<rt::Point> rolePoint;
+    // The model's position on the role layer; null until the main screen sets
+    // it, and again after every reset of the loop (JPlayerDatas.cpp).
+    static std::shared_ptr<rt::Point> rolePoint;
 };
 
 }  // namespace marbek

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "Loop.h"
+#include "ResetStatic.h"
 #include "rt/core/Value.h"
 
 namespace rt {
@@ -10,13 +10,12 @@ namespace rt {
 namespace {
 
 DeviceProfile& current() {
-    static DeviceProfile profile = [] {
-        // Tests start from the default device again.
-        Loop::instance().addResetHandler([] { setCurrentDevice(DeviceProfile::named("ios")); });
-        return DeviceProfile::named("ios");
-    }();
+    static DeviceProfile profile = DeviceProfile::named("ios");
     return profile;
 }
+
+// Tests start from the default device again.
+const ResetStatic resetsDevice{[] { setCurrentDevice(DeviceProfile::named("ios")); }};
 
 bool takeOption(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value) {
     const std::string& a = args[i];

@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "Loop.h"
+#include "ResetStatic.h"
 
 namespace rt {
 
@@ -16,12 +16,12 @@ std::mt19937_64& engine() {
 }
 
 RandomSource& source() {
-    static RandomSource s = [] {
-        Loop::instance().addResetHandler([] { source() = {}; });
-        return RandomSource{};
-    }();
+    static RandomSource s;
     return s;
 }
+
+// A test's scripted source ends with the test.
+const ResetStatic resetsSource{[] { source() = {}; }};
 
 double defaultRandom() {
     // 53 random bits: uniform in [0, 1).

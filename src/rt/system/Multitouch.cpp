@@ -1,19 +1,18 @@
 #include "Multitouch.h"
 
 #include "Device.h"
-#include "Loop.h"
+#include "ResetStatic.h"
 #include "rt/core/Errors.h"
 
 namespace rt {
 
 namespace {
 std::string& mode() {
-    static std::string m = [] {
-        Loop::instance().addResetHandler([] { mode() = MultitouchInputMode::GESTURE; });
-        return std::string(MultitouchInputMode::GESTURE);
-    }();
+    static std::string m = MultitouchInputMode::GESTURE;
     return m;
 }
+
+const ResetStatic resetsMode{[] { mode() = MultitouchInputMode::GESTURE; }};
 }  // namespace
 
 std::string Multitouch::inputMode() { return mode(); }

@@ -3,18 +3,18 @@
 #include "InvokeEvent.h"
 #include "KeyboardEvent.h"
 #include "Loop.h"
+#include "ResetStatic.h"
 
 namespace rt {
 
 namespace {
 std::shared_ptr<NativeApplication>& slot() {
-    static std::shared_ptr<NativeApplication> app = [] {
-        // A reset gives tests a fresh application object without listeners.
-        Loop::instance().addResetHandler([] { slot() = std::make_shared<NativeApplication>(); });
-        return std::make_shared<NativeApplication>();
-    }();
+    static std::shared_ptr<NativeApplication> app = std::make_shared<NativeApplication>();
     return app;
 }
+
+// A reset gives tests a fresh application object without listeners.
+const ResetStatic resetsApplication{[] { slot() = std::make_shared<NativeApplication>(); }};
 }  // namespace
 
 std::shared_ptr<NativeApplication> NativeApplication::nativeApplication() { return slot(); }

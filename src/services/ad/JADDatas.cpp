@@ -6,8 +6,16 @@
 #include "framework/data/JURLDatas.h"
 #include "framework/utils/SecretText.h"
 #include "rt/system/Capabilities.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+
+// A fresh start of the system has no ad configuration until the list arrives again.
+const rt::ResetStatic resetsConfiguration{&JADDatas::clear};
+
+}  // namespace
 
 namespace {
 

@@ -2,15 +2,9 @@
 
 #include "framework/system/JControlManager.h"
 #include "framework/system/JEvent.h"
-#include "rt/core/Errors.h"
 #include "services/ad/JAdControl.h"
 
 namespace marbek {
-
-void JAbsAdControl::showBanner() { throw rt::Error("子类未重写"); }
-void JAbsAdControl::showInterstitial() { throw rt::Error("子类未重写"); }
-void JAbsAdControl::cacheInterstitial() { throw rt::Error("子类未重写"); }
-bool JAbsAdControl::isInterstitialLoaded() { throw rt::Error("子类未重写"); }
 
 void JAbsAdControl::reportLoaded(bool announce) {
     if (announce) dispatcherJEvent(JEvent::AD_INTERSTITIAL_LOADED);

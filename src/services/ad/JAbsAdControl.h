@@ -11,11 +11,11 @@ class JAbsAdControl : public JAbsControl {
     MARBEK_CLASS("com.vornis.marbek.ctrl.ad", JAbsAdControl)
 
 public:
-    // The four operations every adapter overrides; the base throws "子类未重写".
-    virtual void showBanner();
-    virtual void showInterstitial();
-    virtual void cacheInterstitial();
-    virtual bool isInterstitialLoaded();
+    // The four operations every adapter gives its own network's answer to.
+    virtual void showBanner() = 0;
+    virtual void showInterstitial() = 0;
+    virtual void cacheInterstitial() = 0;
+    virtual bool isInterstitialLoaded() = 0;
 
     bool disablement() const { return _disablement; }
     void indecencyMode(bool value) { _indecencyMode = value; }

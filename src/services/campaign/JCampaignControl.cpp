@@ -21,11 +21,25 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/TouchEvent.h"
 #include "rt/io/NavigateToURL.h"
+#include "rt/system/ResetStatic.h"
 #include "services/ServiceSettings.h"
 #include "services/ad/JADDatas.h"
 #include "services/analytics/JStatisticsControl.h"
 
 namespace marbek {
+
+JCampaignControl::AdWallOpener JCampaignControl::openAdWall;
+std::function<std::shared_ptr<rt::Bitmap>()> JCampaignControl::closeButtonPicture;
+
+namespace {
+
+// A fresh start of the system has the game's hooks uninstalled, until the game installs them again.
+const rt::ResetStatic resetsHooks{[] {
+    JCampaignControl::openAdWall = nullptr;
+    JCampaignControl::closeButtonPicture = nullptr;
+}};
+
+}  // namespace
 
 std::shared_ptr<JCampaignControl> JControlManager::CampaignControl() { return getObject<JCampaignControl>(); }
 

@@ -34,11 +34,11 @@ public:
     // game installs it (its wall reads MAX_ADS, getADById and BTN_CLOSE).
     using AdWallOpener = std::function<void(const std::shared_ptr<JDataManager>&, const std::shared_ptr<JViewManager>&,
                                             const std::shared_ptr<JControlManager>&)>;
-    static inline AdWallOpener openAdWall;
+    static AdWallOpener openAdWall;
 
     // Makes a new bitmap of the close-button picture; installed by the game,
     // which carries the picture. Without it BTN_CLOSE() draws a plain one.
-    static inline std::function<std::shared_ptr<rt::Bitmap>()> closeButtonPicture;
+    static std::function<std::shared_ptr<rt::Bitmap>()> closeButtonPicture;
     // A fresh close-button bitmap: the banner's and the ad wall's full view's.
     static std::shared_ptr<rt::Bitmap> BTN_CLOSE();
     // The close button of the banner and of the ad wall's full view: a

@@ -1,6 +1,5 @@
 #include "services/campaign/JMoreGameDatas.h"
 
-#include <any>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -10,15 +9,19 @@
 #include "rt/core/Trace.h"
 #include "rt/io/NavigateToURL.h"
 #include "rt/io/Xml.h"
-#include "rt/system/Loop.h"
+#include "rt/system/ResetStatic.h"
 #include "services/ServiceSettings.h"
 
 namespace marbek {
 
+namespace {
+
+// A fresh start of the system starts from the built-in links again.
+const rt::ResetStatic resetsLinks{&JMoreGameDatas::clear};
+
+}  // namespace
+
 void JMoreGameDatas::useBuiltIn() {
-    // A fresh run of the loop (tests) starts from the built-in links again.
-    static const bool resetHooked = (rt::Loop::instance().addResetHandler([] { clear(); }), true);
-    (void)resetHooked;
     if (_builtIn) return;
     _builtIn = true;
     _URL_ANDROID = ServiceSettings::MOREGAME_URL_ANDROID;
@@ -27,18 +30,16 @@ void JMoreGameDatas::useBuiltIn() {
 }
 
 void JMoreGameDatas::clear() {
-    _datas = false;
+    _datas.clear();
     _builtIn = false;
     useBuiltIn();
 }
 
 namespace {
 
-// The first record's links, as the list gives them; nothing when it has no record.
-struct Links {
-    std::string android, ios, pc;
-};
+using Links = JMoreGameDatas::Links;
 
+// The first record's links; nothing when the list has no record.
 std::shared_ptr<const Links> firstRecord(const std::shared_ptr<rt::XML>& list) {
     const auto records = list ? list->elements() : std::vector<std::shared_ptr<rt::XML>>();
     if (records.empty()) return nullptr;
@@ -49,24 +50,19 @@ std::shared_ptr<const Links> firstRecord(const std::shared_ptr<rt::XML>& list) {
 
 // A hostile list may hold thousands of records: they are walked, and the
 // tree freed, where the list is parsed rather than on a frame.
-const bool readAhead = (JEmbedClassPbjData::readAheadWith(
-                            JEmbedClassPbjData::TYPE_MOREGAME,
-                            [](const std::shared_ptr<rt::XML>& list) { return std::any(firstRecord(list)); }),
-                        true);
+const bool readAhead =
+    readTableAhead<std::shared_ptr<const Links>>(JEmbedClassPbjData::TYPE_MOREGAME, &firstRecord);
 
 }  // namespace
 
 void JMoreGameDatas::initData() {
     (void)readAhead;
     useBuiltIn();
-    if (_datas) return;
-    _datas = true;
+    if (_datas.built()) return;
     std::shared_ptr<const Links> record;
     try {
-        if (std::any ahead = JEmbedClassPbjData::takeTable(JEmbedClassPbjData::TYPE_MOREGAME); ahead.has_value())
-            record = std::any_cast<std::shared_ptr<const Links>>(ahead);
-        else
-            record = firstRecord(JEmbedClassPbjData::getEmbedData(JEmbedClassPbjData::TYPE_MOREGAME));
+        record = _datas.build(
+            [] { return takeOrRead<std::shared_ptr<const Links>>(JEmbedClassPbjData::TYPE_MOREGAME, &firstRecord); });
     } catch (const std::exception& e) {
         rt::logError(std::string("More-games list cannot be read, the built-in links stay: ") + e.what());
         return;
@@ -98,7 +94,7 @@ std::string JMoreGameDatas::linkFor(int manufacturer) {
 void JMoreGameDatas::moreGame() {
     // The game flow stores the list's text when it arrives; read it here if
     // nobody has yet, so the buttons open the remote links either way.
-    if (!_datas && JEmbedClassPbjData::stored(JEmbedClassPbjData::keyOf(JEmbedClassPbjData::TYPE_MOREGAME))) initData();
+    if (!_datas.built() && JEmbedClassPbjData::stored(JEmbedClassPbjData::keyOf(JEmbedClassPbjData::TYPE_MOREGAME))) initData();
     const std::string link = linkFor(JConfig::MANUFACTURER);
     if (link.empty()) return;
     rt::navigateToURL(rt::URLRequest(link), JConfig::MANUFACTURER == JConfig::MANUFACTURER_WINDOWS ? "_blank" : "");

@@ -7,8 +7,10 @@
 // link: an empty or odd entry in the list keeps the built-in link rather
 // than leaving a button that opens nothing. A list that cannot be read keeps
 // all three, with a message on standard error.
+#include <memory>
 #include <string>
 
+#include "framework/data/KeyedTable.h"
 #include "rt/core/Value.h"
 
 namespace marbek {
@@ -31,8 +33,14 @@ public:
     // Back to the built-in links (a fresh start of the system; tests).
     static void clear();
 
+    // The first record's links, as the list gives them.
+    struct Links {
+        std::string android, ios, pc;
+    };
+
 private:
-    static inline bool _datas = false;
+    // The list's first record, read once (null when the list has none).
+    static inline KeyedTable<std::shared_ptr<const Links>> _datas;
     static inline std::string _URL_ANDROID;
     static inline std::string _URL_IOS;
     static inline std::string _URL_PC;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "game/ui/base/JAbsUIControl.h"
-#include "game/ui/task/DragScroll.h"
+#include "game/ui/base/DragScroll.h"
 #include "rt/core/Event.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"

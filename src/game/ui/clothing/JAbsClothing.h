@@ -12,7 +12,7 @@
 
 #include "framework/system/IUpdateFrame.h"
 #include "framework/system/JAbsControl.h"
-#include "game/ui/task/DragScroll.h"
+#include "game/ui/base/DragScroll.h"
 #include "rt/core/Event.h"
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"

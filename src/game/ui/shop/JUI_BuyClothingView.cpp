@@ -2,8 +2,18 @@
 
 #include "framework/system/JControlManager.h"
 #include "game/item/JBagControl.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+bool JUI_BuyClothingView::isShow = false;
+
+namespace {
+
+// A fresh start of the system has no dialog open.
+const rt::ResetStatic resetsShown{[] { JUI_BuyClothingView::isShow = false; }};
+
+}  // namespace
 
 void JUI_BuyClothingView::initBuyClothingView(int t_id) {
     isShow = true;

@@ -19,7 +19,7 @@ class JUI_BuyClothingView : public JAbsUIControl {
 public:
     // True from initBuyClothingView until deleteMe of a dialog of this kind;
     // the shop turns no page while it is set.
-    static inline bool isShow = false;
+    static bool isShow;
 
     void deleteMe() override;
     void initBuyClothingView(int t_id);

@@ -9,10 +9,20 @@
 #include "rt/display/BitmapData.h"
 #include "rt/display/TextField.h"
 #include "rt/system/ClassRegistry.h"
+#include "rt/system/ResetStatic.h"
 #include "tween/ExtendedTween.h"
 #include "tween/Tween.h"
 
 namespace marbek {
+
+bool JUI_DescribeView::isShow = false;
+
+namespace {
+
+// A fresh start of the system has no card open.
+const rt::ResetStatic resetsShown{[] { JUI_DescribeView::isShow = false; }};
+
+}  // namespace
 
 void JUI_DescribeView::initDiscribeView(int t_id) {
     isShow = true;

@@ -2,8 +2,8 @@
 // The card of an item the player owns (symbol "ItemDescribeView"): its icon
 // and its description, faded in. Any release on the card closes it.
 //
-// Opening: make_shared, init(_data, _view, _crtl), initUI("ItemDescribeView"),
-// initDiscribeView(id).
+// Opened by the shop for an owned item:
+// openScreen<JUI_DescribeView>(_data, _view, _crtl, "ItemDescribeView")->initDiscribeView(id).
 #include "game/ui/base/JAbsUIControl.h"
 
 namespace marbek {
@@ -16,7 +16,7 @@ public:
 
     // True from initDiscribeView until deleteMe of a dialog of this kind; the
     // shop turns no page while it is set.
-    static inline bool isShow = false;
+    static bool isShow;
 
     void deleteMe() override;
     void initDiscribeView(int t_id);

@@ -17,11 +17,9 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
-#include "rt/display/MouseEvent.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/SimpleButton.h"
 #include "rt/display/TextField.h"
-#include "rt/display/TouchEvent.h"
 #include "rt/system/ClassRegistry.h"
 #include "tween/ExtendedTween.h"
 #include "tween/easing/Back.h"
@@ -48,11 +46,6 @@ void setText(const std::shared_ptr<rt::DisplayObjectContainer>& parent, const ch
 
 JUI_Shop::JUI_Shop(rt::FunctionPtr t_showFun) : _showFun(std::move(t_showFun)) {}
 
-std::pair<const char*, const char*> JUI_Shop::stageEvents() const {
-    auto system = _crtl->SystemContorl();
-    return {system->pressEvent(), system->releaseEvent()};
-}
-
 void JUI_Shop::initUI(const std::string& t_name) {
     JAbsUIControl::initUI(t_name);
     _itemPoint.clear();
@@ -78,14 +71,8 @@ void JUI_Shop::initUI(const std::string& t_name) {
         else button->setX(button->x() + ShopPages::SLIDE);
     }
 
-    auto stage = _model->stage();
-    if (!stage) stage = rt::Stage::current();
-    if (stage) {
-        const auto [begin, end] = stageEvents();
-        stage->addEventListener(begin, RT_METHOD(JUI_Shop, outTouchBeginEvent));
-        stage->addEventListener(end, RT_METHOD(JUI_Shop, outTouchEndEvent));
-        _stage = stage;
-    }
+    _stage = barpaging::listenForSwipes(*_model, _crtl->SystemContorl()->usesTouch(),
+                                        RT_METHOD(JUI_Shop, outTouchBeginEvent), RT_METHOD(JUI_Shop, outTouchEndEvent));
 
     showMoney();
     shopMoveIn(-1);
@@ -139,11 +126,11 @@ void JUI_Shop::outTouchBeginEvent(rt::Event&) {
 void JUI_Shop::outTouchEndEvent(rt::Event&) {
     if (!_isShowItem || !_slide || !_model) return;
     if (JUI_DescribeView::isShow || JUI_BuyClothingView::isShow || _slideOverDialog) return;
-    const double dx = _model->mouseX() - _slide->x;
-    if (!ShopPages::turnsPage(dx)) return;
+    const int step = barpaging::swipeStep(_slide->x, _model->mouseX());
+    if (step == 0) return;
     std::weak_ptr<JUI_Shop> weak = std::static_pointer_cast<JUI_Shop>(shared_from_this());
     std::vector<rt::DisplayObjectPtr> cells(_itemList.begin(), _itemList.end());
-    if (rt::toInt32(dx) < 0) {
+    if (step > 0) {
         // Finger moved left: this page leaves to the left, the next comes in from the right.
         initMove(ShopMoveSequence::OUT_TO_LEFT, std::move(cells), rt::fn([weak] {
                      if (auto self = weak.lock()) self->showItemPage(self->_pageIndex + 1);
@@ -297,7 +284,7 @@ void JUI_Shop::showItemPage(int t_page) {
     setText(_model, "pageText", ShopPages::pageText(_pageIndex, recordCount()));
 }
 
-void JUI_Shop::leave(const std::shared_ptr<rt::Sprite>& cell) { _itemRemoveList.push_back(Leaving{cell, 0, 0}); }
+void JUI_Shop::leave(const std::shared_ptr<rt::Sprite>& cell) { _itemRemoveList.push_back({cell, 0, 0}); }
 
 void JUI_Shop::createItem(int t_fr) {
     _model->setMouseEnabled(true);
@@ -307,7 +294,7 @@ void JUI_Shop::createItem(int t_fr) {
         _itemList.pop_back();
     }
     const int n = recordCount();
-    _pageIndex = ShopPages::wrapPage(_pageIndex, ShopPages::pageCount(n));
+    _pageIndex = barpaging::wrapPage(_pageIndex, ShopPages::pageCount(n));
 
     auto load = _crtl->LoadControl();
     auto bag = _crtl->BagControl();
@@ -354,20 +341,7 @@ void JUI_Shop::createItem(int t_fr) {
     initMoveLater(t_fr == 1 ? ShopMoveSequence::IN_FROM_RIGHT : ShopMoveSequence::IN_FROM_LEFT, std::move(page));
 }
 
-void JUI_Shop::removeItemList() {
-    for (size_t i = _itemRemoveList.size(); i-- > 0;) {
-        Leaving& entry = _itemRemoveList[i];
-        auto cell = entry.cell;
-        if (cell->x() == entry.x && cell->y() == entry.y) {
-            // Still since the frame before: its leaving tween has ended.
-            _itemRemoveList.erase(_itemRemoveList.begin() + static_cast<long>(i));
-            if (auto parent = cell->parent()) parent->removeChild(cell);
-        } else {
-            entry.x = cell->x();
-            entry.y = cell->y();
-        }
-    }
-}
+void JUI_Shop::removeItemList() { barpaging::clearSettled(_itemRemoveList); }
 
 void JUI_Shop::dispose() {
     if (!_model) return;
@@ -380,13 +354,8 @@ void JUI_Shop::dispose() {
 void JUI_Shop::deleteMe() {
     if (isDeleted()) return;
     auto self = shared_from_this();
-    if (auto stage = _stage.lock()) {
-        // Both pairs: whichever the platform chose was added.
-        for (const char* type : {rt::TouchEvent::TOUCH_BEGIN, rt::MouseEvent::MOUSE_DOWN})
-            stage->removeEventListener(type, RT_METHOD(JUI_Shop, outTouchBeginEvent));
-        for (const char* type : {rt::TouchEvent::TOUCH_END, rt::MouseEvent::MOUSE_UP})
-            stage->removeEventListener(type, RT_METHOD(JUI_Shop, outTouchEndEvent));
-    }
+    barpaging::stopListeningForSwipes(_stage, RT_METHOD(JUI_Shop, outTouchBeginEvent),
+                                      RT_METHOD(JUI_Shop, outTouchEndEvent));
     _stage.reset();
     auto closed = std::move(_showFun);
     _showFun = nullptr;

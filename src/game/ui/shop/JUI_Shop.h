@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/base/BarPaging.h"
 #include "game/ui/base/JAbsUIControl.h"
 #include "game/ui/shop/ShopMoveSequence.h"
 #include "rt/core/Function.h"
@@ -67,12 +68,6 @@ protected:
     void touchEventUp(rt::Event& evt) override;
 
 private:
-    // A cell on its way off the display list, with where it stood last frame.
-    struct Leaving {
-        std::shared_ptr<rt::DisplayObject> cell;
-        double x = 0, y = 0;
-    };
-
     void showMoney();
     void outTouchBeginEvent(rt::Event& evt);
     void outTouchEndEvent(rt::Event& evt);
@@ -97,14 +92,12 @@ private:
     void initMoveLater(int t_type, std::vector<rt::DisplayObjectPtr> t_list);
     void leave(const std::shared_ptr<rt::Sprite>& cell);
     int recordCount() const;
-    // The stage events the shop listens to: touch on the mobile platforms, the mouse elsewhere.
-    std::pair<const char*, const char*> stageEvents() const;
 
     int _shopType = 0;
     int _pageIndex = 0;
     std::vector<std::shared_ptr<rt::Sprite>> _itemList;
     std::shared_ptr<rt::Array> _itemAllList;
-    std::vector<Leaving> _itemRemoveList;
+    std::vector<barpaging::LeavingBar> _itemRemoveList;
     std::vector<rt::PointData> _itemPoint;
     rt::FunctionPtr _showFun;
     bool _isShowItem = false;

@@ -19,13 +19,6 @@ int ShopPages::pageCount(int records) {
     return records / PAGE_SIZE + (records % PAGE_SIZE != 0 ? 1 : 0);
 }
 
-int ShopPages::wrapPage(int page, int pages) {
-    if (pages <= 0) return 0;
-    if (page >= pages) return 0;
-    if (page < 0) return pages - 1;
-    return page;
-}
-
 int ShopPages::cellsOnPage(int page, int records) {
     if (page < 0) return 0;
     return std::clamp(records - page * PAGE_SIZE, 0, PAGE_SIZE);
@@ -36,7 +29,5 @@ std::string ShopPages::pageText(int page, int records) {
 }
 
 bool ShopPages::isDrag(double dx) { return std::abs(rt::toInt32(dx)) > DRAG_LIMIT; }
-
-bool ShopPages::turnsPage(double dx) { return std::abs(rt::toInt32(dx)) >= DRAG_LIMIT; }
 
 }  // namespace marbek

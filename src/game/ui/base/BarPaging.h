@@ -1,8 +1,11 @@
 #pragma once
-// What the task list and the achievement list share: pages of up to five
-// bars in a masked holder, turned by a horizontal swipe of 20 pixels or more,
-// the old bars sliding out 540 pixels while the new ones slide in, and the
-// old bars taken off the display list once they have come to rest.
+// Paging by swipes, for every screen that turns pages: a horizontal swipe of
+// 20 pixels or more anywhere on the stage turns the page, wrapping both ways,
+// and what leaves the page is taken off the display list once it has come to
+// rest. The task list and the achievement list (PagedBarList) also share their
+// page's look: up to five bars in a masked holder, the old bars sliding out
+// 540 pixels while the new ones slide in. The shop pages its own grid of
+// cells with the same swipes, wrap and clearing.
 #include <memory>
 #include <vector>
 
@@ -22,18 +25,18 @@ inline constexpr double SLIDE_DISTANCE = 540;
 inline constexpr double SLIDE_SECONDS = 0.5;
 inline constexpr int SWIPE_MIN = 20;
 
-// The page shown for a wanted index, wrapping both ways: below 0 gives the
-// last page, past the last gives page 0. With itemCount a multiple of the
-// page size the last page is an empty one.
-int wrapPage(int t_pageIndex, int itemCount);
-// The index of the last page for itemCount items.
+// The page shown for a wanted index out of `pages`, wrapping both ways: below
+// 0 gives the last page, past the last gives page 0 (and no pages gives 0).
+int wrapPage(int t_pageIndex, int pages);
+// The index of the last page of bars for itemCount items. With itemCount a
+// multiple of the page size the last page is an empty one.
 int lastPage(int itemCount);
 
 // Slides every object 540 pixels left (t_type 1) or right (t_type 2) along a
 // path through its destination, over half a second.
 void slide(int t_type, const std::vector<std::shared_ptr<rt::DisplayObject>>& t_arr);
 
-// One bar on its way off the page: where it stood at the last frame.
+// One bar (or cell) on its way off the page: where it stood at the last frame.
 struct LeavingBar {
     std::shared_ptr<rt::DisplayObject> bar;
     double x = -1;

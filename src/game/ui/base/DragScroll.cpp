@@ -1,4 +1,4 @@
-#include "game/ui/task/DragScroll.h"
+#include "game/ui/base/DragScroll.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "game/ui/task/BarPaging.h"
+#include "game/ui/base/BarPaging.h"
 
 #include <cstdlib>
 
@@ -12,10 +12,9 @@ namespace marbek::barpaging {
 
 int lastPage(int itemCount) { return itemCount / PAGE_SIZE; }
 
-int wrapPage(int t_pageIndex, int itemCount) {
-    const int last = lastPage(itemCount);
-    if (t_pageIndex < 0) return last;
-    if (t_pageIndex > last) return 0;
+int wrapPage(int t_pageIndex, int pages) {
+    if (pages <= 0 || t_pageIndex >= pages) return 0;
+    if (t_pageIndex < 0) return pages - 1;
     return t_pageIndex;
 }
 

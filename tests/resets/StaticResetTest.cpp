@@ -1,0 +1,150 @@
+// A reset of the loop (rt::ResetStatic) puts every static of the program back
+// to its value at load: each row changes one static as a run would, and the
+// reset must undo it without any help from the test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bridges/common/BridgeSlot.h"
+#include "framework/data/JCampaignDatas.h"
+#include "framework/data/JClothingDatas.h"
+#include "framework/data/JEmbedClassPbjData.h"
+#include "framework/data/JGameConfig.h"
+#include "framework/data/JTaskDatas.h"
+#include "framework/system/JConfig.h"
+#include "framework/system/JDispatcher.h"
+#include "framework/system/JDocument.h"
+#include "game/achievement/JAchievementDatas.h"
+#include "game/player/JPlayerDatas.h"
+#include "game/ui/shop/JUI_BuyClothingView.h"
+#include "game/ui/shop/JUI_DescribeView.h"
+#include "rt/io/Xml.h"
+#include "rt/system/Device.h"
+#include "rt/system/Loop.h"
+#include "rt/system/Math.h"
+#include "rt/system/Multitouch.h"
+#include "rt/system/NativeApplication.h"
+#include "services/ServiceSettings.h"
+#include "services/ad/JADDatas.h"
+#include "services/campaign/JCampaignControl.h"
+#include "services/campaign/JMoreGameDatas.h"
+#include "tween/Tween.h"
+
+namespace marbek {
+namespace {
+
+void store(const char* type, const std::string& xml) {
+    JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf(type), xml);
+}
+
+// A slot of the kind a bridge keeps its instance in.
+struct SlotOwner {};
+
+struct Row {
+    const char* name;
+    std::function<void()> change;    // what a run leaves behind
+    std::function<bool()> atDefault;  // the value at load
+};
+
+TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
+    std::weak_ptr<JDispatcher> busBefore;
+    std::weak_ptr<rt::NativeApplication> appBefore;
+    const Row rows[] = {
+        {"JUI_BuyClothingView::isShow", [] { JUI_BuyClothingView::isShow = true; },
+         [] { return !JUI_BuyClothingView::isShow; }},
+        {"JUI_DescribeView::isShow", [] { JUI_DescribeView::isShow = true; }, [] { return !JUI_DescribeView::isShow; }},
+        {"JCampaignControl::openAdWall", [] { JCampaignControl::openAdWall = [](auto&&...) {}; },
+         [] { return !JCampaignControl::openAdWall; }},
+        {"JCampaignControl::closeButtonPicture", [] { JCampaignControl::closeButtonPicture = [] { return nullptr; }; },
+         [] { return !JCampaignControl::closeButtonPicture; }},
+        {"JPlayerDatas::rolePoint", [] { JPlayerDatas::rolePoint = rt::Point::make(320, 120); },
+         [] { return JPlayerDatas::rolePoint == nullptr; }},
+        {"JConfig",
+         [] {
+             JConfig::MANUFACTURER = JConfig::MANUFACTURER_ANDROID;
+             JConfig::STAGE_WIDTH = 640;
+             JConfig::STAGE_HEIGTH = 1136;
+             JConfig::STAGE_ASPECT_RATIO = 4;
+         },
+         [] {
+             return JConfig::MANUFACTURER == 0 && JConfig::STAGE_WIDTH == 960 && JConfig::STAGE_HEIGTH == 640 &&
+                    JConfig::STAGE_ASPECT_RATIO != JConfig::STAGE_ASPECT_RATIO;
+         }},
+        {"JDocument::showText", [] { JDocument::showText = true; }, [] { return !JDocument::showText; }},
+        {"JDispatcher", [&] { busBefore = JDispatcher::getInstance(); },
+         [&] { return busBefore.expired(); }},
+        {"JEmbedClassPbjData", [] { store("TASK", "<tasks/>"); },
+         [] { return !JEmbedClassPbjData::stored(JEmbedClassPbjData::keyOf("TASK")); }},
+        {"JGameConfig",
+         [] {
+             store("GAMECONFIG", "<data><r><gameid>1006</gameid></r></data>");
+             JGameConfig::initData();
+         },
+         [] { return JGameConfig::GAME_ID() == 0; }},
+        {"JTaskDatas",
+         [] {
+             store("TASK", "<tasks><t><id>1</id></t><t><id>2</id></t></tasks>");
+             JTaskDatas::getTaskById(1);
+         },
+         [] { return JTaskDatas::TASK_MAX_NUM == 0; }},
+        {"JAchievementDatas",
+         [] {
+             store("ACHIEVEMENT", "<as><a><id>1</id></a></as>");
+             JAchievementDatas::getAchievementById(1);
+         },
+         [] { return JAchievementDatas::ACHIEVEMENT_MAX_NUM == 0; }},
+        {"JCampaignDatas",
+         [] {
+             store("CAMPAIGN", "<cs><c><id>0</id></c><c><id>1</id></c></cs>");
+             JCampaignDatas::getCampaignById(0);
+         },
+         [] { return JCampaignDatas::CAMPAIGN_MAX_NUM == -1; }},
+        {"JMoreGameDatas",
+         [] {
+             store("MOREGAME", "<ms><m><ios>https://elsewhere.test/ios</ios></m></ms>");
+             JMoreGameDatas::initData();
+         },
+         [] { return JMoreGameDatas::linkFor(JConfig::MANUFACTURER_IOS) == ServiceSettings::MOREGAME_URL_IOS; }},
+        {"JADDatas", [] { JADDatas::initData(rt::XML::parse("<c><r><platform>ios</platform></r></c>")); },
+         [] { return !JADDatas::loaded(); }},
+        {"bridge slot", [] { bridgeSlot<int, SlotOwner>() = std::make_shared<int>(7); },
+         [] { return bridgeSlot<int, SlotOwner>() == nullptr; }},
+        {"device", [] { rt::setCurrentDevice(rt::DeviceProfile::named("android")); },
+         [] { return rt::currentDevice().name == "ios"; }},
+        {"Multitouch", [] { rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT); },
+         [] { return rt::Multitouch::inputMode() == rt::MultitouchInputMode::GESTURE; }},
+        {"random source", [] { rt::setRandomSource(rt::scriptedRandom({0.5, 0.5, 0.5})); },
+         [] { return rt::Math::random() != 0.5 || rt::Math::random() != 0.5 || rt::Math::random() != 0.5; }},
+        {"NativeApplication", [&] { appBefore = rt::NativeApplication::nativeApplication(); },
+         [&] { return rt::NativeApplication::nativeApplication() != appBefore.lock(); }},
+        {"tween engine", [] { tween::Tween::onPluginEvent = [](const std::string&, tween::Tween&) { return true; }; },
+         [] { return tween::Tween::onPluginEvent == nullptr; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rt::Loop::instance().resetForTests();
+        row.change();
+        ASSERT_FALSE(row.atDefault()) << "the change did not take";
+        rt::Loop::instance().resetForTests();
+        EXPECT_TRUE(row.atDefault());
+    }
+}
+
+// A table built before a reset is built again from the texts stored after it,
+// not kept: the reset forgets the records, not only their count.
+TEST(StaticReset, ATableIsReadAgainAfterAReset) {
+    rt::Loop::instance().resetForTests();
+    store("TASK", "<tasks><t><id>1</id><taskName>before</taskName></t></tasks>");
+    ASSERT_TRUE(JTaskDatas::getTaskById(1));
+    rt::Loop::instance().resetForTests();
+    store("TASK", "<tasks><t><id>2</id><taskName>after</taskName></t></tasks>");
+    EXPECT_EQ(JTaskDatas::getTaskById(1), nullptr);
+    ASSERT_TRUE(JTaskDatas::getTaskById(2));
+    EXPECT_EQ(JTaskDatas::getTaskById(2)->get("taskName").toString(), "after");
+    rt::Loop::instance().resetForTests();
+}
+
+}  // namespace
+}  // namespace marbek
