@@ -46,9 +46,12 @@ function(marbek_tests name dir)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     CROSSCOMPILING_EMULATOR "env;TZ=CST-8;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;MARBEK_ASSETS=${MARBEK_ASSET_DIR}")
+  # Each test carries its program's name as a label, so that a build of a
+  # few programs (make tsan) runs just theirs.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS ${name})
 endfunction()
 
 # marbek_bench(NAME SOURCES... LIBS ...): a Google Benchmark program.

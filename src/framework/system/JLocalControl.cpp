@@ -14,6 +14,7 @@
 #include "framework/system/JEvent.h"
 #include "rt/core/Errors.h"
 #include "rt/core/GraphRelease.h"
+#include "rt/core/LoopThread.h"
 #include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
 #include "rt/io/AtomicWriter.h"
@@ -226,6 +227,7 @@ void JLocalControl::write(const std::string& path, const std::shared_ptr<rt::Obj
 }
 
 rt::Value JLocalControl::getData(const std::string& t_id) const {
+    RT_LOOP_ONLY("JLocalControl::getData");
     if (!_so) return rt::Value::null();
     const rt::Value stored = _so->get(t_id);
     if (!stored.toBoolean()) return rt::Value::null();
@@ -251,6 +253,7 @@ rt::Value JLocalControl::soData() const {
 void JLocalControl::pushData(const std::string& t_id, const rt::Value& t_value) { setSoData(t_id, t_value); }
 
 void JLocalControl::setSoData(const std::string& label, const rt::Value& value) {
+    RT_LOOP_ONLY("JLocalControl::setSoData");
     // Only a store whose init failed has no object; writing to it fails the
     // way writing to a null reference does.
     if (!_so) throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);

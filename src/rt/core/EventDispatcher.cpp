@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Guarded.h"
+#include "LoopThread.h"
 
 namespace rt {
 
@@ -121,6 +122,7 @@ void EventDispatcher::deliver(const EventPtr& event, bool capturePhase) {
 }
 
 bool EventDispatcher::dispatchEvent(EventPtr event) {
+    RT_LOOP_ONLY("EventDispatcher::dispatchEvent");
     if (!event) throw TypeError("Parameter event must be non-null.", 2007);
     if (event->dispatched_) event = event->clone();
     event->dispatched_ = true;

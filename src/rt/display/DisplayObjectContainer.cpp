@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PropertyNames.h"
+#include "rt/core/LoopThread.h"
 
 namespace rt {
 
@@ -36,6 +37,7 @@ DisplayObjectPtr DisplayObjectContainer::addChild(const DisplayObjectPtr& child)
 }
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
+    RT_LOOP_ONLY("DisplayObjectContainer::addChildAt");
     if (!child) throw TypeError("Parameter child must be non-null.", 2007);
     if (child.get() == this) throw ArgumentError("An object cannot be added as a child of itself.", 2024);
     for (const DisplayObject* p = parent_; p; p = p->parent_)
@@ -64,6 +66,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObjectPtr& chi
 }
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
+    RT_LOOP_ONLY("DisplayObjectContainer::removeChildAt");
     if (index < 0 || index >= numChildren()) throw RangeError("The supplied index is out of bounds.", 2006);
     DisplayObjectPtr child = children_[index];
     // The events go out while the child is still in place, so listeners see where it was.
@@ -106,6 +109,7 @@ int DisplayObjectContainer::getChildIndex(const DisplayObjectPtr& child) const {
 }
 
 void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int index) {
+    RT_LOOP_ONLY("DisplayObjectContainer::setChildIndex");
     const int from = getChildIndex(child);
     if (index < 0 || index >= numChildren()) throw RangeError("The supplied index is out of bounds.", 2006);
     if (from == index) return;
@@ -118,6 +122,7 @@ void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const Displ
 }
 
 void DisplayObjectContainer::swapChildrenAt(int i, int j) {
+    RT_LOOP_ONLY("DisplayObjectContainer::swapChildrenAt");
     if (i < 0 || i >= numChildren() || j < 0 || j >= numChildren())
         throw RangeError("The supplied index is out of bounds.", 2006);
     std::swap(children_[i], children_[j]);

@@ -6,13 +6,16 @@
 #include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
 #include "rt/system/Loop.h"
+#include "rt/system/Workers.h"
 
 namespace rt {
 
 AtomicWriter& AtomicWriter::instance() {
-    // The writer posts its reports to the loop, so the loop is made first and
-    // outlives it (statics go in reverse order of their making).
+    // The writer posts its reports to the loop and writes on a worker, so
+    // both are made first and outlive it (statics go in reverse order of
+    // their making).
     Loop::instance();
+    Workers::instance().define({kQueue, 1, Workers::AtStop::RunWaiting});
     static AtomicWriter writer;
     return writer;
 }
@@ -31,13 +34,21 @@ void AtomicWriter::reset() {
 }
 
 AtomicWriter::~AtomicWriter() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    work_.notify_all();
-    // What is still queued is written before the thread ends.
-    if (thread_.joinable()) thread_.join();
+    // What is still queued is written before the writer goes.
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return !draining_; });
+}
+
+void AtomicWriter::startDrain(std::unique_lock<std::mutex>& lock) {
+    if (draining_ || order_.empty()) return;
+    draining_ = true;
+    lock.unlock();
+    const bool queued = Workers::instance().run(kQueue, "file writes", [this] {
+        drain();
+        return Workers::Answer();
+    });
+    if (!queued) drain();  // the workers stopped: the program is ending
+    lock.lock();
 }
 
 void AtomicWriter::write(const std::string& path, std::vector<uint8_t> bytes, unsigned mode) {
@@ -48,9 +59,9 @@ void AtomicWriter::write(const std::string& path, std::vector<uint8_t> bytes, un
         failed_.erase(path);
         auto [it, added] = queued_.insert_or_assign(path, Job{std::move(bytes), mode});
         if (added) order_.push_back(path);
-        if (!thread_.joinable()) thread_ = std::thread(&AtomicWriter::run, this);
     }
-    work_.notify_one();
+    std::unique_lock<std::mutex> lock(mutex_);
+    startDrain(lock);
 }
 
 bool AtomicWriter::flush() {
@@ -62,8 +73,7 @@ bool AtomicWriter::flush() {
             if (queued_.emplace(path, std::move(job)).second) order_.push_back(path);
         }
         failed_.clear();
-        if (!order_.empty() && !thread_.joinable()) thread_ = std::thread(&AtomicWriter::run, this);
-        work_.notify_one();
+        startDrain(lock);
         done_.wait(lock, [this] { return order_.empty() && writing_.empty(); });
         written = failed_.empty();
     }
@@ -87,7 +97,6 @@ void AtomicWriter::watch(const std::string& path, Watcher watcher) {
 }
 
 void AtomicWriter::tell(const std::string& path, bool written, const std::string& cause) {
-    if (stop_) return;
     Loop::instance().post([path, written, cause] {
         AtomicWriter& writer = AtomicWriter::instance();
         writer.report();
@@ -113,11 +122,14 @@ void AtomicWriter::report() {
     for (const std::string& line : lines) logError(line);
 }
 
-void AtomicWriter::run() {
+void AtomicWriter::drain() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        work_.wait(lock, [this] { return stop_ || !order_.empty(); });
-        if (order_.empty()) return;
+        if (order_.empty()) {
+            draining_ = false;
+            done_.notify_all();
+            return;
+        }
         const std::string path = std::move(order_.front());
         order_.pop_front();
         auto node = queued_.extract(path);
@@ -144,7 +156,7 @@ void AtomicWriter::run() {
                 reports_.push_back("Not saved: " + error + "; the previous \"" + path +
                                    "\" stays whole, and the write is tried again with the next one and at exit");
                 // Posted before anyone waiting hears the write is done: the
-                // next frame names it.
+                // next frame names it (a loop torn down drops it).
                 tell(path, false, error);
             }
         }

@@ -1,7 +1,10 @@
 #pragma once
 // The program's files (the save, the stand-ins' stores) are replaced through
 // one writer that runs the atomic replacement of AtomicFile.h (temporary,
-// sync, rename) on a thread of its own, so that no frame waits for the disk.
+// sync, rename) on a queue of its own (rt::Workers, kQueue), so that no frame
+// waits for the disk. At the program's end that queue writes out everything
+// still waiting before its thread is joined; a write handed over after that
+// goes to disk at once, on the caller's thread.
 //
 // Rules:
 // - The caller serialises on its own thread and hands over the bytes: what
@@ -29,13 +32,13 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace rt {
 
 class AtomicWriter {
 public:
+    static constexpr const char* kQueue = "file writer";
     static AtomicWriter& instance();
 
     // Queues `bytes` to replace the file at `path` (permission bits `mode`).
@@ -69,7 +72,12 @@ private:
     };
 
     AtomicWriter();
-    void run();
+    // Writes what is queued until nothing is (on the queue, or on the caller's
+    // thread once the workers stopped).
+    void drain();
+    // Makes sure a drain will run; called with the lock held, which it may
+    // let go of for a drain on the caller's thread.
+    void startDrain(std::unique_lock<std::mutex>& lock);
     // For the loop's reset between tests: waits for what is queued, then
     // forgets failed writes and their reports, as a fresh program would.
     void reset();
@@ -80,7 +88,6 @@ private:
     void tell(const std::string& path, bool written, const std::string& cause);
 
     std::mutex mutex_;
-    std::condition_variable work_;
     std::condition_variable done_;
     std::deque<std::string> order_;   // paths with queued bytes, oldest first
     std::map<std::string, Job> queued_;
@@ -89,8 +96,7 @@ private:
     std::vector<std::string> reports_;    // failures still to log
     std::multimap<std::string, Watcher> watchers_;
     std::string writing_;                 // the path being written, empty when idle
-    bool stop_ = false;
-    std::thread thread_;
+    bool draining_ = false;               // a drain is queued or under way
 };
 
 }  // namespace rt

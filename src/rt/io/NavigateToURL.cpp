@@ -7,11 +7,11 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "rt/core/Trace.h"
 #include "rt/core/Value.h"
 #include "rt/io/Fetch.h"
+#include "rt/system/Workers.h"
 
 extern char** environ;
 
@@ -19,6 +19,7 @@ namespace rt {
 
 namespace {
 
+constexpr const char* kReaperQueue = "link opener";
 std::mutex gMutex;
 std::optional<bool> gEnabled;
 std::function<void(const std::string&)> gOpener;
@@ -38,8 +39,15 @@ void spawnOpener(const std::string& url) {
         logError("navigateToURL: cannot start xdg-open for " + url);
         return;
     }
-    // Reap the opener when it ends, without making the caller wait.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // Reap the opener when it ends, without making the caller wait. At the
+    // program's end the reaper stops looking; an opener still running is
+    // then reaped by the system.
+    Workers::instance().define({kReaperQueue, 1, Workers::AtStop::DropWaiting});
+    Workers::instance().run(kReaperQueue, "reaping the opener of " + url, [pid] {
+        while (waitpid(pid, nullptr, WNOHANG) == 0)
+            if (Workers::instance().waitForStop(50)) break;
+        return Workers::Answer();
+    });
 }
 
 }  // namespace

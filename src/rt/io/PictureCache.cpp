@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
+#include "rt/core/LoopThread.h"
 #include "rt/core/Trace.h"
 #include "rt/io/ImageCodec.h"
 #include "rt/io/LibraryFormat.h"
 #include "rt/system/Loop.h"
+#include "rt/system/Workers.h"
 
 namespace rt {
 
@@ -102,18 +105,33 @@ PictureCache& PictureCache::instance() {
     return *cache;
 }
 
-PictureCache::PictureCache() = default;
+// What a job of this cache holds: the cache waits in its destructor for
+// every job to let go of it, whether the job ran or the workers dropped it.
+struct PictureCache::JobHold {
+    PictureCache& cache;
+    bool finished = false;  // took its last look at the queue
+    ~JobHold() {
+        std::lock_guard<std::mutex> lock(cache.mutex_);
+        if (!finished) --cache.active_;
+        --cache.jobs_;
+        cache.decoded_.notify_all();
+    }
+};
+
+PictureCache::PictureCache() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    threads_ = std::clamp(cores - 1, 1u, 3u);
+    Workers::instance().define({kQueue, threads_, Workers::AtStop::DropWaiting});
+}
 
 PictureCache::~PictureCache() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    queued_.notify_all();
-    for (auto& t : workers_) t.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_ = true;
+    decoded_.wait(lock, [this] { return jobs_ == 0; });
 }
 
 PicturePtr PictureCache::add(Picture::Bytes encoded, int width, int height, std::string name) {
+    RT_LOOP_ONLY("PictureCache::add");
     auto picture = std::make_shared<Picture>(Picture::Token{}, *this, std::move(encoded), width, height, std::move(name));
     std::lock_guard<std::mutex> lock(mutex_);
     pictures_.insert(picture.get());
@@ -121,26 +139,37 @@ PicturePtr PictureCache::add(Picture::Bytes encoded, int width, int height, std:
 }
 
 void PictureCache::prefetch(const PicturePtr& picture) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (picture->state_ != Picture::State::Encoded || frame_ > lastRead_ + kIdleFrames) return;
-    picture->state_ = Picture::State::Queued;
-    queue_.push_back(picture);
-    if (workers_.empty()) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned count = std::clamp(cores - 1, 1u, 3u);
-        for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+    RT_LOOP_ONLY("PictureCache::prefetch");
+    std::shared_ptr<JobHold> hold;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (picture->state_ != Picture::State::Encoded || frame_ > lastRead_ + kIdleFrames) return;
+        picture->state_ = Picture::State::Queued;
+        queue_.push_back(picture);
+        if (active_ >= threads_ || active_ >= queue_.size()) return;
+        ++active_;
+        ++jobs_;
+        hold.reset(new JobHold{*this});  // made in place: a copy would count its end twice
     }
-    queued_.notify_one();
+    // Outside the lock: a job refused (the workers stopped) lets go of the
+    // cache at once, which takes the lock.
+    Workers::instance().run(kQueue, picture->name_ + " (decoding ahead)", [hold] {
+        hold->cache.work(*hold);
+        return Workers::Answer();
+    });
 }
 
-void PictureCache::work() {
+void PictureCache::work(JobHold& hold) {
     for (;;) {
         PicturePtr picture;
         bool claimed = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            queued_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-            if (stop_) return;
+            if (stop_ || queue_.empty()) {
+                --active_;
+                hold.finished = true;
+                return;
+            }
             picture = queue_.front().lock();
             queue_.pop_front();
             if (picture && picture->state_ == Picture::State::Queued) {
@@ -170,6 +199,7 @@ void PictureCache::work() {
 }
 
 void PictureCache::endFrame() {
+    RT_LOOP_ONLY("PictureCache::endFrame");
     std::lock_guard<std::mutex> lock(mutex_);
     const uint64_t ended = frame_++;
     if (bytes_ <= budget_) return;
@@ -199,6 +229,7 @@ int64_t PictureCache::decodedBytes() const {
 }
 
 void PictureCache::decodeSoon(const PicturePtr& picture) {
+    RT_LOOP_ONLY("PictureCache::decodeSoon");
     {
         std::lock_guard<std::mutex> lock(mutex_);
         lastRead_ = frame_;
@@ -209,7 +240,9 @@ void PictureCache::decodeSoon(const PicturePtr& picture) {
 
 void PictureCache::waitForPrefetches() {
     std::unique_lock<std::mutex> lock(mutex_);
-    decoded_.wait(lock, [this] { return busy_ == 0 && queue_.empty(); });
+    // Decodes dropped by the workers' stop leave their pictures queued with
+    // no job to take them: nothing is then under way.
+    decoded_.wait(lock, [this] { return busy_ == 0 && (queue_.empty() || active_ == 0); });
 }
 
 }  // namespace rt

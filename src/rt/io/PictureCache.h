@@ -6,7 +6,8 @@
 // copy of its pixels that every bitmap showing it reads (bitmaps hold the
 // Picture, not the pixels). The first read decodes it, or waits for a worker
 // already decoding it. Bitmaps about to be shown ask for a decode ahead
-// (prefetch): a few worker threads decode those while the runtime's thread
+// (prefetch): a few workers (the rt::Workers queue kQueue, its jobs side by
+// side) decode those while the runtime's thread
 // goes on building the screen, so the frame that first draws them seldom
 // waits. Decodes run ahead only while frames draw pictures (a run without a
 // window draws none between its screenshots, and decoding for it would only
@@ -21,6 +22,13 @@
 //
 // Decode faults are reported on the runtime's thread, once, when the picture
 // is first read; such a picture reads as transparent pixels of its size.
+//
+// When the workers stop (the program's end, the tests' reset) the decodes
+// waiting are dropped and the one under way finishes; a picture left queued
+// is decoded when it is read, or by the next decode asked for.
+//
+// add, prefetch, decodeSoon and endFrame belong to the loop's thread; a
+// picture's pixels may be read on any thread.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -28,7 +36,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -86,6 +93,7 @@ using PicturePtr = std::shared_ptr<Picture>;
 
 class PictureCache {
 public:
+    static constexpr const char* kQueue = "picture decodes";
     // What decoded pixels may take before pictures drawn long ago are let go of.
     static constexpr int64_t kDefaultBudget = 40LL * 1024 * 1024;
 
@@ -121,13 +129,17 @@ public:
 
 private:
     friend class Picture;
-    void work();
+    struct JobHold;
+    // A job of the queue: decodes what the queue of pictures holds until it is empty.
+    void work(JobHold& hold);
 
     mutable std::mutex mutex_;
-    std::condition_variable queued_, decoded_;
+    std::condition_variable decoded_;
     std::deque<std::weak_ptr<Picture>> queue_;
     std::unordered_set<Picture*> pictures_;
-    std::vector<std::thread> workers_;
+    unsigned threads_ = 1;  // jobs of this cache that may run side by side
+    unsigned active_ = 0;   // jobs that will still take pictures from queue_
+    unsigned jobs_ = 0;     // jobs that still hold this cache (run or not)
     int busy_ = 0;
     bool stop_ = false;
     int64_t budget_ = kDefaultBudget;

@@ -9,6 +9,7 @@
 #include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Loop.h"
+#include "rt/system/Workers.h"
 
 namespace rt {
 
@@ -114,17 +115,30 @@ void AudioEngine::useBackendSoon(BackendOpener open) {
     dropOpening();
     // Let go of any previous device before the new one opens.
     installBackend(std::make_unique<SilentAudioBackend>(kVoices));
-    opening_ = std::async(std::launch::async, [open = std::move(open)] {
+    Workers::instance().define({kOpenQueue, 1, Workers::AtStop::RunWaiting});
+    auto opened = std::make_shared<std::promise<Opened>>();
+    opening_ = opened->get_future();
+    // Refused once the program is ending: the broken promise reads as a refusal.
+    Workers::instance().run(kOpenQueue, "sound device", [open = std::move(open), opened] {
         Opened o;
         o.backend = open(&o.error);
-        return o;
+        opened->set_value(std::move(o));
+        return Workers::Answer();
     });
+}
+
+AudioEngine::Opened AudioEngine::takeOpened() {
+    try {
+        return opening_.get();
+    } catch (const std::future_error&) {
+        return Opened{nullptr, "the device was not opened, the program is ending"};
+    }
 }
 
 void AudioEngine::adoptOpened(bool wait) {
     if (!opening_.valid()) return;
     if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    Opened o = opening_.get();
+    Opened o = takeOpened();
     if (!o.backend) {
         logError("sound: " + o.error + "; playing silently");
         if (milestonesRecorded()) markMilestone("sound device refused");
@@ -137,7 +151,7 @@ void AudioEngine::adoptOpened(bool wait) {
 }
 
 void AudioEngine::dropOpening() {
-    if (opening_.valid()) opening_.get();
+    if (opening_.valid()) takeOpened();
 }
 
 void AudioEngine::useDevice() {

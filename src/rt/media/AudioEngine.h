@@ -92,7 +92,11 @@ private:
         std::unique_ptr<AudioBackend> backend;
         std::string error;
     };
+    // The device opens on the Workers queue kOpenQueue (whose job waits for
+    // SDL's own opening thread).
+    static constexpr const char* kOpenQueue = "sound device";
     std::future<Opened> opening_;
+    Opened takeOpened();
     uint64_t backendSerial_ = 0;
     std::vector<Voice> voices_;
     // The id playing in each slot, readable from the audio thread.

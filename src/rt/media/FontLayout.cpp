@@ -3,9 +3,11 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
-#include <thread>
+#include <future>
+#include <memory>
 
 #include "rt/core/Value.h"
+#include "rt/system/Workers.h"
 
 namespace rt {
 
@@ -165,32 +167,38 @@ void layOutAndDrawALittle() {
     cairo_surface_destroy(surface);
 }
 
-// The worker of warmUpInBackground; joined by warmUp, or at exit at the latest.
-struct Starter {
-    std::thread thread;
-    ~Starter() {
-        if (thread.joinable()) thread.join();
-    }
-};
+constexpr const char* kWarmUpQueue = "font warm-up";
 
-Starter& starter() {
-    static Starter s;
-    return s;
+// The warm-up under way on its queue, if any; warmUp waits for it.
+std::future<void>& warming() {
+    static std::future<void> f;
+    return f;
 }
 
 }  // namespace
 
 void FontLayout::warmUp() {
-    if (starter().thread.joinable()) {
-        starter().thread.join();
-        return;
+    if (warming().valid()) {
+        try {
+            warming().get();
+            return;
+        } catch (const std::future_error&) {
+            // Dropped unrun (the workers stopped first): done here instead.
+        }
     }
     layOutAndDrawALittle();
 }
 
 void FontLayout::warmUpInBackground() {
-    if (starter().thread.joinable()) return;
-    starter().thread = std::thread(layOutAndDrawALittle);
+    if (warming().valid()) return;
+    Workers::instance().define({kWarmUpQueue, 1, Workers::AtStop::RunWaiting});
+    auto done = std::make_shared<std::promise<void>>();
+    warming() = done->get_future();
+    Workers::instance().run(kWarmUpQueue, "font warm-up", [done] {
+        layOutAndDrawALittle();
+        done->set_value();
+        return Workers::Answer();
+    });
 }
 
 }  // namespace rt

@@ -23,6 +23,7 @@
 #include "rt/system/KeyboardEvent.h"
 #include "rt/system/Multitouch.h"
 #include "rt/system/NativeApplication.h"
+#include "rt/system/Workers.h"
 
 namespace rt {
 
@@ -262,7 +263,8 @@ bool Runtime::headlessDone() const {
 
 int Runtime::runHeadless() {
     Loop& loop = Loop::instance();
-    while (!loop.quitRequested() && !closed_ && !headlessDone()) {
+    // A loop torn down by an earlier run in this process runs no frame.
+    while (!loop.quitRequested() && !closed_ && !loop.stopped() && !headlessDone()) {
         // The network's answers reach the game at fixed frames while the
         // script waits for them; a transfer that outlasts the wait's limit is
         // named by the script's failure in the next frame.
@@ -274,7 +276,7 @@ int Runtime::runHeadless() {
 
 int Runtime::runWindow() {
     Loop& loop = Loop::instance();
-    while (!loop.quitRequested() && !closed_) {
+    while (!loop.quitRequested() && !closed_ && !loop.stopped()) {
         const double wait = loop.msUntilNextFrame();
         if (wait >= 1) {
             // Sleep in the window's event queue: input wakes us, timers are not missed.
@@ -339,6 +341,21 @@ void Runtime::closeRequested() { closed_ = true; }
 
 // ---------------------------------------------------------------- program
 
+void endInOrder(std::unique_ptr<Runtime> runtime) {
+    // No job is taken any longer; the jobs running finish, and every thread
+    // the program started is joined (the writer's queue writes out what
+    // waits). No job can then read what the exit's destructors destroy.
+    Workers::instance().stop();
+    // Everything saved is on disk before the program ends (failed writes get
+    // their last try here, on this thread).
+    AtomicWriter::instance().flush();
+    // Sound and window close while the loop still stands.
+    runtime.reset();
+    // Last, the loop lets go of its tasks, timers and hooks; what is posted
+    // afterwards (an answer that was under way) is dropped, never run.
+    Loop::instance().stop();
+}
+
 int runProgram(const RunOptions& options, const StartFunction& start) {
     std::unique_ptr<Runtime> runtime;
     try {
@@ -356,9 +373,7 @@ int runProgram(const RunOptions& options, const StartFunction& start) {
     // Native sides are finalized while the program still stands, not by
     // whichever static happens to hold their last context at exit.
     shutdownNativeExtensions();
-    // Everything saved is on disk before the program ends (failed writes get
-    // their last try here).
-    AtomicWriter::instance().flush();
+    endInOrder(std::move(runtime));
     return code;
 }
 

@@ -114,4 +114,9 @@ private:
 int runProgram(int argc, const char* const* argv, const StartFunction& start);
 int runProgram(const RunOptions& options, const StartFunction& start);
 
+// The program's orderly end, whether it quit, its window closed or its
+// headless run ended: workers stopped and joined, the writer flushed, the
+// runtime (sound, window) closed, then the loop torn down (Loop::stop).
+void endInOrder(std::unique_ptr<Runtime> runtime);
+
 }  // namespace rt

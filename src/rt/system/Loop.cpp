@@ -9,7 +9,9 @@
 #include "TimerEvent.h"
 #include "rt/core/EventDispatcher.h"
 #include "rt/core/Guarded.h"
+#include "rt/core/LoopThread.h"
 #include "rt/core/Trace.h"
+#include "rt/system/Workers.h"
 
 namespace rt {
 
@@ -29,11 +31,14 @@ const char* phaseName(FramePhase p) {
 }  // namespace
 
 Loop& Loop::instance() {
-    static Loop loop;
-    return loop;
+    // Never destroyed (see "Threads" in Loop.h).
+    static Loop* loop = new Loop;
+    return *loop;
 }
 
-Loop::Loop() = default;
+Loop::Loop() { setLoopThread(std::this_thread::get_id()); }
+
+bool Loop::onLoopThread() const { return rt::onLoopThread(); }
 
 void Loop::setFrameRate(double fps) {
     if (!(fps >= 0.01)) fps = 0.01;  // NaN too
@@ -50,8 +55,19 @@ double Loop::msUntilNextFrame() const { return std::max(0.0, nextFrameTime_ - no
 
 void Loop::post(std::function<void()> task) {
     if (!task) return;
-    std::lock_guard<std::mutex> lock(taskMutex_);
-    tasks_.push_back(std::move(task));
+    std::unique_lock<std::mutex> lock(taskMutex_);
+    if (!stopped()) {
+        tasks_.push_back(std::move(task));
+        return;
+    }
+    // What a task holds may belong to the loop's thread: another thread
+    // leaves it for the loop's next reset.
+    if (!onLoopThread()) {
+        dropped_.push_back(std::move(task));
+        return;
+    }
+    lock.unlock();
+    task = nullptr;
 }
 
 size_t Loop::pendingTasks() const {
@@ -151,6 +167,7 @@ void Loop::runTasks() {
 }
 
 bool Loop::enter(const char* what) {
+    if (stopped()) return false;  // torn down at the program's end
     if (depth_ == 0) return true;
     logError(std::string("Loop::") + what + " called from inside a frame or timer; ignored");
     return false;
@@ -276,19 +293,46 @@ void Loop::removeResetHandler(uint64_t id) {
     std::erase_if(resetHandlers_, [id](auto& h) { return h.first == id; });
 }
 
-void Loop::resetForTests() {
-    for (auto& t : timers_) {
+void Loop::clearTimersTasksAndHooks() {
+    // Let go of outside the lock and after the lists are empty: what a task
+    // or timer held may post, stop a timer or remove a hook as it goes.
+    std::vector<std::shared_ptr<Timer>> timers;
+    timers.swap(timers_);
+    for (auto& t : timers) {
         t->running_ = false;
         ++t->armGeneration_;
     }
-    timers_.clear();
+    std::vector<std::function<void()>> tasks, dropped;
     {
         std::lock_guard<std::mutex> lock(taskMutex_);
-        tasks_.clear();
+        tasks.swap(tasks_);
+        dropped.swap(dropped_);
     }
     for (auto& h : hooks_)
         if (!h->survivesReset) h->removed = true;
     std::erase_if(hooks_, [](const std::shared_ptr<Hook>& h) { return h->removed; });
+    tasks.clear();
+    dropped.clear();
+    timers.clear();
+}
+
+void Loop::stop() {
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        stopped_.store(true, std::memory_order_release);
+    }
+    clearTimersTasksAndHooks();
+}
+
+void Loop::resetForTests() {
+    // No job runs while the loop is reset, and none outlives the case.
+    Workers::instance().stop();
+    setLoopThread(std::this_thread::get_id());
+    stop();  // what the old tasks and timers post as they go is dropped
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        stopped_.store(false, std::memory_order_release);
+    }
     clock_ = Clock();
     frameRate_ = DEFAULT_FRAME_RATE;
     lastFrameTime_ = 0;
@@ -300,6 +344,7 @@ void Loop::resetForTests() {
     clearQuit();
     auto handlers = resetHandlers_;
     for (auto& h : handlers) guarded("reset handler", h.second);
+    Workers::instance().restart();
 }
 
 }  // namespace rt

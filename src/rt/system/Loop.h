@@ -40,6 +40,15 @@
 //
 // Re-entrance: pump(), advance() and run() called from inside a frame or timer
 // are refused (logged) and do nothing.
+//
+// Threads. The loop belongs to the thread that made it (the program's main
+// thread); post() is the one call another thread may make. The loop is never
+// destroyed: what the exit's destructors still ask of it (a timer stopping)
+// finds it whole. The program's end tears it down instead (stop(), after the
+// workers are joined and the writer flushed): tasks, timers and hooks are let
+// go of while the program still stands, and a task posted afterwards is
+// dropped, never run.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,7 +95,8 @@ public:
 
     // Queues a task for the task step: the next frame's, or, when posted
     // from inside the task step, a later round of the running one. Safe from
-    // any thread.
+    // any thread. After stop() the task is dropped: let go of at once on the
+    // loop's thread, or at the next reset when another thread posted it.
     void post(std::function<void()> task);
     size_t pendingTasks() const;
 
@@ -116,13 +126,24 @@ public:
     int exitCode() const { return exitCode_; }
     void clearQuit();
 
+    // Tears the loop down at the program's end (see "Threads" above): tasks,
+    // timers and hooks (but those that survive resets) are let go of, and
+    // pump(), advance(), run() and post() do nothing until resetForTests().
+    void stop();
+    bool stopped() const { return stopped_.load(std::memory_order_acquire); }
+
+    // Whether the calling thread is the loop's.
+    bool onLoopThread() const;
+
     // A callback that resetForTests() runs (other subsystems reset their state).
     uint64_t addResetHandler(std::function<void()> handler);
     void removeResetHandler(uint64_t id);
 
-    // Back to a fresh start: virtual clock at 0 (wall time: now), default frame
-    // rate, no tasks, every timer stopped, hooks removed (but those that survive
-    // resets), quit cleared, frame count 0; then the reset handlers run.
+    // Back to a fresh start: the workers stopped and joined (rt::Workers), then
+    // virtual clock at 0 (wall time: now), default frame rate, no tasks,
+    // every timer stopped, hooks removed (but those that survive resets),
+    // quit cleared, frame count 0; then the reset handlers run, and the
+    // workers take jobs again. The calling thread becomes the loop's.
     void resetForTests();
 
     // Number of running timers (for tests and diagnostics).
@@ -139,6 +160,7 @@ private:
     void runHooks(FramePhase phase);
     void runTasks();
     bool enter(const char* what);
+    void clearTimersTasksAndHooks();
 
     struct Hook {
         FrameHookId id;
@@ -162,6 +184,9 @@ private:
 
     mutable std::mutex taskMutex_;
     std::vector<std::function<void()>> tasks_;
+    // Posted by another thread after stop(): let go of on the loop's thread.
+    std::vector<std::function<void()>> dropped_;
+    std::atomic<bool> stopped_{false};
 
     std::vector<std::shared_ptr<Hook>> hooks_;
     FrameHookId nextHookId_ = 1;
