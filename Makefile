@@ -5,9 +5,11 @@
 #                  and UBSan (clang: with the fuzz targets) and run them all;
 #                  any report fails the run
 # ARGS passes options to the program, e.g. make run ARGS="--device android".
+# WERROR=ON turns compiler warnings into errors (CI does).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SAN_BUILD ?= build-san
+WERROR ?= OFF
 SAN_CXX ?= $(shell command -v clang++ || command -v g++)
 # Tests whose sanitizer reports are known and still open (each with its reason
 # in the file); they run in `make test` all the same.
@@ -27,7 +29,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBEK_WERROR=$(WERROR) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -39,7 +41,7 @@ test: build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --timeout 300
 
 sanitize: setup
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON -DMARBEK_WERROR=$(WERROR) > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 $(SAN_SKIP)
 
