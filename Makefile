@@ -7,9 +7,11 @@
 #   make tsan      build the test programs that start threads in $(TSAN_BUILD)
 #                  under ThreadSanitizer (clang) and run them; any report fails
 # ARGS passes options to the program, e.g. make run ARGS="--device android".
+# WERROR=ON turns compiler warnings into errors (CI does).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SAN_BUILD ?= build-san
+WERROR ?= OFF
 SAN_CXX ?= $(shell command -v clang++ || command -v g++)
 TSAN_BUILD ?= build-tsan
 TSAN_CXX ?= $(shell command -v clang++ || command -v g++)
@@ -40,7 +42,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBEK_WERROR=$(WERROR) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -52,12 +54,12 @@ test: build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --timeout 300
 
 sanitize: setup
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON -DMARBEK_WERROR=$(WERROR) > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 $(SAN_SKIP)
 
 tsan: setup
-	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(TSAN_CXX) -DMARBEK_TSAN=ON > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(TSAN_CXX) -DMARBEK_TSAN=ON -DMARBEK_WERROR=$(WERROR) > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
 	@$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 -L '$(TSAN_LABELS)'
 

@@ -31,16 +31,17 @@ function(marbek_tests name dir)
   # most of its compile time; the code under test lives in the libraries, which
   # keep the build's optimisation. Line tables still give readable backtraces.
   # At -O1 GCC 12 inlines std::variant and std::vector moves just far enough to
-  # warn falsely inside libstdc++ (maybe-uninitialized, stringop-overflow).
+  # warn falsely inside libstdc++ (maybe-uninitialized, stringop-overflow);
+  # clang knows neither option, and would warn of them.
   target_compile_options(${name} PRIVATE
-    "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-g1;-Wno-maybe-uninitialized;-Wno-stringop-overflow>")
+    "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-g1;$<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized;-Wno-stringop-overflow>>")
   # Test files of one folder compiled a few to a unit, so the gtest and
   # standard headers are parsed once per batch instead of once per file.
   # Names private to a test file must therefore differ within its folder; and
   # a fixture in an anonymous namespace is no longer in the unit's main file,
   # which GCC would flag for every test built on it.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # The test environment is set through a launcher (env), because a list of
   # variables handed to the ENVIRONMENT property is split apart on its way to CTest.
   set_target_properties(${name} PROPERTIES

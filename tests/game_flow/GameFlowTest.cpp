@@ -38,7 +38,8 @@ std::string sourceDataFile(const std::string& name) {
 }
 
 // The game flow's requests (the data files and the more-games list),
-// answered or failed by the test; the services' own requests stay unanswered.
+// answered or failed by the test; the services' own requests (the ad
+// configuration among them) stay unanswered: these tests play offline.
 struct FakeNet : FakeTransport {
     FakeNet()
         : FakeTransport([](const rt::URLRequest& r) {
@@ -62,20 +63,16 @@ struct GameFlowTest : GameTest {
     std::vector<std::string> lines;
     rt::TraceSink previousSink;
     std::shared_ptr<JGameManagerControl> flow;
-    JAdControl::Transport previousAdTransport;
 
     void SetUp() override {
         GameTest::SetUp();
         net = std::make_unique<FakeNet>();
-        // The ad configuration stays unanswered: these tests play offline.
-        previousAdTransport = JAdControl::setTransport([](const rt::URLRequest&, const std::shared_ptr<rt::URLLoader>&) {});
         previousSink = rt::setTraceSink([this](const std::string& l) { lines.push_back(l); });
         for (const char* n : {"GameLogo_960.jpg", "GameLogo_1136.jpg"}) useRealAsset(n);
     }
     void TearDown() override {
         flow = nullptr;
         net = nullptr;
-        JAdControl::setTransport(previousAdTransport);
         rt::setTraceSink(previousSink);
         GameTest::TearDown();
     }

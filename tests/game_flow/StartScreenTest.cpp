@@ -10,6 +10,7 @@
 #include "rt/io/Xml.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"
+#include "support/FakeTransport.h"
 
 using namespace marbek;
 using namespace marbek::testing;
@@ -17,12 +18,12 @@ using namespace marbek::testing;
 namespace {
 
 struct StartScreenTest : GameTest {
-    JAdControl::Transport previousAdTransport;
+    // The ad configuration stays unanswered: the start placement waits for it.
+    FakeTransport offline{[](const rt::URLRequest& r) { return r.url.ends_with("/NewAdConfig.xml"); }};
 
     void SetUp() override {
         GameTest::SetUp();
         JADDatas::clear();
-        previousAdTransport = JAdControl::setTransport([](const rt::URLRequest&, const std::shared_ptr<rt::URLLoader>&) {});
         useRealAsset("1_UI.swf");
         useRealAsset("0_UI.swf");
         startSystem();
@@ -30,7 +31,6 @@ struct StartScreenTest : GameTest {
         ASSERT_TRUE(loadLibrary("0_UI.swf"));
     }
     void TearDown() override {
-        JAdControl::setTransport(previousAdTransport);
         JADDatas::clear();
         GameTest::TearDown();
     }

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "rt/core/Errors.h"
+#include "rt/io/AtomicFile.h"
 
 #include "rt/media/JpegCodec.h"
 #include "rt/media/PngCodec.h"
@@ -48,6 +53,46 @@ TEST(PngCodec, DamagedBytesAreRefusedWithAReason) {
     EXPECT_FALSE(rt::decodePng(png, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(rt::decodePng({1, 2, 3}, &error));
+}
+
+// A screenshot file is replaced whole or not at all: a failure at any step
+// before the new file takes the old one's place leaves the old picture, no
+// temporary beside it, and a reason naming the file.
+TEST(PngCodec, AFailedFileWriteLeavesThePreviousPictureWhole) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "codec-png-file";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    rt::ArgbImage before;
+    before.width = before.height = 4;
+    before.pixels.assign(16, 0xFF00FF00u);
+    std::string error;
+    ASSERT_TRUE(rt::writePngFile(path, before.ref(), &error)) << error;
+    auto names = [&dir] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        return out;
+    };
+    for (const char* step : {"created", "written", "synced"}) {
+        rt::detail::setAtomicReplaceFaultHook([step](const char* at) {
+            if (std::string(at) == step) throw rt::IOError(std::string("cannot go on after ") + at);
+        });
+        error.clear();
+        EXPECT_FALSE(rt::writePngFile(path, testPicture().ref(), &error)) << step;
+        rt::detail::setAtomicReplaceFaultHook(nullptr);
+        EXPECT_NE(error.find(step), std::string::npos) << error;
+        auto kept = rt::readPngFile(path, &error);
+        ASSERT_TRUE(kept) << error;
+        EXPECT_EQ(kept->pixels, before.pixels) << "after a failure at " << step;
+        EXPECT_EQ(names(), std::vector<std::string>{"shot.png"}) << "after a failure at " << step;
+    }
+    // The same write without a failure replaces the picture.
+    ASSERT_TRUE(rt::writePngFile(path, testPicture().ref(), &error)) << error;
+    EXPECT_EQ(rt::readPngFile(path)->width, 7);
+    EXPECT_EQ(names(), std::vector<std::string>{"shot.png"});
+    EXPECT_FALSE(rt::writePngFile((dir / "no-such-folder" / "shot.png").string(), before.ref(), &error));
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(JpegCodec, EncodeDecodesBackToTheSameSizeAndColours) {

@@ -56,9 +56,11 @@ inline void useDevice(const std::string& name, const std::string& language) {
                                                 : JConfig::MANUFACTURER_WINDOWS;
 }
 
-// Records every configuration request; the test answers or fails it.
+// Records every configuration request; the test answers or fails it. Other
+// remote texts of the run stay unanswered.
 struct ConfigTransport : FakeTransport {
-    ConfigTransport() : FakeTransport({}, &JAdControl::setTransport) {}
+    ConfigTransport()
+        : FakeTransport([](const rt::URLRequest& r) { return r.url.ends_with("/NewAdConfig.xml"); }) {}
     // Answers request i. The configuration is parsed on the background
     // worker; the ads are set up by the frame that follows.
     void answer(size_t i, const std::string& body) {

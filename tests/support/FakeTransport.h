@@ -15,9 +15,6 @@
 namespace marbek::testing {
 
 struct FakeTransport {
-    // A transport seam's setter: HTTP::setTransport, or another seam of the
-    // same shape (the ad configuration has one of its own).
-    using SetTransport = HTTP::Transport (*)(HTTP::Transport);
     // Which requests the test takes; the others are left unanswered.
     using Keep = std::function<bool(const rt::URLRequest&)>;
 
@@ -31,8 +28,8 @@ struct FakeTransport {
     // Offline: every request taken fails as soon as the loop runs.
     bool failAll = false;
 
-    explicit FakeTransport(Keep keep = {}, SetTransport seam = &HTTP::setTransport) : seam_(seam) {
-        previous_ = seam_([this, keep](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& loader) {
+    explicit FakeTransport(Keep keep = {}) {
+        previous_ = HTTP::setTransport([this, keep](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& loader) {
             if (keep && !keep(r)) return;
             requests.push_back({r.url, r.method(), r.data, loader});
             if (!failAll) return;
@@ -42,7 +39,7 @@ struct FakeTransport {
             });
         });
     }
-    ~FakeTransport() { seam_(previous_); }
+    ~FakeTransport() { HTTP::setTransport(previous_); }
     FakeTransport(const FakeTransport&) = delete;
     FakeTransport& operator=(const FakeTransport&) = delete;
 
@@ -67,7 +64,6 @@ private:
         return std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error.");
     }
 
-    SetTransport seam_;
     HTTP::Transport previous_;
 };
 

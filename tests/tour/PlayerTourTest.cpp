@@ -319,7 +319,7 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
     RemoteServerProcess adServer;  // the whole fixtures
     ASSERT_FALSE(adServer.base().empty()) << "remote-server did not start";
     Profile ios{{"--device", "ios", "--no-browser"}, std::string("wait 4000\n") + kStart};
-    const int first = kNewPlayerCoins + kLoginBonus;
+    constexpr int first = kNewPlayerCoins + kLoginBonus;
     // The first start of the day: the login bonus's alert.
     const std::string welcome = std::string("shot login.png\n") + kAlertOnly;
     auto steps = phoneSteps(welcome, [](const Seen& s) {
@@ -428,7 +428,7 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
                          EXPECT_FALSE(pending[0].value("message", "").empty());
                          EXPECT_GT(pending[0].value("fireTime", int64_t(0)), int64_t(1700000000)) << "seconds since 1970";
                      }});
-    steps.push_back({"restart", std::string("shot main.png\n") + kTasks + "shot restart.png\n" + kBack, [first](const Seen& s) {
+    steps.push_back({"restart", std::string("shot main.png\n") + kTasks + "shot restart.png\n" + kBack, [](const Seen& s) {
                          // Everything the tour did is there again.
                          const auto& save = s.run.save;
                          EXPECT_EQ(coins(save), first - kTopTwoPrice + kTaskPay + kFreeCoins + kAdCoins);

@@ -36,9 +36,9 @@ rt::BitmapDataPtr EmbeddedImage::pixelsOf(const std::string& fileName) {
         auto px = rt::image::decode(bytes.bytes().data(), bytes.bytes().size());
         // A damaged picture still shows what could be read; say which one it is.
         if (!px.damage.empty()) rt::logError("The picture " + path + " is damaged: " + px.damage);
-        data = rt::BitmapData::make(static_cast<int>(px.width), static_cast<int>(px.height), true, 0);
-        std::memcpy(data->data(), px.argb.data(), px.argb.size() * sizeof(uint32_t));
-        data->markChanged();
+        // The bitmap takes the decoded pixels over: no blank bitmap filled first and then copied into.
+        data = rt::BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true,
+                                       std::make_shared<rt::BitmapData::PixelBuffer>(std::move(px.argb)));
     } catch (const std::exception& e) {
         rt::logError("Could not read the picture " + path + ": " + e.what());
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "rt/io/AtomicFile.h"
 #include "rt/io/ImageCodec.h"
 
 namespace rt {
@@ -31,23 +32,11 @@ bool writePngFile(const std::string& path, const PixelsRef& pixels, std::string*
         if (error) *error = "cannot encode a PNG of " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + " pixels";
         return false;
     }
-    const std::string tmp = path + ".part";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            if (error) *error = "cannot write " + path;
-            return false;
-        }
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!f.flush()) {
-            if (error) *error = "cannot write " + path;
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path;
-        std::remove(tmp.c_str());
+    // Replaced whole or not at all: a failed write leaves the previous picture.
+    try {
+        replaceFileAtomically(path, bytes);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return false;
     }
     return true;

@@ -12,7 +12,8 @@ namespace rt {
 
 // Encodes premultiplied pixels as an 8-bit RGBA PNG (straight alpha, as PNG wants).
 std::vector<uint8_t> encodePng(const PixelsRef& pixels);
-// Writes a PNG file (the folder must exist); false with a message in `error` on failure.
+// Replaces a PNG file atomically (the folder must exist): false with a message in
+// `error` on failure, and the previous file is then left whole.
 bool writePngFile(const std::string& path, const PixelsRef& pixels, std::string* error = nullptr);
 // Decodes any PNG (palette, grey, 16-bit, interlaced) to premultiplied ARGB32;
 // nothing with a message in `error` when the bytes are not a readable PNG.

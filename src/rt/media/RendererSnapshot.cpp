@@ -47,8 +47,8 @@ bool RenderSnapshot::waitsForDecode(const BitmapData& bitmap) {
     if (!source) return false;
     // Asked of every picture of every frame: the class compared first, which
     // is cheaper than a failed or successful cast, and no reference taken.
-    auto* picture = typeid(*source) == typeid(Picture) ? static_cast<Picture*>(source.get())
-                                                       : dynamic_cast<Picture*>(source.get());
+    BitmapData::PixelSource* raw = source.get();
+    auto* picture = typeid(*raw) == typeid(Picture) ? static_cast<Picture*>(raw) : dynamic_cast<Picture*>(raw);
     if (!picture || picture->decoded()) return false;
     const int64_t bytes = picture->decodedSize();
     if (!undecoded_ && bytes < kBytesWorthHoldingFor && bytes <= decodeBytesLeft_) {

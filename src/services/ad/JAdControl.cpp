@@ -7,10 +7,10 @@
 #include "framework/system/JControlManager.h"
 #include "framework/system/JEvent.h"
 #include "framework/data/JGameConfig.h"
+#include "framework/utils/HTTP.h"
 #include "rt/core/Trace.h"
 #include "rt/io/BackgroundWork.h"
 #include "rt/io/Xml.h"
-#include "rt/system/IOErrorEvent.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAbsAdControl.h"
 #include "services/ad/JAdBaidu.h"
@@ -34,12 +34,6 @@ std::string configPath() { return std::to_string(JGameConfig::GAME_ID()) + "/New
 
 }  // namespace
 
-JAdControl::Transport JAdControl::setTransport(Transport transport) {
-    auto previous = std::move(transport_);
-    transport_ = std::move(transport);
-    return previous;
-}
-
 JAdControl::AdapterFactory JAdControl::setAdapterFactory(AdapterFactory factory) {
     auto previous = std::move(adapterFactory_);
     adapterFactory_ = std::move(factory);
@@ -56,13 +50,22 @@ void JAdControl::init(const std::shared_ptr<JDataManager>& t_data, const std::sh
 void JAdControl::initAd() { xml_loadHD(); }
 
 void JAdControl::xml_loadHD() {
-    _adLoader = rt::URLLoader::make();
-    _adLoader->addEventListener(rt::Event::COMPLETE, RT_METHOD(JAdControl, loadComplete));
-    _adLoader->addEventListener(rt::IOErrorEvent::IO_ERROR, RT_METHOD(JAdControl, loadError));
-    rt::URLRequest request(JADDatas::URL() + configPath());
-    myTrace("加载配置文件", request.url);
-    if (transport_) transport_(request, _adLoader);
-    else _adLoader->load(request);
+    _adRequest = HTTP::make("text", "get");
+    std::weak_ptr<JAdControl> weak = std::static_pointer_cast<JAdControl>(shared_from_this());
+    _adRequest->onComplete = rt::fn([weak](rt::Value data) {
+        if (auto self = weak.lock()) self->loadComplete(data.isNullish() ? std::string() : data.toString());
+    });
+    // A security error ends the request as an I/O error does: both are a failed load.
+    _adRequest->onError = rt::fn([weak] {
+        if (auto self = weak.lock()) self->loadError();
+    });
+    request(JADDatas::URL());
+}
+
+void JAdControl::request(const std::string& base) {
+    const std::string url = base + configPath();
+    myTrace("加载配置文件", url);
+    _adRequest->load(url);
 }
 
 void JAdControl::loadError() {
@@ -79,19 +82,16 @@ void JAdControl::retryLater() {
 }
 
 void JAdControl::retryNow() {
-    if (_adActive || _gaveUp || !_adLoader) return;
-    rt::URLRequest request(JADDatas::FALLBACK_URL() + configPath());
-    myTrace("加载配置文件", request.url);
-    if (transport_) transport_(request, _adLoader);
-    else _adLoader->load(request);
+    if (_adActive || _gaveUp || !_adRequest) return;
+    request(JADDatas::FALLBACK_URL());
 }
 
-void JAdControl::loadComplete() {
+void JAdControl::loadComplete(const std::string& answer) {
     if (_adActive || _gaveUp) return;
     myTrace("广告配置文件加载成功");
     // The answer may be as long as the answer limit allows: it is parsed on
     // the background worker, and the ads are set up when that is done.
-    auto text = std::make_shared<std::string>(_adLoader->data.isNullish() ? std::string() : _adLoader->data.toString());
+    auto text = std::make_shared<std::string>(answer);
     std::weak_ptr<JAdControl> weak = std::static_pointer_cast<JAdControl>(shared_from_this());
     rt::background::run(configPath() + " (parsing)", [weak, text]() -> rt::background::Answer {
         std::shared_ptr<JADDatas::Read> config;

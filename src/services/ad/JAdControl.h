@@ -11,8 +11,8 @@
 // to the complement network.
 //
 // Robustness beyond the plain protocol:
-//  - A failed configuration request (an I/O error, or a text that is not
-//    well-formed XML) is retried on the fallback server after a delay that
+//  - A failed configuration request (an I/O or security error, or a text that
+//    is not well-formed XML) is retried on the fallback server after a delay that
 //    starts at 2 s and doubles up to 5 minutes, so an offline game never spins.
 //  - A configuration without a record for this platform leaves the controller
 //    inactive, with one line on standard error.
@@ -33,13 +33,12 @@
 #include <vector>
 
 #include "framework/system/JAbsControl.h"
-#include "rt/io/URLLoader.h"
-#include "rt/io/URLRequest.h"
 #include "rt/io/Xml.h"
 #include "services/ad/JADDatas.h"
 
 namespace marbek {
 
+class HTTP;
 class JAbsAdControl;
 
 class JAdControl : public JAbsControl {
@@ -81,11 +80,6 @@ public:
     // Queued requests (tests and diagnostics).
     size_t queuedRequests() const { return _fun.size(); }
 
-    // Where the configuration request goes: the runtime's loader by default.
-    // Tests install a transport that records each request and answers it
-    // through the loader's events.
-    using Transport = std::function<void(const rt::URLRequest&, const std::shared_ptr<rt::URLLoader>&)>;
-    static Transport setTransport(Transport transport);
     // Which adapter a centre name gets when the configuration is applied; the
     // three networks' adapters by default. Tests install fakes.
     using AdapterFactory = std::function<std::shared_ptr<JAbsAdControl>(const std::string& centre)>;
@@ -95,8 +89,10 @@ private:
     enum class Op { Interstitial, Cache, Indecency, Banner };
 
     void xml_loadHD();
+    // Asks for the configuration at base (the main or the fallback server).
+    void request(const std::string& base);
     void loadError();
-    void loadComplete();
+    void loadComplete(const std::string& text);
     // The configuration parsed and read on the background worker (null with
     // the parser's message when it is not well-formed).
     void configLoaded(const std::shared_ptr<JADDatas::Read>& config, const std::string& error);
@@ -112,7 +108,8 @@ private:
     bool _adActive = false;
     int _alternateIndex = 0;
     int _adFreq = 0;
-    std::shared_ptr<rt::URLLoader> _adLoader;
+    // The configuration request, over the same HTTP road as every remote text.
+    std::shared_ptr<HTTP> _adRequest;
     std::shared_ptr<JAbsAdControl> _adCenterMinor;
     std::map<std::string, std::shared_ptr<JAbsAdControl>> _adDic;
     std::vector<std::pair<Op, std::string>> _fun;
@@ -122,7 +119,6 @@ private:
     int _complementFailures = 0;   // failures of the complement network in a row
     bool _complementRetryPending = false;
 
-    static inline Transport transport_;
     static inline AdapterFactory adapterFactory_;
 };
 

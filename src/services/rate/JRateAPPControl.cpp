@@ -5,7 +5,6 @@
 #include "framework/system/JControlManager.h"
 #include "framework/system/JLocalControl.h"
 #include "framework/utils/CountTime.h"
-#include "rt/io/NavigateToURL.h"
 #include "rt/system/Date.h"
 #include "services/ServiceSettings.h"
 
@@ -37,9 +36,9 @@ void JRateAPPControl::onClickAlert(int value) {
         _date = rt::Date::now() + ONE_DAY;
     } else {
         _isRate = true;
-        // The game's own built-in review link: a store scheme, which the
-        // runtime's store opener handles (links from remote lists never go there).
-        rt::openStoreLink(CommonANE::reviewURL(ServiceSettings::APPSTORE_ID, ServiceSettings::RATE_STORE));
+        // The game's own built-in review link, opened by the bridge as a store
+        // link (links from remote lists never go that way).
+        CommonANE::rateAPP(ServiceSettings::APPSTORE_ID, ServiceSettings::RATE_STORE);
     }
     store();
 }
