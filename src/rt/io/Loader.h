@@ -62,6 +62,7 @@ private:
     class Listener;
     void begin(const std::string& url, const LoaderContextPtr& context);
     void finish(std::vector<uint8_t> bytes, bool fromRemote);
+    void finishLocal(SharedBytes::Buffer held);
     void fail(const std::string& type, const std::string& text);
     void decodeRemote(const ByteArrayPtr& held, const std::string& where);
     bool showPicture(image::Pixels px, bool png, bool remote, const std::string& where);
