@@ -19,7 +19,7 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_st
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all setup configure build run test sanitize bench clean
+.PHONY: all setup setup-sanitize configure build run test sanitize bench clean
 
 all: build
 
@@ -38,7 +38,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --timeout 300
 
-sanitize: setup
+# clang is installed only here: a plain build and test need none of it.
+setup-sanitize:
+	@bash scripts/setup sanitize
+
+sanitize: setup-sanitize
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 $(SAN_SKIP)
