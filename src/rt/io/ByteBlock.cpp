@@ -18,14 +18,6 @@ ByteBlock::ByteBlock(std::vector<uint8_t> own) : vector_(std::move(own)) {
 
 ByteBlock::~ByteBlock() = default;
 
-std::shared_ptr<ByteBlock> ByteBlock::uninitialised(size_t size) {
-    std::shared_ptr<ByteBlock> b(new ByteBlock);
-    b->raw_.reset(new uint8_t[size]);  // default-initialised: the caller writes every byte
-    b->data_ = b->raw_.get();
-    b->size_ = size;
-    return b;
-}
-
 std::shared_ptr<const ByteBlock> ByteBlock::ofFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::make_shared<const ByteBlock>(readWholeFile(path));  // says why

@@ -24,8 +24,6 @@ class ByteBlock {
 public:
     // Bytes of its own, taken from `own` (its storage, not a copy).
     explicit ByteBlock(std::vector<uint8_t> own);
-    // `size` bytes of its own, left as they are: for a caller that fills them whole.
-    static std::shared_ptr<ByteBlock> uninitialised(size_t size);
     // The file at `path`: mapped read-only where it can be, else read into
     // memory of its own. Throws IOError naming the path and the reason.
     static std::shared_ptr<const ByteBlock> ofFile(const std::string& path);
@@ -34,7 +32,6 @@ public:
     ByteBlock& operator=(const ByteBlock&) = delete;
 
     const uint8_t* data() const { return data_; }
-    uint8_t* mutableData() { return mapping_ ? nullptr : const_cast<uint8_t*>(data_); }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const uint8_t* begin() const { return data_; }
@@ -50,7 +47,7 @@ public:
     const std::string& path() const { return path_; }
 
     // Whether the bytes are a vector that takeVector can hand over whole.
-    bool holdsVector() const { return !mapping_ && !raw_; }
+    bool holdsVector() const { return !mapping_; }
     // The vector the bytes lie in, moved out; the block is empty after.
     std::vector<uint8_t> takeVector();
 
@@ -59,7 +56,6 @@ private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
     std::vector<uint8_t> vector_;
-    std::unique_ptr<uint8_t[]> raw_;
     std::unique_ptr<FileMapping> mapping_;
     std::string path_;
 };
