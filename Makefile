@@ -34,7 +34,7 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_st
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all setup configure build run test sanitize tsan bench clean
+.PHONY: all setup setup-sanitize configure build run test sanitize tsan bench clean
 
 all: build
 
@@ -53,12 +53,16 @@ run: build
 test: build
 	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --timeout 300
 
-sanitize: setup
+# clang is installed only here: a plain build and test need none of it.
+setup-sanitize:
+	@bash scripts/setup sanitize
+
+sanitize: setup-sanitize
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON -DMARBEK_WERROR=$(WERROR) > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 $(SAN_SKIP)
 
-tsan: setup
+tsan: setup-sanitize
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(TSAN_CXX) -DMARBEK_TSAN=ON -DMARBEK_WERROR=$(WERROR) > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
 	@$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 -L '$(TSAN_LABELS)'

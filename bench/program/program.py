@@ -166,6 +166,28 @@ def first_frame_shown(m):
     return f and f["start"] + f["update"] + f["render"] + f["present"]
 
 
+def faults_after_start(m):
+    """The frames after the one that first showed the start screen: their
+    most minor page faults in one frame (and when), and their sum (None: an
+    older record)."""
+    mark = milestone(m, "start screen")
+    fs = frames(m)
+    if not mark or not fs or "minorFaults" not in fs[0]:
+        return None
+    after = fs[mark["frame"] + 1:]
+    if not after:
+        return None
+    top = max(after, key=lambda f: f["minorFaults"])
+    return {"worst": top["minorFaults"], "at": top["start"], "sum": sum(f["minorFaults"] for f in after)}
+
+
+def count_row(label, value, note=""):
+    if value is None:
+        print(f"  {label:<52} not measured")
+        return
+    print(f"  {label:<52} {value:8d}" + (f"  ({note})" if note else ""))
+
+
 def row(label, value, floor, unit="ms"):
     if value is None or not floor:
         print(f"  {label:<52} not measured")
@@ -587,6 +609,14 @@ def main():
         start_steps(name, m)
         if libs:
             row(f"{name}, exec to last library or data file loaded / cat", libs[-1]["ms"] - m["spawnedMs"], cat)
+        # Fresh pages cost the kernel a fault each: until the start screen
+        # (the whole process's, from exec), and on every frame after it.
+        mark = milestone(m, "start screen")
+        count_row(f"{name}, minor faults until the start screen", mark and mark.get("minorFaults"))
+        fa = faults_after_start(m)
+        count_row(f"{name}, minor faults, worst frame after the start", fa and fa["worst"],
+                  fa and f"at {fa['at'] / 1e3:.1f} s")
+        count_row(f"{name}, minor faults, all frames after the start", fa and fa["sum"])
         row(f"{name}, peak memory (MiB) / 64 MiB", m["peakRssKiB"] / 1024, 64, "MiB")
         wall = m["endMs"]
         row(f"{name}, main thread CPU / wall time", m["mainThreadCpuMs"], wall)

@@ -9,9 +9,8 @@ void ArchiveDownload::load(const rt::URLRequest& request) {
 
 bool ArchiveDownload::takeBody(std::vector<uint8_t>& body) {
     if (input_.holds() || !input_.empty()) return false;
-    auto whole = std::make_shared<std::vector<uint8_t>>();
-    whole->swap(body);
-    input_ = InputBuffer(std::move(whole), 0);
+    input_ = InputBuffer(std::move(body), 0);
+    body.clear();
     return true;
 }
 

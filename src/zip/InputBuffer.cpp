@@ -6,8 +6,8 @@ namespace zip {
 
 InputBuffer::InputBuffer(std::span<const uint8_t> bytes) : data_(bytes.begin(), bytes.end()), end_(data_.size()) {}
 
-InputBuffer::InputBuffer(std::shared_ptr<std::vector<uint8_t>> whole, size_t arrived) : held_(std::move(whole)) {
-    if (!held_) held_ = std::make_shared<std::vector<uint8_t>>();
+InputBuffer::InputBuffer(std::vector<uint8_t> whole, size_t arrived)
+    : held_(std::make_shared<const rt::ByteBlock>(std::move(whole))) {
     reveal(arrived);
 }
 

@@ -28,7 +28,7 @@ public:
     // Holds `whole`, the parse's own buffer (an entry may take it over once
     // nothing else holds it); the first `arrived` bytes are available
     // (reveal() makes more).
-    InputBuffer(std::shared_ptr<std::vector<uint8_t>> whole, size_t arrived);
+    InputBuffer(std::vector<uint8_t> whole, size_t arrived);
 
     // Appends a chunk; consumed bytes are dropped first when they dominate.
     // Not for a held buffer (a logic_error): its bytes are revealed instead.

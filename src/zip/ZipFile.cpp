@@ -116,14 +116,15 @@ void ZipFile::makePlain() {
 
 std::vector<uint8_t> ZipFile::takeContent() {
     std::vector<uint8_t> out;
-    if (!isCompressed_ && !_content && _packedInParseBuffer && _packed.buffer().use_count() == 1) {
+    if (!isCompressed_ && !_content && _packedInParseBuffer && _packed.buffer().use_count() == 1 &&
+        _packed.buffer()->holdsVector()) {
         // The parse's buffer is this entry's alone: its data move to the
         // front of it, and the buffer is the content.
-        auto buffer = std::const_pointer_cast<std::vector<uint8_t>>(_packed.buffer());
+        auto buffer = std::const_pointer_cast<rt::ByteBlock>(_packed.buffer());
         const auto from = static_cast<std::ptrdiff_t>(_packed.data() - buffer->data());
         const auto size = static_cast<std::ptrdiff_t>(_packed.size());
         _packed = {};
-        out = std::move(*buffer);
+        out = buffer->takeVector();
         out.erase(out.begin() + from + size, out.end());
         out.erase(out.begin(), out.begin() + from);
     } else {

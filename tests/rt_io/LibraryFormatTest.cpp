@@ -128,7 +128,7 @@ TEST(LibraryFormat, AHeldFileIsReadWithItsPicturesLeftWhereTheyLie) {
     const Library lib = marbek::testing::sampleLibrary();
     ASSERT_FALSE(lib.images.empty());
     for (bool compress : {true, false}) {
-        auto file = std::make_shared<const std::vector<uint8_t>>(write(lib, compress));
+        auto file = std::make_shared<const rt::ByteBlock>(write(lib, compress));
         const Library back = read(file);
         EXPECT_TRUE(back == lib) << "compress=" << compress;
         EXPECT_TRUE(back == read(file->data(), file->size())) << "compress=" << compress;
@@ -143,7 +143,7 @@ TEST(LibraryFormat, AHeldFileIsReadWithItsPicturesLeftWhereTheyLie) {
         }
     }
     // The pictures keep their bytes alive after the file's last other holder lets go.
-    auto file = std::make_shared<const std::vector<uint8_t>>(write(lib, false));
+    auto file = std::make_shared<const rt::ByteBlock>(write(lib, false));
     const Library back = read(file);
     file.reset();
     for (size_t i = 0; i < lib.images.size(); ++i) EXPECT_TRUE(back.images[i].bytes == lib.images[i].bytes) << i;

@@ -150,7 +150,7 @@ TEST_F(Loading, ALibrarysPicturesReadTheLoadedFileAndItsByteArrayIsACopy) {
     // and writing into it changes no picture.
     const ByteArrayPtr bytes = info->bytes();
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->bytes(), *info->file());
+    EXPECT_EQ(bytes->bytes(), std::vector<uint8_t>(info->file()->begin(), info->file()->end()));
     EXPECT_EQ(info->bytes(), bytes);
     std::fill(bytes->mutableBytes().begin(), bytes->mutableBytes().end(), uint8_t(0));
     auto banner = loader->library()->construct("Banner").as<BitmapData>();
@@ -161,6 +161,42 @@ TEST_F(Loading, ALibrarysPicturesReadTheLoadedFileAndItsByteArrayIsACopy) {
     loader->unload();
     EXPECT_FALSE(info->file());
     EXPECT_FALSE(info->bytes());
+}
+
+TEST_F(Loading, ALibraryFileIsMappedAndOneCutShortUnderItReadsAsADamagedPictureNotACrash) {
+    // Pictures that do not compress, so that they span pages of the file.
+    auto noisy = [](uint32_t side, uint32_t seed) {
+        image::Pixels px = image::solid(side, side, 0);
+        for (auto& p : px.argb) p = 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8);
+        return image::encodePng(px);
+    };
+    lib::Library model;
+    model.addBitmap("mf_First", noisy(64, 1));
+    model.addBitmap("mf_Last", noisy(64, 2));
+    const std::string path = app_ / "art.lib";
+    lib::writeFile(model, path, lib::Body::Stored);
+    auto loader = Loader::make();
+    EXPECT_EQ(runLoad(loader, [&] { loader->load(URLRequest("art.lib")); }), (Events{"open", "init", "complete"}));
+    const LoaderInfoPtr& info = loader->contentLoaderInfo();
+    ASSERT_TRUE(info->file() && info->file()->mapped());
+    for (const lib::Image& img : loader->library()->model().images) EXPECT_EQ(img.bytes.buffer(), info->file());
+    const lib::Library back = lib::read(info->file());
+    auto first = loader->library()->construct("mf_First").as<BitmapData>();
+    ASSERT_TRUE(first);
+    const std::vector<uint32_t> eager = image::decode(back.images[0].bytes.data(), back.images[0].bytes.size()).argb;
+    EXPECT_EQ(std::vector<uint32_t>(first->data(), first->data() + eager.size()), eager);
+
+    // Cut the file short just past the first picture: the last one's bytes are gone.
+    const auto firstEnd = static_cast<off_t>(back.images[0].bytes.end() - info->file()->data());
+    ASSERT_EQ(::truncate(path.c_str(), firstEnd), 0);
+    marbek::testing::TraceCapture trace;
+    auto last = loader->library()->construct("mf_Last").as<BitmapData>();
+    ASSERT_TRUE(last);
+    ASSERT_EQ(last->width(), 64);
+    const uint32_t* px = last->data();
+    EXPECT_TRUE(std::all_of(px, px + 64 * 64, [](uint32_t p) { return p == 0; }));
+    EXPECT_TRUE(trace.contains(path + " was cut short")) << trace.text();
+    EXPECT_FALSE(info->file()->intact());
 }
 
 TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rt/media/CairoUtil.h"
+#include "rt/media/ScratchSurfaces.h"
 
 namespace {
 
@@ -73,13 +74,12 @@ TEST(ScratchSurfaces, AReusedSurfaceStartsClearAndDrawsAsAFreshOne) {
             scribble(fresh.get(), seed);
             EXPECT_EQ(pixelsOf(lease.get()), pixelsOf(fresh.get())) << where;
             ++seed;
-            scratch.endFrame();
         }
     }
 }
 
-// Two leases at once get pixels of their own, and a buffer let go after a
-// while of disuse comes back clear.
+// Two leases at once get pixels of their own, and a buffer given back comes
+// back clear.
 TEST(ScratchSurfaces, LeasesHeldTogetherAndBuffersLetGoStayApart) {
     rt::ScratchSurfaces scratch;
     {
@@ -91,7 +91,6 @@ TEST(ScratchSurfaces, LeasesHeldTogetherAndBuffersLetGoStayApart) {
         scribble(b.get(), 2);
         EXPECT_EQ(pixelsOf(a.get()), before) << "drawing into one lease changed the other";
     }
-    for (int i = 0; i < 200; ++i) scratch.endFrame();
     rt::ScratchSurfaces::Lease again = scratch.acquire(40, 40);
     ASSERT_TRUE(again);
     size_t left = 0;

@@ -16,6 +16,7 @@
 #include "rt/core/Trace.h"
 #include "rt/io/AtomicFile.h"
 #include "rt/io/ByteArray.h"
+#include "rt/io/ByteBlock.h"
 #include "rt/io/File.h"
 #include "rt/io/PictureDecoder.h"
 #include "rt/io/URLRequest.h"
@@ -205,17 +206,21 @@ private:
         l->onOpen();
         if (st->cancelled) return;
         std::vector<uint8_t> bytes;
+        std::shared_ptr<const ByteBlock> file;
         try {
-            bytes = readWholeFile(path);
+            if (l->takesFile()) file = ByteBlock::ofFile(path);
+            else bytes = readWholeFile(path);
         } catch (const std::exception& e) {
             logError("Cannot load " + st->request.url + ": " + e.what());
             finish(st);
             l->onIOError(streamError(st->request.url));
             return;
         }
-        const size_t size = bytes.size();
+        const size_t size = file ? file->size() : bytes.size();
         const double total = static_cast<double>(size);
-        const bool taken = l->takeBody(bytes);
+        bool taken = true;
+        if (file) l->takeFile(std::move(file));
+        else taken = l->takeBody(bytes);
         size_t done = 0;
         while (done < size) {
             const size_t n = std::min(kLocalChunk, size - done);

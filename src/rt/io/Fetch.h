@@ -31,6 +31,7 @@
 #include <vector>
 
 namespace rt {
+class ByteBlock;
 class URLRequest;
 }
 
@@ -63,6 +64,11 @@ public:
     // chunk (swap it out and answer true): the onData calls still follow, one
     // a chunk, for progress, but carry no data (null, with the chunk's size).
     virtual bool takeBody(std::vector<uint8_t>& body) { return false; }
+    // A listener that keeps a local file whole may rather have it mapped
+    // (ByteBlock::ofFile): asked before the file is read; takeFile then
+    // replaces takeBody, and the onData calls carry no data.
+    virtual bool takesFile() const { return false; }
+    virtual void takeFile(std::shared_ptr<const ByteBlock> file) {}
     virtual void onComplete() {}
     virtual void onIOError(const std::string& text) {}
     virtual void onSecurityError(const std::string& text) {}

@@ -747,7 +747,7 @@ Library readLibrary(const uint8_t* data, size_t size, const SharedBytes::Buffer&
         } catch (const IOError& e) {
             bad(std::string("body does not inflate: ") + e.what());
         }
-        auto buffer = std::make_shared<const std::vector<uint8_t>>(std::move(inflated));
+        auto buffer = std::make_shared<const ByteBlock>(std::move(inflated));
         body = buffer->data();
         bodyLength = buffer->size();
         bodyBuffer = std::move(buffer);
@@ -817,13 +817,23 @@ Library read(const uint8_t* data, size_t size) { return readLibrary(data, size, 
 
 Library read(const SharedBytes::Buffer& file) {
     if (!file) throw LibraryFormatError("Not a library file (no bytes)");
-    return readLibrary(file->data(), file->size(), file);
+    // Read from a mapped file that was cut short meanwhile, what was read
+    // past its new end were zeros, not the catalogue: that is the fault to
+    // tell, whatever the zeros looked like.
+    Library lib;
+    try {
+        lib = readLibrary(file->data(), file->size(), file);
+    } catch (const LibraryFormatError&) {
+        if (file->intact()) throw;
+    }
+    if (!file->intact()) throw LibraryFormatError(file->cutShortText());
+    return lib;
 }
 
 Library readFile(const std::string& path) {
-    const std::vector<uint8_t> bytes = readWholeFile(path);
+    const SharedBytes::Buffer file = ByteBlock::ofFile(path);
     try {
-        return read(bytes.data(), bytes.size());
+        return read(file);
     } catch (const LibraryFormatError& e) {
         throw LibraryFormatError(path + ": " + e.what());
     }

@@ -302,6 +302,8 @@ Library read(const uint8_t* data, size_t size);
 // The same for a file held in memory: the images' bytes stay where they lie
 // and hold the file (or, for a deflated body, the inflated body).
 Library read(const SharedBytes::Buffer& file);
+// The file is mapped, not copied: the images and sounds read are views of
+// the mapping and keep it.
 Library readFile(const std::string& path);
 
 // Width and height from a PNG or JPEG header; false when neither or damaged.

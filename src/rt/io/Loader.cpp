@@ -1,6 +1,8 @@
 #include "rt/io/Loader.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <strings.h>
 
 #include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
@@ -39,7 +41,7 @@ std::shared_ptr<DisplayObject> LoaderInfo::content() const {
 }
 
 ByteArrayPtr LoaderInfo::bytes() const {
-    if (!bytes_ && file_) bytes_ = ByteArray::make(*file_);
+    if (!bytes_ && file_) bytes_ = ByteArray::make(std::vector<uint8_t>(file_->begin(), file_->end()));
     return bytes_;
 }
 
@@ -88,12 +90,31 @@ public:
         if (stale()) return;
         owner_->info_->dispatchEvent(Event::OPEN);
     }
+    // A remote answer that says its length lands in one buffer of that size:
+    // grown as it streams, a picture's bytes would be copied into new pages
+    // at every doubling. The length is only a hint (a compressed answer
+    // grows past it); what is taken stays bounded by the fetch's limit.
+    void onHttpStatus(int, const std::string&, const std::vector<std::pair<std::string, std::string>>& headers) override {
+        if (stale() || !remote_ || !buffer_.empty()) return;
+        for (const auto& [name, value] : headers) {
+            if (name.size() != 14 || strncasecmp(name.c_str(), "content-length", 14) != 0) continue;
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+            if (end != value.c_str() && n > 0 && n <= net::kPictureAnswerLimit) buffer_.reserve(static_cast<size_t>(n));
+        }
+    }
     // A local file's bytes, read whole: kept as they are, not copied again.
     bool takeBody(std::vector<uint8_t>& body) override {
         if (stale() || !buffer_.empty()) return false;
         buffer_.swap(body);
         taken_ = true;
         return true;
+    }
+    // Better still, a local file mapped: a library's pictures are views of it.
+    bool takesFile() const override { return !remote_ && !stale(); }
+    void takeFile(SharedBytes::Buffer file) override {
+        file_ = std::move(file);
+        taken_ = true;
     }
     void onData(const uint8_t* data, size_t size, double loaded, double total) override {
         if (stale()) return;
@@ -107,7 +128,8 @@ public:
         auto self = std::move(owner_);
         if (!self || self->generation_ != generation_) return;
         self->fetch_.ended();
-        self->finish(std::move(buffer_), remote_);
+        if (file_) self->finishLocal(std::move(file_));
+        else self->finish(std::move(buffer_), remote_);
     }
     void onIOError(const std::string& text) override {
         auto self = std::move(owner_);
@@ -147,6 +169,7 @@ private:
     bool taken_ = false;
     bool sized_ = false;
     std::vector<uint8_t> buffer_;
+    SharedBytes::Buffer file_;
 };
 
 Loader::Loader() : info_(std::make_shared<LoaderInfo>()) {}
@@ -197,7 +220,7 @@ void Loader::loadOwnedBytes(std::vector<uint8_t> copy, const LoaderContextPtr& c
         self->info_->bytesLoaded = self->info_->bytesTotal = n;
         self->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, n, n));
         if (self->generation_ != generation) return;
-        self->finish(std::move(copy), false);
+        self->finishLocal(std::make_shared<const ByteBlock>(std::move(copy)));
     });
 }
 
@@ -211,19 +234,24 @@ void Loader::fail(const std::string& type, const std::string& text) {
 }
 
 void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
-    const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
-    info_->bytesLoaded = info_->bytesTotal = static_cast<double>(bytes.size());
-    if (fromRemote) {
-        // A remote picture decodes on a worker from the loader info's ByteArray.
-        info_->setBytes(ByteArray::make(std::move(bytes)));
-        decodeRemote(info_->bytes(), where);
+    if (!fromRemote) {
+        finishLocal(std::make_shared<const ByteBlock>(std::move(bytes)));
         return;
     }
-    // The file's bytes move into the held file and are read from there: a
+    const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
+    info_->bytesLoaded = info_->bytesTotal = static_cast<double>(bytes.size());
+    // A remote picture decodes on a worker from the loader info's ByteArray.
+    info_->setBytes(ByteArray::make(std::move(bytes)));
+    decodeRemote(info_->bytes(), where);
+}
+
+void Loader::finishLocal(SharedBytes::Buffer held) {
+    const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
+    info_->bytesLoaded = info_->bytesTotal = static_cast<double>(held->size());
+    // The file (mapped, or bytes of its own) is held and read in place: a
     // library's pictures stay where they lie in it, no copy.
-    auto held = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
     info_->setFile(held);
-    const std::vector<uint8_t>& file = *held;
+    const ByteBlock& file = *held;
     if (lib::isLibrary(file.data(), file.size())) {
         // Read now or on the worker, by its size; it completes or fails from there.
         readLibrary(std::move(held), where);
@@ -240,6 +268,7 @@ void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
     image::Pixels px;
     try {
         px = image::decode(file.data(), file.size(), lib::kMaxImageSide);
+        if (!file.intact()) throw Error(file.cutShortText());
     } catch (const std::exception& e) {
         const std::string text = std::string("Error #2124: Loaded file is an unknown type. ") + where + ": " + e.what();
         logError(text);

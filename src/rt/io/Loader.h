@@ -72,6 +72,7 @@ private:
     class Listener;
     void begin(const std::string& url, const LoaderContextPtr& context);
     void finish(std::vector<uint8_t> bytes, bool fromRemote);
+    void finishLocal(SharedBytes::Buffer held);
     void fail(const std::string& type, const std::string& text);
     void readLibrary(SharedBytes::Buffer held, const std::string& where);
     void showLibrary(lib::Library model, const std::string& where);

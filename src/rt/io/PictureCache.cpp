@@ -27,6 +27,8 @@ Picture::Result Picture::decode() const {
     const size_t want = size_t(width_) * size_t(height_);
     try {
         image::Pixels px = image::decode(encoded_.data(), encoded_.size(), lib::kMaxImageSide);
+        // Its library's file was cut short under it: the decode read zeros.
+        if (!encoded_.intact()) throw Error(encoded_.buffer()->cutShortText());
         r.fault = px.damage.empty() ? std::string() : "is damaged: " + px.damage;
         if (px.width == uint32_t(width_) && px.height == uint32_t(height_)) {
             r.argb = std::move(px.argb);
@@ -41,7 +43,7 @@ Picture::Result Picture::decode() const {
         for (size_t y = 0; y < std::min<size_t>(px.height, size_t(height_)); ++y)
             std::memcpy(r.argb.data() + y * size_t(width_), px.argb.data() + y * px.width, cw * 4);
     } catch (const std::exception& e) {
-        r.fault = std::string("does not decode: ") + e.what();
+        r.fault = std::string("does not decode: ") + (encoded_.intact() ? e.what() : encoded_.buffer()->cutShortText());
         r.argb.assign(want, 0);
     }
     return r;

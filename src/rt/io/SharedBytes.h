@@ -3,23 +3,26 @@
 // picture's bytes where they lie in its library's file: a library keeps the
 // file and its pictures read from it, not a second copy of every picture.
 // Copying one copies a hold on the buffer, not the bytes; the bytes never
-// change.
+// change. The buffer may be a mapped file: a reader asks intact() after
+// reading, since the file may have been cut short under it.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "rt/io/ByteBlock.h"
+
 namespace rt {
 
 class SharedBytes {
 public:
-    using Buffer = std::shared_ptr<const std::vector<uint8_t>>;
+    using Buffer = std::shared_ptr<const ByteBlock>;
 
     SharedBytes() = default;
     // Bytes of their own (a model built in memory).
     SharedBytes(std::vector<uint8_t> own)  // NOLINT(google-explicit-constructor): models are built from vectors
-        : buffer_(std::make_shared<const std::vector<uint8_t>>(std::move(own))), data_(buffer_->data()), size_(buffer_->size()) {}
+        : buffer_(std::make_shared<const ByteBlock>(std::move(own))), data_(buffer_->data()), size_(buffer_->size()) {}
     // `size` bytes at `offset` in `buffer`, which they keep alive.
     SharedBytes(Buffer buffer, size_t offset, size_t size) : buffer_(std::move(buffer)) {
         if (!buffer_ || offset > buffer_->size() || size > buffer_->size() - offset)
@@ -41,6 +44,9 @@ public:
         if (n < size_) out.size_ = n;
         return out;
     }
+    // False when the bytes lie in a mapped file that was cut short while
+    // mapped: what was read of them since may be zeros.
+    bool intact() const { return !buffer_ || buffer_->intact(); }
     // The buffer the bytes lie in (null for no bytes).
     const Buffer& buffer() const { return buffer_; }
 

@@ -1,8 +1,6 @@
 #include "CairoUtil.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "rt/display/BitmapData.h"
 
@@ -30,63 +28,6 @@ SurfacePtr wrapBitmapDataForWriting(BitmapData& bitmap) {
     if (bitmap.disposed()) return nullptr;
     bitmap.data();  // unshares the pixels
     return wrapBitmapData(bitmap);
-}
-
-void ScratchSurfaces::Free::operator()(uint32_t* p) const { std::free(p); }
-
-ScratchSurfaces::Lease::~Lease() {
-    surface_.reset();  // cairo lets go of the pixels before they are lent again
-    if (owner_) owner_->buffers_[slot_].leased = false;
-}
-
-ScratchSurfaces::Lease ScratchSurfaces::acquire(int width, int height) {
-    Lease lease;
-    if (width <= 0 || height <= 0 || width > (1 << 15) || height > (1 << 15)) return lease;
-    const size_t need = size_t(width) * size_t(height);
-    // The smallest free buffer that holds it, else the largest free one grown, else a new one.
-    size_t best = buffers_.size(), largest = buffers_.size();
-    for (size_t i = 0; i < buffers_.size(); ++i) {
-        const Buffer& b = buffers_[i];
-        if (b.leased) continue;
-        if (b.capacity >= need && (best == buffers_.size() || b.capacity < buffers_[best].capacity)) best = i;
-        if (largest == buffers_.size() || b.capacity > buffers_[largest].capacity) largest = i;
-    }
-    if (best == buffers_.size()) {
-        best = largest == buffers_.size() ? buffers_.size() : largest;
-        if (best == buffers_.size()) buffers_.emplace_back();
-        Buffer& b = buffers_[best];
-        // Grown with room to spare: a layer that grows a little every frame
-        // (a panel sliding in) would otherwise take fresh pages every frame.
-        const size_t capacity = std::max({need + need / 2, b.capacity * 2, minimum_});
-        b.pixels.reset();
-        // calloc: large blocks come as fresh zero pages, touched only where drawn.
-        b.pixels.reset(static_cast<uint32_t*>(std::calloc(capacity, sizeof(uint32_t))));
-        b.capacity = b.pixels ? capacity : 0;
-        b.used = 0;
-        if (!b.pixels) return lease;
-    }
-    Buffer& b = buffers_[best];
-    std::memset(b.pixels.get(), 0, std::min(need, b.used) * 4);
-    b.used = std::max(b.used, need);
-    SurfacePtr s(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.pixels.get()),
-                                                     CAIRO_FORMAT_ARGB32, width, height, width * 4));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return lease;
-    b.leased = true;
-    b.lastUsed = frame_;
-    lease.surface_ = std::move(s);
-    lease.owner_ = this;
-    lease.slot_ = best;
-    return lease;
-}
-
-void ScratchSurfaces::endFrame() {
-    ++frame_;
-    for (Buffer& b : buffers_)
-        if (!b.leased && b.pixels && b.lastUsed + 120 < frame_) {
-            b.pixels.reset();
-            b.capacity = 0;
-            b.used = 0;
-        }
 }
 
 void setSourceRgb(cairo_t* cr, uint32_t rgb, double alpha) {

@@ -9,7 +9,7 @@ namespace rt {
 void RasterCache::drop(Entry& e) {
     bytes_ -= e.bytes;
     e.bytes = 0;
-    e.surface.reset();
+    e.surface = SurfacePool::Lease();
 }
 
 bool RasterCache::makeRoom(int64_t need) {
@@ -62,7 +62,7 @@ bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t cont
     if (!e.surface) {
         const int64_t need = int64_t(w) * int64_t(h) * 4;
         if (!makeRoom(need)) return false;
-        SurfacePtr s = makeImageSurface(int(w), int(h));
+        SurfacePool::Lease s = SurfacePool::shared().acquire(int(w), int(h));
         if (!s) return false;
         ContextPtr cr(cairo_create(s.get()));
         cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - x0, m.ty - y0};

@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "CairoUtil.h"
+#include "SurfacePool.h"
 #include "rt/core/Value.h"
 #include "rt/display/GeomData.h"
 
@@ -59,7 +60,7 @@ private:
         std::weak_ptr<const ScriptObject> alive;
         uint64_t key = 0;
         double a = 0, b = 0, c = 0, d = 0, fx = 0, fy = 0;
-        SurfacePtr surface;
+        SurfacePool::Lease surface;  // its pixels go back to the pool when it goes
         int ox = 0, oy = 0;  // the surface's origin relative to the translation's whole pixels
         int64_t bytes = 0;
         uint64_t lastUsed = 0;

@@ -206,7 +206,6 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
     cairo_surface_flush(frame_.get());
     if (margins) restoreMargins();
     opaque_.endFrame();
-    scratch_.endFrame();
     cache_.endFrame();
     if (frameCount_ % 60 == 0)
         for (auto it = bitmapSurfaces_.begin(); it != bitmapSurfaces_.end();)

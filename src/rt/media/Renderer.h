@@ -36,6 +36,7 @@
 #include "DrawRules.h"
 #include "RasterCache.h"
 #include "RendererSnapshot.h"
+#include "ScratchSurfaces.h"
 #include "rt/display/DisplayObject.h"
 
 namespace rt {

@@ -123,7 +123,11 @@ void RunMetrics::frameEnd() {
     if (frames_.size() == 1) milestone("first frame");
 }
 
-void RunMetrics::milestone(const std::string& what) { milestones_.push_back({what, now(), frames_.size()}); }
+void RunMetrics::milestone(const std::string& what) {
+    rusage u{};
+    const uint64_t faults = getrusage(RUSAGE_SELF, &u) == 0 ? uint64_t(u.ru_minflt) : 0;
+    milestones_.push_back({what, now(), frames_.size(), faults});
+}
 
 bool RunMetrics::write(const std::string& path, std::string* error) const {
     std::ostringstream o;
@@ -134,7 +138,7 @@ bool RunMetrics::write(const std::string& path, std::string* error) const {
       << cpuMs(CLOCK_PROCESS_CPUTIME_ID) << ",\n\"peakRssKiB\": " << statusKiB("VmHWM") << ",\n\"milestones\": [";
     for (size_t i = 0; i < milestones_.size(); ++i)
         o << (i ? ",\n  " : "\n  ") << "{\"what\": " << quoted(milestones_[i].what) << ", \"ms\": " << milestones_[i].at
-          << ", \"frame\": " << milestones_[i].frame << "}";
+          << ", \"frame\": " << milestones_[i].frame << ", \"minorFaults\": " << milestones_[i].minorFaults << "}";
     o << "\n],\n\"frameFields\": [\"start\", \"update\", \"render\", \"present\", \"presentedPixels\", \"cpu\", \"threadCpu\", \"minorFaults\", \"majorFaults\", \"preempted\"],\n\"frames\": [";
     for (size_t i = 0; i < frames_.size(); ++i) {
         const Frame& f = frames_[i];

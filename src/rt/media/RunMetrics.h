@@ -66,6 +66,7 @@ private:
         std::string what;
         double at;
         uint64_t frame;  // frames begun before it
+        uint64_t minorFaults;  // the whole process's page faults since exec, minor ones
     };
     std::chrono::steady_clock::time_point zero_;
     double startEpochMs_ = 0;

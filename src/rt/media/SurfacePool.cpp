@@ -1,0 +1,103 @@
+#include "SurfacePool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace rt {
+
+void SurfacePool::Free::operator()(uint32_t* p) const { std::free(p); }
+
+SurfacePool::Lease& SurfacePool::Lease::operator=(Lease&& o) noexcept {
+    if (this == &o) return *this;
+    release();
+    surface_ = std::move(o.surface_);
+    pool_ = o.pool_;
+    pixels_ = std::move(o.pixels_);
+    capacity_ = o.capacity_;
+    used_ = o.used_;
+    o.pool_ = nullptr;
+    o.capacity_ = o.used_ = 0;
+    return *this;
+}
+
+void SurfacePool::Lease::release() {
+    surface_.reset();  // cairo lets go of the pixels before they are lent again
+    if (pool_ && pixels_) pool_->giveBack(std::move(pixels_), capacity_, used_);
+    pool_ = nullptr;
+    pixels_.reset();
+}
+
+SurfacePool& SurfacePool::shared() {
+    // Never destroyed: leases held by objects that static destruction reaches later give their buffers back to it.
+    static SurfacePool* pool = new SurfacePool;
+    return *pool;
+}
+
+SurfacePool::Lease SurfacePool::acquire(int width, int height, size_t capacity) {
+    Lease lease;
+    if (width <= 0 || height <= 0 || width > (1 << 15) || height > (1 << 15)) return lease;
+    const size_t need = size_t(width) * size_t(height);
+    if (std::max(need, capacity) * 4 < kPooledBytes) {
+        lease.surface_ = makeImageSurface(width, height);
+        return lease;
+    }
+    // The smallest free buffer that holds it, else a new one. Not one more
+    // than twice the size asked for: a small surface kept for long (a cache
+    // entry) would hold a frame's worth that the next layer then lacks.
+    const size_t most = 2 * std::max(need, capacity);
+    size_t best = free_.size();
+    for (size_t i = 0; i < free_.size(); ++i)
+        if (free_[i].capacity >= need && free_[i].capacity <= most &&
+            (best == free_.size() || free_[i].capacity < free_[best].capacity))
+            best = i;
+    if (best < free_.size()) {
+        Kept& k = free_[best];
+        lease.pixels_ = std::move(k.pixels);
+        lease.capacity_ = k.capacity;
+        lease.used_ = k.used;
+        freeBytes_ -= k.capacity * 4;
+        free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(best));
+        std::memset(lease.pixels_.get(), 0, std::min(need, lease.used_) * 4);
+    } else {
+        const size_t n = std::max(need, capacity);
+        // calloc: large blocks come as zero pages, touched only where drawn.
+        lease.pixels_.reset(static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t))));
+        if (!lease.pixels_) return lease;
+        lease.capacity_ = n;
+        lease.used_ = 0;
+        ++allocations_;
+    }
+    lease.used_ = std::max(lease.used_, need);
+    SurfacePtr s(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(lease.pixels_.get()),
+                                                     CAIRO_FORMAT_ARGB32, width, height, width * 4));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
+        giveBack(std::move(lease.pixels_), lease.capacity_, lease.used_);
+        return Lease();
+    }
+    lease.surface_ = std::move(s);
+    lease.pool_ = this;
+    return lease;
+}
+
+void SurfacePool::setKeptBytes(size_t bytes) {
+    kept_ = bytes;
+    trim();
+}
+
+void SurfacePool::giveBack(Pixels pixels, size_t capacity, size_t used) {
+    free_.push_back(Kept{std::move(pixels), capacity, used, ++returns_});
+    freeBytes_ += capacity * 4;
+    trim();
+}
+
+void SurfacePool::trim() {
+    while (freeBytes_ > kept_ && !free_.empty()) {
+        auto oldest = std::min_element(free_.begin(), free_.end(),
+                                       [](const Kept& a, const Kept& b) { return a.returned < b.returned; });
+        freeBytes_ -= oldest->capacity * 4;
+        free_.erase(oldest);
+    }
+}
+
+}  // namespace rt
