@@ -185,7 +185,7 @@ TEST_F(SaveStoreCleanup, ACyclicSaveReadAtStartIsFreedWhenTheStoreGoes) {
     }
 }
 
-TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndStaysInTheSave) {
+TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndLivesOnInTheKeptCopy) {
     // The bag record holds itself; the login record shares one array twice,
     // which is no cycle and reads as it was.
     auto bag = Object::make({{"money", 7}});
@@ -204,9 +204,9 @@ TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndStaysInTheSave) 
 
     GameStart run;
     auto store = std::make_shared<WatchedStore>();
-    store->init(run.data, run.view, run.ctrl);
     {
         marbek::testing::TraceCapture trace;
+        store->init(run.data, run.view, run.ctrl);
         EXPECT_TRUE(store->getData(JLocalDatas::LOCAL_DATA_BAG).isNull());
         EXPECT_TRUE(trace.contains(JLocalDatas::LOCAL_DATA_BAG)) << trace.text();
     }
@@ -214,24 +214,32 @@ TEST_F(SaveStoreCleanup, ARecordThatReachesItselfReadsAsEmptyAndStaysInTheSave) 
     ASSERT_TRUE(read.isObject());
     EXPECT_EQ(read.get("a").get("length"), Value(1));
 
-    // Saving another record keeps the unreadable one as it stands on disk.
+    // Saving another record writes the readable ones; the unreadable one
+    // stands, whole, in the copy kept aside before that write.
     store->pushData(JLocalDatas::LOCAL_DATA_TASK, Value(4));
     store->deleteMe();
-    const auto bytes = readBytes(savePath());
-    size_t pos = 0;
-    Value onDisk = rt::amf3::read(bytes.data(), bytes.size(), pos);
+    const auto decodeSave = [](const std::string& path) {
+        const auto bytes = readBytes(path);
+        size_t pos = 0;
+        return rt::amf3::read(bytes.data(), bytes.size(), pos);
+    };
+    const Value onDisk = decodeSave(savePath());
+    EXPECT_TRUE(onDisk.get(JLocalDatas::LOCAL_DATA_BAG).isUndefined());
+    EXPECT_EQ(onDisk.get(JLocalDatas::LOCAL_DATA_TASK), Value(4));
+    EXPECT_EQ(onDisk.get(JLocalDatas::LOCAL_DATA_LOGIN).get("a").get("length"), Value(1));
+    Value copy = decodeSave(savePath() + ".bad.1");
     {
-        const Value kept = onDisk.get(JLocalDatas::LOCAL_DATA_BAG);
+        const Value kept = copy.get(JLocalDatas::LOCAL_DATA_BAG);
         EXPECT_EQ(kept.get("money"), Value(7));
         EXPECT_EQ(kept.get("me"), kept);
     }
-    rt::releaseGraph(std::move(onDisk));
+    rt::releaseGraph(std::move(copy));
 }
 
-// A record that reaches itself (read as empty, kept in the save) is freed
-// when the game writes that record anew; a record the game still holds and
-// writes again is left as it is.
-TEST_F(SaveStoreCleanup, AnOverwrittenRecordThatReachesItselfIsFreed) {
+// A record that reaches itself is let go of at the store's start, once the
+// save is kept aside (the sanitizer build sees it freed); the record the game
+// writes in its place, and writes again while it holds it, stays whole.
+TEST_F(SaveStoreCleanup, ARecordThatReachesItselfIsLetGoOfAndItsReplacementKept) {
     auto bag = Object::make({{"money", 7}});
     bag->set("me", Value(bag));
     auto list = Array::make();
@@ -246,13 +254,11 @@ TEST_F(SaveStoreCleanup, AnOverwrittenRecordThatReachesItselfIsFreed) {
     GameStart run;
     auto store = std::make_shared<WatchedStore>();
     store->init(run.data, run.view, run.ctrl);
-    const std::weak_ptr<Object> old = store->decoded().lock()->get(JLocalDatas::LOCAL_DATA_BAG).as<Object>();
-    ASSERT_FALSE(old.expired());
+    EXPECT_FALSE(store->decoded().lock()->has(JLocalDatas::LOCAL_DATA_BAG));
     EXPECT_TRUE(store->getData(JLocalDatas::LOCAL_DATA_BAG).isNull());
 
     auto fresh = Object::make({{"money", 5}});
     store->pushData(JLocalDatas::LOCAL_DATA_BAG, Value(fresh));
-    EXPECT_TRUE(old.expired()) << "the replaced record leaks";
 
     // Written again, the record the game holds stays whole.
     fresh->set("money", 6);

@@ -332,8 +332,8 @@ TEST_F(SaveStore, ASaveWithARecordThatRefersToItselfIsCopiedAsideFirst) {
         root->set(LOGIN, Value(Object::make({{"loginCount", 4}})));
         const auto original = amf(Value(root));
         writeBytes(savePath(), original);
-        rt::releaseGraph(Value(std::move(root)));
         bag = Value();
+        rt::releaseGraph(Value(std::move(root)));
         trace.clear();
 
         GameStart run;
@@ -350,6 +350,15 @@ TEST_F(SaveStore, ASaveWithARecordThatRefersToItselfIsCopiedAsideFirst) {
         EXPECT_EQ(decodeFile(savePath()).get(BAG).get("money"), Value(600));
         EXPECT_EQ(readBytes(badPath()), original);
         EXPECT_EQ(keptCopies().size(), 1u);
+        EXPECT_EQ(decodeFile(savePath()).get(LOGIN).get("loginCount"), Value(4)) << "the other records are written";
+
+        // The copy holds the looping record; the save no longer does, so the
+        // next start reads it cleanly and keeps nothing aside again.
+        trace.clear();
+        GameStart again;
+        again.store();
+        EXPECT_EQ(keptCopies().size(), 1u);
+        EXPECT_TRUE(trace.lines().empty()) << trace.lines()[0];
     }
 }
 

@@ -173,6 +173,16 @@ std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {
                     rt::releaseGraph(rt::Value(std::move(so)));
                     throw;
                 }
+                // The copy holds them now, as it holds a damaged file: the
+                // store lets go of every such record, so that its next write
+                // leaves a save that reads cleanly and no later start keeps
+                // the same records aside again.
+                for (const std::string& key : so->keys()) {
+                    rt::Value record = so->get(key);
+                    if (!rt::reachesItself(record)) continue;
+                    so->deleteProperty(key);
+                    rt::releaseGraph(std::move(record));
+                }
             }
             return so;
         }
@@ -233,7 +243,8 @@ rt::Value JLocalControl::getData(const std::string& t_id) const {
     if (!stored.toBoolean()) return rt::Value::null();
     // The game's records are trees. A record that reaches itself can only come
     // from a damaged save; its copy would never be freed by the code that
-    // reads it, so it reads as absent. The save itself keeps it untouched.
+    // reads it, so it reads as absent (the store's start already kept such a
+    // save aside and let go of its looping records).
     if (rt::reachesItself(stored)) {
         rt::logError("Save record \"" + t_id + "\" refers to itself; it is read as empty");
         return rt::Value::null();
