@@ -104,7 +104,8 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
     }
     // Reading a campaign into its record takes several allocations; fewer
     // than one more per extra campaign means none were read on the frame.
-    EXPECT_LT(frameAllocations["a list ten times as long"], frameAllocations["a long list"] + 540)
+    if (AllocationCount::available())
+        EXPECT_LT(frameAllocations["a list ten times as long"], frameAllocations["a long list"] + 540)
         << "the frame that took the list read its campaigns (" << frameAllocations["a long list"] << " allocations for "
         << "60 campaigns, " << frameAllocations["a list ten times as long"] << " for 600)";
 }
@@ -145,7 +146,8 @@ TEST_F(RemoteListTest, TheMoreGamesListIsReadOnTheWorkerNotOnAFrame) {
     const size_t few = frameAllocations(6);
     const size_t many = frameAllocations(600);
     // A walk of the records makes one handle per record: allow half that.
-    EXPECT_LT(many, few + 594 / 2) << "the frame walked the records: " << few << " allocations for 6 records, " << many
+    if (AllocationCount::available())
+        EXPECT_LT(many, few + 594 / 2) << "the frame walked the records: " << few << " allocations for 6 records, " << many
                                << " for 600";
 }
 

@@ -16,6 +16,7 @@ void* allocate(size_t size) {
 
 }  // namespace
 
+#if !MARBEK_ALLOCATIONS_UNCOUNTED
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
@@ -32,6 +33,7 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace marbek::testing {
 
@@ -40,5 +42,7 @@ AllocationCount::AllocationCount() : start_(allocations), wasCounting_(counting)
 AllocationCount::~AllocationCount() { counting = wasCounting_; }
 
 size_t AllocationCount::count() const { return allocations - start_; }
+
+bool AllocationCount::available() { return !MARBEK_ALLOCATIONS_UNCOUNTED; }
 
 }  // namespace marbek::testing

@@ -10,6 +10,19 @@
 // sizes of the input.
 #include <cstddef>
 
+// ThreadSanitizer brings its own operator new and delete, which a program may
+// not replace: there nothing is counted, and available() says so.
+#if defined(__SANITIZE_THREAD__)
+#define MARBEK_ALLOCATIONS_UNCOUNTED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MARBEK_ALLOCATIONS_UNCOUNTED 1
+#endif
+#endif
+#ifndef MARBEK_ALLOCATIONS_UNCOUNTED
+#define MARBEK_ALLOCATIONS_UNCOUNTED 0
+#endif
+
 namespace marbek::testing {
 
 class AllocationCount {
@@ -21,6 +34,8 @@ public:
 
     // Allocations made by this thread since construction.
     size_t count() const;
+    // Whether this build counts at all; compare counts only where it does.
+    static bool available();
 
 private:
     size_t start_;
