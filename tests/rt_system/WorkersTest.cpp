@@ -234,6 +234,9 @@ TEST_F(WorkersTest, AWaitingJobHearsTheStopAtOnce) {
 }
 
 TEST_F(WorkersTest, NoThreadIsLeftAfterTheReset) {
+    // A sanitizer may start a thread of its own with the process's first
+    // thread: one started and joined first lets it come before the count.
+    std::thread([] {}).join();
     const size_t before = processThreads();
     for (const char* q : {"test in order", "test side by side", "test run at stop"})
         workers.run(q, "some work", [] { return rt::Workers::Answer(); });
