@@ -8,6 +8,11 @@ namespace {
 thread_local bool counting = false;
 thread_local size_t allocations = 0;
 
+}  // namespace
+
+#if !MARBEK_ALLOCATIONS_UNCOUNTED
+namespace {
+
 void* allocate(size_t size) {
     if (counting) ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -16,7 +21,6 @@ void* allocate(size_t size) {
 
 }  // namespace
 
-#if !MARBEK_ALLOCATIONS_UNCOUNTED
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
