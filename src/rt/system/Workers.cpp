@@ -19,7 +19,7 @@ struct Workers::Queue {
         Job job;
     };
 
-    QueueSpec spec;
+    QueueSettings settings;
     mutable std::mutex mutex;
     std::condition_variable wake;
     mutable std::condition_variable idle;
@@ -42,20 +42,20 @@ Workers::Workers() = default;
 // that never reset): its threads still end here rather than outlive it.
 Workers::~Workers() { stop(); }
 
-void Workers::define(const QueueSpec& spec) {
+void Workers::define(const QueueSettings& settings) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& q : queues_)
-        if (q->spec.name == spec.name) return;
+        if (q->settings.name == settings.name) return;
     auto q = std::make_unique<Queue>();
-    q->spec = spec;
-    q->spec.threads = std::max(1u, spec.threads);
+    q->settings = settings;
+    q->settings.threads = std::max(1u, settings.threads);
     queues_.push_back(std::move(q));
 }
 
 Workers::Queue* Workers::find(const std::string& name) const {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& q : queues_)
-        if (q->spec.name == name) return q.get();
+        if (q->settings.name == name) return q.get();
     return nullptr;
 }
 
@@ -71,7 +71,7 @@ bool Workers::run(const std::string& queue, std::string name, Job job) {
         q->waiting.push_back(Queue::Item{std::move(name), std::move(job)});
         ++q->pending;
         if (q->threads.empty()) {
-            for (unsigned i = 0; i < q->spec.threads; ++i) {
+            for (unsigned i = 0; i < q->settings.threads; ++i) {
                 q->threads.emplace_back([q] { work(*q); });
                 q->ids.push_back(q->threads.back().get_id());
             }
@@ -84,7 +84,7 @@ bool Workers::run(const std::string& queue, std::string name, Job job) {
 void Workers::work(Queue& q) {
     // Thread names show in debuggers, in sanitizer reports and in the
     // loop-only check's message (at most 15 characters).
-    pthread_setname_np(pthread_self(), q.spec.name.substr(0, 15).c_str());
+    pthread_setname_np(pthread_self(), q.settings.name.substr(0, 15).c_str());
     for (;;) {
         Queue::Item item;
         {
@@ -162,7 +162,7 @@ void Workers::stop() {
         {
             std::lock_guard<std::mutex> lock(q->mutex);
             q->closed = true;
-            if (q->spec.atStop == AtStop::DropWaiting) {
+            if (q->settings.atStop == AtStop::DropWaiting) {
                 dropped.swap(q->waiting);
                 q->pending -= dropped.size();
             }

@@ -35,7 +35,7 @@ public:
     // What a queue does with its waiting jobs when the program stops taking jobs.
     enum class AtStop { DropWaiting, RunWaiting };
 
-    struct QueueSpec {
+    struct QueueSettings {
         std::string name;        // also the threads' name (its first 15 characters)
         unsigned threads = 1;    // 1: in order; more: side by side
         AtStop atStop = AtStop::DropWaiting;
@@ -44,7 +44,7 @@ public:
     static Workers& instance();
 
     // Declares a queue (again: the same queue; the first declaration holds).
-    void define(const QueueSpec& spec);
+    void define(const QueueSettings& settings);
 
     // Queues `job` on the queue named `queue` (declared before). `name` says
     // what the job is in messages about what is still awaited. Answers false,
