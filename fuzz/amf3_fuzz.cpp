@@ -4,7 +4,7 @@
 // releaseGraph, so nothing may be left over.
 #include "FuzzTarget.h"
 #include "rt/core/GraphRelease.h"
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 #include "rt/system/Date.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // Art library reader: any input gives a library or a LibraryFormatError,
 // never a crash, a hang or a huge allocation.
 #include "FuzzTarget.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/LibraryFormat.h"
 #include "rt_io/LibraryFixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

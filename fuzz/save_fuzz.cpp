@@ -18,9 +18,9 @@
 #include "framework/data/JLocalDatas.h"
 #include "framework/system/JViewManager.h"
 #include "rt/core/Trace.h"
-#include "rt/io/AtomicFile.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/File.h"
+#include "rt/files/AtomicFile.h"
+#include "rt/files/ByteArray.h"
+#include "rt/files/File.h"
 #include "rt/system/Date.h"
 #include "rt/system/Loop.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "rt/io/AtomicWriter.h"
-#include "rt/io/File.h"
+#include "rt/files/AtomicWriter.h"
+#include "rt/files/File.h"
 
 namespace benchsupport {
 

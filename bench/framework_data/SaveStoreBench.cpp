@@ -13,9 +13,9 @@
 #include "../common/SaveBenchSupport.h"
 #include "framework/data/JLocalDatas.h"
 #include "framework/system/JLocalControl.h"
-#include "rt/io/AtomicWriter.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/File.h"
+#include "rt/files/AtomicWriter.h"
+#include "rt/files/ByteArray.h"
+#include "rt/files/File.h"
 #include "rt/system/Date.h"
 
 using namespace marbek;

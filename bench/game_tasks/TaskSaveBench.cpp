@@ -17,8 +17,8 @@
 #include "framework/system/JDataManager.h"
 #include "framework/system/JViewManager.h"
 #include "game/task/JTaskControl.h"
-#include "rt/io/AtomicWriter.h"
-#include "rt/io/File.h"
+#include "rt/files/AtomicWriter.h"
+#include "rt/files/File.h"
 #include "rt/system/Loop.h"
 
 using namespace marbek;

@@ -2,7 +2,7 @@
 // items, worn clothes, task and achievement states, and the small records.
 #include <benchmark/benchmark.h>
 
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 
 namespace {
 using rt::Value;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ZipBytes.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/Crc32.h"
+#include "rt/files/ByteArray.h"
+#include "rt/files/Crc32.h"
 #include "zip/ZipArchive.h"
 
 namespace {

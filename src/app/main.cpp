@@ -3,8 +3,8 @@
 #include "framework/system/StartGame.h"
 #include "game/flow/InstallGame.h"
 #include "native/NativeStandIns.h"
-#include "rt/media/Options.h"
-#include "rt/media/Runtime.h"
+#include "rt/shell/Options.h"
+#include "rt/shell/Runtime.h"
 
 #include <malloc.h>
 

@@ -9,8 +9,8 @@
 // bytes where they lie. A remote answer's chunks are appended as they come.
 #include <memory>
 
-#include "rt/io/FetchingDispatcher.h"
-#include "rt/io/URLRequest.h"
+#include "rt/net/FetchingDispatcher.h"
+#include "rt/net/URLRequest.h"
 #include "zip/InputBuffer.h"
 
 namespace zip {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rt/io/Crc32.h"
+#include "rt/files/Crc32.h"
 
 namespace zip {
 

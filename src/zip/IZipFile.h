@@ -2,7 +2,7 @@
 // What the game needs of one archive entry: its name and its data.
 #include <string>
 
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 
 namespace zip {
 

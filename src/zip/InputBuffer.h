@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "rt/io/SharedBytes.h"
+#include "rt/files/SharedBytes.h"
 
 namespace zip {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "rt/core/EventDispatcher.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/URLRequest.h"
+#include "rt/files/ByteArray.h"
+#include "rt/net/URLRequest.h"
 #include "zip/ArchiveDownload.h"
 #include "zip/IZipFile.h"
 #include "zip/InputBuffer.h"

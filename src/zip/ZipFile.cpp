@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "rt/core/Errors.h"
-#include "rt/io/Charset.h"
-#include "rt/io/Deflate.h"
+#include "rt/files/Charset.h"
+#include "rt/files/Deflate.h"
 #include "rt/system/Loop.h"
 #include "zip/ChecksumUtil.h"
 #include "zip/EntryInflate.h"

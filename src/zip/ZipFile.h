@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rt/io/ByteArray.h"
-#include "rt/io/SharedBytes.h"
+#include "rt/files/ByteArray.h"
+#include "rt/files/SharedBytes.h"
 #include "zip/IZipFile.h"
 #include "zip/InputBuffer.h"
 

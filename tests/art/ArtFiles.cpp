@@ -9,7 +9,7 @@
 
 #include "art/Catalogue.h"
 #include "framework/loading/ModelPackage.h"
-#include "rt/io/AtomicFile.h"
+#include "rt/files/AtomicFile.h"
 #include "support/LoadedArt.h"
 #include "zip/ZipArchive.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/LibraryFormat.h"
 #include "support/LoadedArt.h"
 
 namespace marbek::testing {

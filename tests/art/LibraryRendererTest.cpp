@@ -2,7 +2,7 @@
 // gradient fills included, so the sheets show what the game will.
 #include <gtest/gtest.h>
 
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/LibraryFormat.h"
 #include "sheet/LibraryRenderer.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "rt/display/MovieClip.h"
 #include "rt/display/SimpleButton.h"
 #include "rt/display/TextField.h"
-#include "rt/io/ApplicationDomain.h"
-#include "rt/io/File.h"
-#include "rt/io/Loader.h"
-#include "rt/io/URLRequest.h"
-#include "rt/media/MediaHooks.h"
+#include "rt/library/ApplicationDomain.h"
+#include "rt/files/File.h"
+#include "rt/library/Loader.h"
+#include "rt/net/URLRequest.h"
+#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 
 using namespace marbek::art;

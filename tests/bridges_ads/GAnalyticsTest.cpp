@@ -5,7 +5,7 @@
 #include "bridges/analytics/GAFields.h"
 #include "bridges/analytics/GATracker.h"
 #include "bridges/analytics/GAnalytics.h"
-#include "rt/io/Json.h"
+#include "rt/files/Json.h"
 
 using marbek::GAnalytics;
 using marbek::GATracker;

@@ -4,7 +4,7 @@
 #include "support/RecordingNative.h"
 #include "bridges/common/CommonANE.h"
 #include "rt/core/Function.h"
-#include "rt/io/NavigateToURL.h"
+#include "rt/net/NavigateToURL.h"
 
 using marbek::CommonANE;
 

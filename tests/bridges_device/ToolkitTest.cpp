@@ -10,7 +10,7 @@
 #include "bridges/toolkit/VibratorCont.h"
 #include "bridges/toolkit/ToolkitValues.h"
 #include "rt/core/Function.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 #include "rt/system/StatusEvent.h"
 
 using namespace marbek::toolkit;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 #include "support/EndToEnd.h"
 
 using marbek::testing::EndToEnd;

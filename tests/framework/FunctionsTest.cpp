@@ -8,7 +8,7 @@
 #include "framework/utils/Functions.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Sprite.h"
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 #include "support/TraceCapture.h"
 
 using namespace marbek;

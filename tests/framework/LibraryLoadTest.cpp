@@ -7,9 +7,9 @@
 
 #include "framework/system/JLoadControl.h"
 #include "rt/core/Trace.h"
-#include "rt/io/BackgroundWork.h"
-#include "rt/io/File.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/files/File.h"
+#include "rt/files/LibraryFormat.h"
 #include "rt_io/LibraryFixture.h"
 #include "support/AppFolder.h"
 #include "support/FrameworkFixture.h"

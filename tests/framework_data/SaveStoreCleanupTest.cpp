@@ -15,7 +15,7 @@
 #include "framework/data/JLocalDatas.h"
 #include "framework_data/DataFixture.h"
 #include "rt/core/GraphRelease.h"
-#include "rt/io/Amf3.h"
+#include "rt/files/Amf3.h"
 
 using namespace marbek;
 using namespace marbek::testing;

@@ -18,7 +18,7 @@
 #include "framework/system/JEvent.h"
 #include "rt/core/Errors.h"
 #include "rt/core/GraphRelease.h"
-#include "rt/io/AtomicWriter.h"
+#include "rt/files/AtomicWriter.h"
 #include "rt/system/Date.h"
 #include "framework_data/DataFixture.h"
 #include "framework_data/PlayedGame.h"

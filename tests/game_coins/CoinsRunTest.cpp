@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/data/JGameConfig.h"
-#include "rt/io/ImageCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/system/Loop.h"
 #include "support/EndToEnd.h"
 #include "support/JsonLines.h"

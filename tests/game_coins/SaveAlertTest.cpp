@@ -15,8 +15,8 @@
 #include "framework/system/JLocalControl.h"
 #include "game/flow/JSaveAlert.h"
 #include "rt/core/Errors.h"
-#include "rt/io/AtomicFile.h"
-#include "rt/io/AtomicWriter.h"
+#include "rt/files/AtomicFile.h"
+#include "rt/files/AtomicWriter.h"
 
 using namespace marbek;
 

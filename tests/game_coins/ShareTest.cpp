@@ -11,8 +11,8 @@
 
 #include "CoinsFixture.h"
 #include "game/ui/share/JUI_Share.h"
-#include "rt/io/ImageCodec.h"
-#include "rt/media/CameraRoll.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/shell/CameraRoll.h"
 #include "support/JsonLines.h"
 
 using namespace marbek;

@@ -11,8 +11,8 @@
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
 #include "rt/display/MovieClip.h"
-#include "rt/io/ImageCodec.h"
-#include "rt/media/Renderer.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/render/Renderer.h"
 #include "rt/system/ClassRegistry.h"
 
 using namespace marbek;

@@ -7,7 +7,7 @@
 #include "framework/system/JDispatcher.h"
 #include "framework/system/JEvent.h"
 #include "game/flow/JUI_Start.h"
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAdControl.h"
 #include "support/FakeTransport.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/LibraryFormat.h"
 
 namespace marbek::testing {
 

@@ -19,8 +19,8 @@
 #include "game/ui/clothing/JUI_ClothingShowcase.h"
 #include "game/ui/clothing/JUI_ClothingType.h"
 #include "rt/display/TextField.h"
-#include "rt/media/PngCodec.h"
-#include "rt/media/Renderer.h"
+#include "rt/pictures/PngCodec.h"
+#include "rt/render/Renderer.h"
 
 using namespace marbek;
 

@@ -10,8 +10,8 @@
 
 #include "ShopFixture.h"
 #include "game/ui/shop/ShopPages.h"
-#include "rt/media/PngCodec.h"
-#include "rt/media/Renderer.h"
+#include "rt/pictures/PngCodec.h"
+#include "rt/render/Renderer.h"
 
 using namespace marbek;
 using namespace marbek::testing;

@@ -16,8 +16,8 @@
 #include "rt/display/MovieClip.h"
 #include "rt/display/Rectangle.h"
 #include "rt/display/TextField.h"
-#include "rt/media/PngCodec.h"
-#include "rt/media/Renderer.h"
+#include "rt/pictures/PngCodec.h"
+#include "rt/render/Renderer.h"
 #include "rt/system/Device.h"
 
 namespace marbek::testing {

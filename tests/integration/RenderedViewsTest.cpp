@@ -23,9 +23,9 @@
 #include "rt/display/SimpleButton.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
-#include "rt/media/MediaHooks.h"
-#include "rt/media/PngCodec.h"
-#include "rt/media/Renderer.h"
+#include "rt/shell/MediaHooks.h"
+#include "rt/pictures/PngCodec.h"
+#include "rt/render/Renderer.h"
 #include "rt/system/Loop.h"
 #include "support/LoadedArt.h"
 

@@ -54,7 +54,7 @@ TEST(Guide, ANameThatIsNotInTheTreeIsNamedWithItsLine) {
                "    MARBEK_UI_HANDLERS(JUI_Shop, JAbsUIControl, MARBEK_HANDLER(event_btn_close))\n"
                "};\n");
     // A brace inside a raw string must not push what follows a level down.
-    root.write("src/rt/io/AtomicWriter.h",
+    root.write("src/rt/files/AtomicWriter.h",
                "#pragma once\n"
                "namespace rt {\n"
                "inline const char* pattern = R\"x(a \"{\" b)x\";\n"
@@ -72,7 +72,7 @@ TEST(Guide, ANameThatIsNotInTheTreeIsNamedWithItsLine) {
                "Only in a comment: `Stage::processComment`; only in a string: `Stage::processString`\n"
                "Declared, never defined: `Ghost::run`; in another namespace: `marbek::Loop::instance`\n"
                "Made up: `Loop::pump`, `JUI_Shop::event_btn_open`, `Nowhere::run()`\n"
-               "Files gone: `src/rt/display/StageInput.h`, `rt/io/Nowhere`, `tests/gone/<Case>/`, `Nowhere.cpp`\n"
+               "Files gone: `src/rt/display/StageInput.h`, `rt/files/Nowhere`, `tests/gone/<Case>/`, `Nowhere.cpp`\n"
                "A span over two lines: `rt::Loop::\n"
                "nothing`, and `Loop::post` after it.\n");
 
@@ -87,7 +87,7 @@ TEST(Guide, ANameThatIsNotInTheTreeIsNamedWithItsLine) {
                   "guide.md:9: `JUI_Shop::event_btn_open`: no event_btn_open declared in JUI_Shop",
                   "guide.md:9: `Nowhere::run()`: no run declared in Nowhere",
                   "guide.md:10: `src/rt/display/StageInput.h`: no such file or folder",
-                  "guide.md:10: `rt/io/Nowhere`: no such file or folder",
+                  "guide.md:10: `rt/files/Nowhere`: no such file or folder",
                   "guide.md:10: `tests/gone/<Case>/`: no such file or folder",
                   "guide.md:10: `Nowhere.cpp`: no such file in the sources",
                   "guide.md:11: `rt::Loop::nothing`: no nothing declared in Loop",

@@ -4,7 +4,7 @@
 // backticked name of code it gives is looked up:
 //
 // - a file path: `src/...`, `tests/...`, `bench/...`, `tools/...`, `fuzz/...`,
-//   `assets/...`, or one relative to src/ (`rt/io/File.h`, `native/adnet`),
+//   `assets/...`, or one relative to src/ (`rt/files/File.h`, `native/adnet`),
 //   must be a file or folder, or a source file once ".h" or ".cpp" is added;
 //   a path with a placeholder (`tests/<area>`) is checked up to it;
 // - a bare `Name.h` or `Name.cpp` must be a file somewhere in the sources;

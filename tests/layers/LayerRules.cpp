@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <vector>
 
 namespace marbek::testing {
 
@@ -15,17 +16,21 @@ namespace {
 
 const std::map<std::string, std::set<std::string>>& allowed() {
     static const std::map<std::string, std::set<std::string>> table = [] {
-        const std::set<std::string> rtAll = {"rt/core", "rt/system", "rt/display", "rt/io", "rt/media"};
+        // The runtime's layers, lowest first: each may include those before it.
+        const std::vector<std::string> rtOrder = {"rt/core",    "rt/system", "rt/display",   "rt/files",
+                                                  "rt/pictures", "rt/net",   "rt/library",   "rt/extension",
+                                                  "rt/render",   "rt/sound", "rt/shell"};
+        const std::set<std::string> rtAll(rtOrder.begin(), rtOrder.end());
         auto with = [](std::set<std::string> base, std::initializer_list<const char*> more) {
             for (const char* m : more) base.insert(m);
             return base;
         };
         std::map<std::string, std::set<std::string>> t;
-        t["rt/core"] = {"rt/core"};
-        t["rt/system"] = with(t["rt/core"], {"rt/system"});
-        t["rt/display"] = with(t["rt/system"], {"rt/display"});
-        t["rt/io"] = with(t["rt/display"], {"rt/io"});
-        t["rt/media"] = with(t["rt/io"], {"rt/media"});
+        std::set<std::string> below;
+        for (const std::string& layer : rtOrder) {
+            below.insert(layer);
+            t[layer] = below;
+        }
         t["zip"] = with(rtAll, {"zip"});
         t["tween"] = with(rtAll, {"tween"});
         t["art"] = {"art"};

@@ -22,7 +22,7 @@ struct Violation {
     std::string describe() const;
 };
 
-// The layer of a path relative to src/ ("rt/io/File.h" is "rt/io",
+// The layer of a path relative to src/ ("rt/files/File.h" is "rt/files",
 // "framework/loading/File.h" is "framework/loading", "game/ui/X.h" is "game");
 // empty when it lies in no layer.
 std::string layerOf(const std::string& relative);

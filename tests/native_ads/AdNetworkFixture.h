@@ -9,8 +9,8 @@
 
 #include "native/adnet/AdFill.h"
 #include "native/adnet/SimulatedAdNetwork.h"
-#include "rt/media/NativeViewLayer.h"
-#include "rt/media/Options.h"
+#include "rt/render/NativeViewLayer.h"
+#include "rt/shell/Options.h"
 #include "support/NativeSideTest.h"
 
 namespace marbek::testing {

@@ -10,8 +10,8 @@
 #include "native/adnet/SimulatedInterstitial.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Stage.h"
-#include "rt/media/PngCodec.h"
-#include "rt/media/Renderer.h"
+#include "rt/pictures/PngCodec.h"
+#include "rt/render/Renderer.h"
 
 using namespace marbek::adnet;
 

@@ -20,7 +20,7 @@
 #include "native/baidu/BaiduStandIn.h"
 #include "native/gdt/GdtStandIn.h"
 #include "rt/core/Function.h"
-#include "rt/io/File.h"
+#include "rt/files/File.h"
 #include "support/JsonLines.h"
 #include "support/TempDir.h"
 

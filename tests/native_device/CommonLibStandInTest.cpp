@@ -7,7 +7,7 @@
 #include "bridges/common/KeychainErrors.h"
 #include "native/common/AlertView.h"
 #include "native/common/CommonLibNative.h"
-#include "rt/media/CairoUtil.h"
+#include "rt/render/CairoUtil.h"
 
 using marbek::CommonANE;
 using marbek::native::AlertView;

@@ -10,8 +10,8 @@
 #include "native/common/AlertView.h"
 #include "native/common/CommonLibNative.h"
 #include "rt/display/Stage.h"
-#include "rt/media/PngCodec.h"
-#include "rt/media/Runtime.h"
+#include "rt/pictures/PngCodec.h"
+#include "rt/shell/Runtime.h"
 
 namespace marbek::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StandInFixture.h"
-#include "rt/media/CairoUtil.h"
+#include "rt/render/CairoUtil.h"
 
 namespace marbek::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "bridges/notification/PushNotificationEvent.h"
 #include "native/notification/PushNotificationNative.h"
 #include "rt/core/Function.h"
-#include "rt/io/AtomicWriter.h"
+#include "rt/files/AtomicWriter.h"
 
 using marbek::PushNotification;
 using marbek::PushNotificationEvent;

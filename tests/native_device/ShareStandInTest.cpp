@@ -11,7 +11,7 @@
 #include "native/social/SocialNative.h"
 #include "native/wechat/WeChatNative.h"
 #include "rt/core/Function.h"
-#include "rt/media/PngCodec.h"
+#include "rt/pictures/PngCodec.h"
 #include "support/JsonLines.h"
 
 using marbek::SocialUI;

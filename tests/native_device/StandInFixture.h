@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "rt/io/File.h"
-#include "rt/media/NativeViewLayer.h"
+#include "rt/files/File.h"
+#include "rt/render/NativeViewLayer.h"
 #include "support/NativeSideTest.h"
 #include "support/TempDir.h"
 

@@ -20,7 +20,7 @@
 #include "game/player/JPlayerDatas.h"
 #include "game/ui/shop/JUI_BuyClothingView.h"
 #include "game/ui/shop/JUI_DescribeView.h"
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Math.h"

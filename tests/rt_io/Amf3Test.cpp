@@ -4,8 +4,8 @@
 
 #include "rt/core/Function.h"
 #include "rt/core/GraphRelease.h"
-#include "rt/io/Amf3.h"
-#include "rt/io/ByteArray.h"
+#include "rt/files/Amf3.h"
+#include "rt/files/ByteArray.h"
 #include "rt/system/Date.h"
 #include "rt_io/ValueCompare.h"
 

@@ -13,8 +13,8 @@
 
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
-#include "rt/io/AtomicFile.h"
-#include "rt/io/AtomicWriter.h"
+#include "rt/files/AtomicFile.h"
+#include "rt/files/AtomicWriter.h"
 #include "rt/system/Loop.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 
 using rt::ByteArray;
 

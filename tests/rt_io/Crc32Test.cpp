@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "rt/io/Crc32.h"
+#include "rt/files/Crc32.h"
 
 namespace {
 

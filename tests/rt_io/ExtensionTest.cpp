@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "rt/core/Function.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/ExtensionContext.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/files/ByteArray.h"
+#include "rt/extension/ExtensionContext.h"
+#include "rt/extension/NativeExtension.h"
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "rt/io/AtomicFile.h"
-#include "rt/io/File.h"
-#include "rt/io/FileStream.h"
+#include "rt/files/AtomicFile.h"
+#include "rt/files/File.h"
+#include "rt/files/FileStream.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "rt/io/ImageCodec.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/files/LibraryFormat.h"
 
 namespace marbek::testing {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <functional>
 
-#include "rt/io/ImageCodec.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/files/LibraryFormat.h"
 #include "rt_io/LibraryFixture.h"
 
 using namespace rt::lib;

@@ -8,8 +8,8 @@
 #include "rt/core/EventDispatcher.h"
 #include "rt/core/LoopThread.h"
 #include "rt/display/Sprite.h"
-#include "rt/io/BackgroundWork.h"
-#include "rt/io/PictureCache.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/pictures/PictureCache.h"
 #include "rt/system/Loop.h"
 
 namespace {

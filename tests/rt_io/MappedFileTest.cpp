@@ -11,11 +11,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "rt/io/AtomicFile.h"
-#include "rt/io/ByteBlock.h"
-#include "rt/io/FileMapping.h"
-#include "rt/io/ImageCodec.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/AtomicFile.h"
+#include "rt/files/ByteBlock.h"
+#include "rt/files/FileMapping.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/files/LibraryFormat.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "rt/display/Bitmap.h"
 #include "rt/display/BitmapData.h"
 #include "rt/display/MovieClip.h"
-#include "rt/io/ImageCodec.h"
-#include "rt/io/PictureCache.h"
-#include "rt/io/SymbolLibrary.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/pictures/PictureCache.h"
+#include "rt/library/SymbolLibrary.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "rt/core/Function.h"
-#include "rt/io/Json.h"
-#include "rt/io/Xml.h"
+#include "rt/files/Json.h"
+#include "rt/files/Xml.h"
 
 TEST(Xml, ParsesRecordsTrimmedWithoutCommentsOrInstructions) {
     auto root = rt::XML::parse(

@@ -5,9 +5,9 @@
 #include "rt/display/EncoderOptions.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
-#include "rt/media/JpegCodec.h"
-#include "rt/media/MediaHooks.h"
-#include "rt/media/PngCodec.h"
+#include "rt/pictures/JpegCodec.h"
+#include "rt/shell/MediaHooks.h"
+#include "rt/pictures/PngCodec.h"
 
 namespace {
 

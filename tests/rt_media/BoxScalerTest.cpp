@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rt/media/BoxScaler.h"
+#include "rt/render/BoxScaler.h"
 
 namespace {
 

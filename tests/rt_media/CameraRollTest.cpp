@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "support/TempDir.h"
-#include "rt/media/CameraRoll.h"
-#include "rt/media/Options.h"
-#include "rt/media/PngCodec.h"
+#include "rt/shell/CameraRoll.h"
+#include "rt/shell/Options.h"
+#include "rt/pictures/PngCodec.h"
 #include "rt/system/ErrorEvent.h"
 #include "rt/system/Loop.h"
 

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "rt/core/Errors.h"
-#include "rt/io/AtomicFile.h"
+#include "rt/files/AtomicFile.h"
 
-#include "rt/media/JpegCodec.h"
-#include "rt/media/PngCodec.h"
+#include "rt/pictures/JpegCodec.h"
+#include "rt/pictures/PngCodec.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "rt/display/ColorMatrixFilter.h"
 #include "rt/display/DropShadowFilter.h"
 #include "rt/display/GlowFilter.h"
-#include "rt/media/ArgbImage.h"
-#include "rt/media/FilterEffects.h"
+#include "rt/pictures/ArgbImage.h"
+#include "rt/render/FilterEffects.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // message that names it.
 #include <gtest/gtest.h>
 
-#include "rt/media/Options.h"
+#include "rt/shell/Options.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "rt/core/Value.h"
-#include "rt/media/CairoUtil.h"
-#include "rt/media/RasterCache.h"
+#include "rt/render/CairoUtil.h"
+#include "rt/render/RasterCache.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "rt/display/Stage.h"
-#include "rt/media/Renderer.h"
+#include "rt/render/Renderer.h"
 
 namespace marbek::testing {
 

@@ -15,8 +15,8 @@
 #include <iterator>
 
 #include "support/TempDir.h"
-#include "rt/io/Json.h"
-#include "rt/media/RunMetrics.h"
+#include "rt/files/Json.h"
+#include "rt/shell/RunMetrics.h"
 
 namespace {
 

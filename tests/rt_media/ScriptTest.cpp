@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "rt/media/Script.h"
-#include "rt/media/ScriptPlayer.h"
+#include "rt/shell/Script.h"
+#include "rt/shell/ScriptPlayer.h"
 
 namespace {
 

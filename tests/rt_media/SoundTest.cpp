@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "AudioFixtures.h"
-#include "rt/media/AudioEngine.h"
-#include "rt/io/SymbolLibrary.h"
-#include "rt/media/AudioProbe.h"
-#include "rt/media/MediaHooks.h"
+#include "rt/sound/AudioEngine.h"
+#include "rt/library/SymbolLibrary.h"
+#include "rt/sound/AudioProbe.h"
+#include "rt/shell/MediaHooks.h"
 #include "rt/core/Trace.h"
-#include "rt/media/SilentAudioBackend.h"
-#include "rt/media/Sound.h"
-#include "rt/media/SoundMixer.h"
+#include "rt/sound/SilentAudioBackend.h"
+#include "rt/sound/Sound.h"
+#include "rt/sound/SoundMixer.h"
 #include "rt/system/Loop.h"
 #include "support/TraceCapture.h"
 

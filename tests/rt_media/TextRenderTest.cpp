@@ -4,7 +4,7 @@
 
 #include "RenderTestUtil.h"
 #include "rt/display/TextField.h"
-#include "rt/media/MediaHooks.h"
+#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rt/media/Window.h"
+#include "rt/shell/Window.h"
 #include "rt/system/Keyboard.h"
 
 namespace {

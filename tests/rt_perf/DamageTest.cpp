@@ -16,8 +16,8 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
-#include "rt/media/MediaHooks.h"
-#include "rt/media/Renderer.h"
+#include "rt/shell/MediaHooks.h"
+#include "rt/render/Renderer.h"
 #include "rt_perf/FramePixels.h"
 
 namespace {

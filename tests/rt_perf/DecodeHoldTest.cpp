@@ -11,11 +11,11 @@
 #include "rt/display/Graphics.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Stage.h"
-#include "rt/io/ImageCodec.h"
-#include "rt/io/PictureCache.h"
-#include "rt/io/SymbolLibrary.h"
-#include "rt/media/MediaHooks.h"
-#include "rt/media/Renderer.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/pictures/PictureCache.h"
+#include "rt/library/SymbolLibrary.h"
+#include "rt/shell/MediaHooks.h"
+#include "rt/render/Renderer.h"
 #include "rt_perf/FramePixels.h"
 
 namespace {

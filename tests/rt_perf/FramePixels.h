@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rt/media/Renderer.h"
+#include "rt/render/Renderer.h"
 
 namespace marbek::testing {
 

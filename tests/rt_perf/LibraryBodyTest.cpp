@@ -2,7 +2,7 @@
 // writer deflates "where it pays" only when that saves enough.
 #include <gtest/gtest.h>
 
-#include "rt/io/SymbolLibrary.h"
+#include "rt/library/SymbolLibrary.h"
 #include "support/TestLibraries.h"
 
 namespace {

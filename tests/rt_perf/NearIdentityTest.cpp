@@ -10,9 +10,9 @@
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
-#include "rt/media/DrawRules.h"
-#include "rt/media/MediaHooks.h"
-#include "rt/media/Renderer.h"
+#include "rt/render/DrawRules.h"
+#include "rt/shell/MediaHooks.h"
+#include "rt/render/Renderer.h"
 #include "rt_perf/FramePixels.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "rt/media/CairoUtil.h"
-#include "rt/media/ScratchSurfaces.h"
+#include "rt/render/CairoUtil.h"
+#include "rt/render/ScratchSurfaces.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "rt/display/BitmapData.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Graphics.h"
-#include "rt/io/ImageCodec.h"
-#include "rt/io/PictureCache.h"
-#include "rt/io/SymbolLibrary.h"
-#include "rt/media/DrawRules.h"
-#include "rt/media/MediaHooks.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/pictures/PictureCache.h"
+#include "rt/library/SymbolLibrary.h"
+#include "rt/render/DrawRules.h"
+#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
-#include "rt/media/MediaHooks.h"
-#include "rt/media/Renderer.h"
-#include "rt/media/SurfacePool.h"
+#include "rt/shell/MediaHooks.h"
+#include "rt/render/Renderer.h"
+#include "rt/render/SurfacePool.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "framework/system/JDataManager.h"
 #include "framework/system/JDispatcher.h"
 #include "framework/data/JEmbedClassPbjData.h"
-#include "rt/io/BackgroundWork.h"
+#include "rt/system/BackgroundWork.h"
 #include "framework/system/JEvent.h"
 #include "framework/data/JGameConfig.h"
 #include "framework/data/JURLDatas.h"

@@ -10,7 +10,7 @@
 
 #include "rt/core/Function.h"
 #include "rt/core/Trace.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Math.h"

@@ -12,7 +12,7 @@
 #include "native/baidu/BaiduStandIn.h"
 #include "native/gdt/GdtStandIn.h"
 #include "rt/core/Trace.h"
-#include "rt/media/NativeViewLayer.h"
+#include "rt/render/NativeViewLayer.h"
 #include "services/admob/AdMobManager.h"
 
 namespace marbek::testing {

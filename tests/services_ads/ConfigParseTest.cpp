@@ -7,8 +7,8 @@
 #include "AdFixture.h"
 #include "support/AllocationCount.h"
 #include "support/RemoteServerProcess.h"
-#include "rt/io/BackgroundWork.h"
-#include "rt/io/Fetch.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/net/Fetch.h"
 
 namespace marbek::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "rt/io/BackgroundWork.h"
-#include "rt/io/Fetch.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/net/Fetch.h"
 
 #include "ServicesFixture.h"
 #include "framework/data/JCampaignDatas.h"

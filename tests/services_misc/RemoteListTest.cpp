@@ -9,8 +9,8 @@
 
 #include "support/AllocationCount.h"
 #include "ServicesFixture.h"
-#include "rt/io/BackgroundWork.h"
-#include "rt/io/Fetch.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/net/Fetch.h"
 #include "services/campaign/JMoreGameDatas.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"

@@ -2,7 +2,7 @@
 // A fresh temporary folder that is the program's application folder for the
 // duration of a test: relative URLs and library names resolve inside it. The
 // loop is reset on the way in and out, so each test starts at frame 0.
-#include "rt/io/File.h"
+#include "rt/files/File.h"
 #include "rt/system/Loop.h"
 #include "support/TempDir.h"
 

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 #include "rt/display/BitmapData.h"
-#include "rt/io/ImageCodec.h"
+#include "rt/pictures/ImageCodec.h"
 
 namespace marbek::testing {
 

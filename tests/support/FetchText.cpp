@@ -1,7 +1,7 @@
 #include "support/FetchText.h"
 
 #include "rt/core/Function.h"
-#include "rt/io/URLLoader.h"
+#include "rt/net/URLLoader.h"
 #include "rt/system/IOErrorEvent.h"
 #include "support/Pump.h"
 

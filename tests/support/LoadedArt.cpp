@@ -4,10 +4,10 @@
 
 #include "art/Catalogue.h"
 #include "rt/core/Function.h"
-#include "rt/io/ApplicationDomain.h"
-#include "rt/io/File.h"
-#include "rt/io/URLRequest.h"
-#include "rt/media/MediaHooks.h"
+#include "rt/library/ApplicationDomain.h"
+#include "rt/files/File.h"
+#include "rt/net/URLRequest.h"
+#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 #include "support/Pump.h"
 

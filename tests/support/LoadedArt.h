@@ -17,7 +17,7 @@
 
 #include "framework/loading/JEncryptFile.h"
 #include "rt/core/Value.h"
-#include "rt/io/Loader.h"
+#include "rt/library/Loader.h"
 
 namespace marbek::testing {
 

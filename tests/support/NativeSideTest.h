@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "support/Pump.h"

@@ -1,6 +1,6 @@
 #include "support/Pump.h"
 
-#include "rt/io/Fetch.h"
+#include "rt/net/Fetch.h"
 #include "rt/system/Loop.h"
 
 namespace marbek::testing {

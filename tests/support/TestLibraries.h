@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "rt/io/ImageCodec.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/pictures/ImageCodec.h"
+#include "rt/files/LibraryFormat.h"
 
 namespace marbek::testing {
 

@@ -10,8 +10,8 @@
 
 #include "framework/system/JDocument.h"
 #include "rt/display/BitmapData.h"
-#include "rt/io/File.h"
-#include "rt/io/ImageCodec.h"
+#include "rt/files/File.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/system/Loop.h"
 #include "support/LoadedArt.h"
 #include "support/TempDir.h"

@@ -24,7 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/Wardrobe.h"
-#include "rt/io/ImageCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "support/JsonLines.h"
 #include "support/RemoteServerProcess.h"
 #include "support/EndToEnd.h"

@@ -6,7 +6,7 @@
 #include "PluginTestSupport.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
-#include "rt/media/Sound.h"
+#include "rt/sound/Sound.h"
 #include "tween/plugins/EndArrayPlugin.h"
 #include "tween/plugins/FramePlugin.h"
 #include "tween/plugins/HexColorsPlugin.h"

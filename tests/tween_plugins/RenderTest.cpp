@@ -3,7 +3,7 @@
 #include "PluginTestSupport.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Stage.h"
-#include "rt/media/Renderer.h"
+#include "rt/render/Renderer.h"
 
 using namespace tween;
 using namespace marbek::testing;

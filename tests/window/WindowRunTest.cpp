@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "rt/io/Json.h"
+#include "rt/files/Json.h"
 #include "support/EndToEnd.h"
 
 namespace marbek::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rt/core/Trace.h"
-#include "rt/io/URLRequest.h"
+#include "rt/net/URLRequest.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/ProgressEvent.h"
 #include "support/AppFolder.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rt/core/Errors.h"
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipBytes.h"
 #include "zip/ZipErrorEvent.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "rt/core/Errors.h"
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 #include "zip/ChecksumUtil.h"
 #include "zip/ZipBytes.h"
 #include "zip/ZipFile.h"

@@ -18,7 +18,7 @@
 #include "framework/loading/ModelPackage.h"
 #include "libs/Libraries.h"
 #include "paint/Titles.h"
-#include "rt/io/AtomicFile.h"
+#include "rt/files/AtomicFile.h"
 #include "sheet/ContactSheets.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include "bridges/analytics/GAHitType.h"
 #include "bridges/analytics/GAnalytics.h"
 #include "rt/core/Trace.h"
-#include "rt/io/Json.h"
+#include "rt/files/Json.h"
 
 namespace marbek {
 

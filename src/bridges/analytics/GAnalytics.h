@@ -14,7 +14,7 @@
 #include <string>
 
 #include "rt/core/EventDispatcher.h"
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 
 namespace marbek {
 

@@ -16,7 +16,7 @@
 
 #include "bridges/baidu/BaiDuSize.h"
 #include "rt/core/EventDispatcher.h"
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 
 namespace marbek {
 

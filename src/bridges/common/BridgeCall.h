@@ -5,7 +5,7 @@
 // when the device is unsupported. Errors raised by a real call pass through.
 #include <string>
 
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 
 namespace marbek {
 

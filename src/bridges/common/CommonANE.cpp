@@ -6,7 +6,7 @@
 #include "bridges/common/Keychain.h"
 #include "bridges/common/UUID.h"
 #include "rt/core/Trace.h"
-#include "rt/io/NavigateToURL.h"
+#include "rt/net/NavigateToURL.h"
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
 

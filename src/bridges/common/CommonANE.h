@@ -19,7 +19,7 @@
 
 #include "rt/core/EventDispatcher.h"
 #include "rt/core/Function.h"
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 
 namespace marbek {
 

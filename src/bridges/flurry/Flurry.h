@@ -13,7 +13,7 @@
 #include <string>
 
 #include "rt/core/Value.h"
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 
 namespace marbek {
 

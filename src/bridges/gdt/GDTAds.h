@@ -15,7 +15,7 @@
 #include "bridges/gdt/GDTSize.h"
 #include "rt/core/EventDispatcher.h"
 #include "rt/display/Rectangle.h"
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 
 namespace marbek {
 

@@ -7,7 +7,7 @@
 #include "bridges/notification/PushNotificationEvent.h"
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
-#include "rt/io/Json.h"
+#include "rt/files/Json.h"
 #include "rt/system/Loop.h"
 #include "rt/system/StatusEvent.h"
 

@@ -13,7 +13,7 @@
 
 #include "rt/core/EventDispatcher.h"
 #include "rt/display/BitmapData.h"
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 
 namespace marbek {
 

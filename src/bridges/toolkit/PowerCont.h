@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bridges/toolkit/ToolBase.h"
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 
 namespace marbek::toolkit {
 

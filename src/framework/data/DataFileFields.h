@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 
 namespace marbek {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 
 namespace marbek {
 

@@ -26,7 +26,7 @@
 
 #include "framework/data/JEmbedClassPbjData.h"
 #include "rt/core/Value.h"
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 
 namespace marbek {
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "rt/core/Value.h"
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 
 namespace marbek {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "rt/core/Value.h"
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 
 namespace marbek {
 

@@ -5,10 +5,10 @@
 
 #include "rt/core/Trace.h"
 #include "rt/display/BitmapData.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/File.h"
-#include "rt/io/FileStream.h"
-#include "rt/io/ImageCodec.h"
+#include "rt/files/ByteArray.h"
+#include "rt/files/File.h"
+#include "rt/files/FileStream.h"
+#include "rt/pictures/ImageCodec.h"
 
 namespace marbek {
 

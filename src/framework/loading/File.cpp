@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "rt/core/Errors.h"
-#include "rt/io/Fetch.h"
-#include "rt/io/LoaderContext.h"
-#include "rt/io/URLRequest.h"
+#include "rt/net/Fetch.h"
+#include "rt/library/LoaderContext.h"
+#include "rt/net/URLRequest.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/ResetStatic.h"
 #include "rt/system/Math.h"

@@ -2,9 +2,9 @@
 
 #include "framework/loading/ModelPackage.h"
 #include "rt/core/Trace.h"
-#include "rt/io/ApplicationDomain.h"
-#include "rt/io/LoaderContext.h"
-#include "rt/io/URLRequest.h"
+#include "rt/library/ApplicationDomain.h"
+#include "rt/library/LoaderContext.h"
+#include "rt/net/URLRequest.h"
 #include "rt/system/ErrorEvent.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/SecurityErrorEvent.h"

@@ -17,8 +17,8 @@
 #include "framework/loading/ILibraryLoader.h"
 #include "rt/core/Function.h"
 #include "rt/display/MovieClip.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/Loader.h"
+#include "rt/files/ByteArray.h"
+#include "rt/library/Loader.h"
 #include "zip/ZipArchive.h"
 
 namespace marbek {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rt/io/AtomicFile.h"
+#include "rt/files/AtomicFile.h"
 #include "zip/ZipArchive.h"
 
 namespace marbek {

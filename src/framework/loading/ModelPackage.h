@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 
 namespace marbek {
 

@@ -8,8 +8,8 @@
 #include <system_error>
 #include "rt/core/Errors.h"
 #include "rt/core/Trace.h"
-#include "rt/io/BackgroundWork.h"
-#include "rt/io/Fetch.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/net/Fetch.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Math.h"
 

@@ -16,10 +16,10 @@
 #include "rt/core/GraphRelease.h"
 #include "rt/core/LoopThread.h"
 #include "rt/core/Trace.h"
-#include "rt/io/AtomicFile.h"
-#include "rt/io/AtomicWriter.h"
-#include "rt/io/ByteArray.h"
-#include "rt/io/File.h"
+#include "rt/files/AtomicFile.h"
+#include "rt/files/AtomicWriter.h"
+#include "rt/files/ByteArray.h"
+#include "rt/files/File.h"
 #include "rt/system/TimerEvent.h"
 
 namespace marbek {

@@ -10,7 +10,7 @@
 // The file is always replaced atomically (a temporary beside it, synced, then
 // renamed), so a crash or power cut mid-write leaves the previous save intact.
 // The store encodes the whole save at once and hands the bytes to the
-// runtime's writer (rt/io/AtomicWriter), which does the disk work off the
+// runtime's writer (rt/files/AtomicWriter), which does the disk work off the
 // game's thread and has everything on disk when the program ends or goes to
 // the background.
 //

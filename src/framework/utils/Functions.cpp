@@ -7,7 +7,7 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Shape.h"
 #include "rt/display/TextField.h"
-#include "rt/io/ByteArray.h"
+#include "rt/files/ByteArray.h"
 
 namespace marbek {
 

@@ -2,7 +2,7 @@
 
 #include "rt/core/Errors.h"
 #include "rt/system/ResetStatic.h"
-#include "rt/io/URLVariables.h"
+#include "rt/net/URLVariables.h"
 #include "rt/system/HTTPStatusEvent.h"
 #include "rt/system/IOErrorEvent.h"
 #include "rt/system/ProgressEvent.h"

@@ -14,8 +14,8 @@
 
 #include "rt/core/Function.h"
 #include "rt/core/Value.h"
-#include "rt/io/URLLoader.h"
-#include "rt/io/URLRequest.h"
+#include "rt/net/URLLoader.h"
+#include "rt/net/URLRequest.h"
 
 namespace marbek {
 

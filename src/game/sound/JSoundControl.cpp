@@ -7,7 +7,7 @@
 #include "framework/system/JControlManager.h"
 #include "framework/system/JLoadControl.h"
 #include "framework/data/JLoadTypeDatas.h"
-#include "rt/media/Sound.h"
+#include "rt/sound/Sound.h"
 #include "rt/system/ClassRegistry.h"
 
 namespace marbek {

@@ -13,7 +13,7 @@
 
 #include "framework/system/JAbsControl.h"
 #include "framework/system/JEvent.h"
-#include "rt/media/SoundChannel.h"
+#include "rt/sound/SoundChannel.h"
 
 namespace marbek {
 

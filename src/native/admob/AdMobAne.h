@@ -21,7 +21,7 @@
 #include <string>
 
 #include "native/admob/AdRequest.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::admob {
 

@@ -10,7 +10,7 @@
 #include "native/admob/AdMobAne.h"
 #include "native/admob/AdRequest.h"
 #include "native/adnet/SimulatedAdNetwork.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::adnet {
 class SimulatedBanner;

@@ -8,7 +8,7 @@
 
 #include "native/admob/AdRequest.h"
 #include "native/adnet/SimulatedAdNetwork.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::adnet {
 class SimulatedInterstitial;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "rt/media/NativeViewLayer.h"
+#include "rt/render/NativeViewLayer.h"
 
 namespace marbek::admob {
 

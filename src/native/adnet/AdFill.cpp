@@ -3,7 +3,7 @@
 #include <map>
 
 #include "rt/core/Value.h"
-#include "rt/media/Options.h"
+#include "rt/shell/Options.h"
 
 namespace marbek::adnet {
 

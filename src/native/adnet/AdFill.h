@@ -5,7 +5,7 @@
 //   fail   the request fails after the same short delay ("no fill")
 //   slow   an ad arrives, but only after a long delay (kSlowDelayMs)
 //
-// The setting comes from the command line (`--ads`, see rt/media/Options.h):
+// The setting comes from the command line (`--ads`, see rt/shell/Options.h):
 // "fill", "fail" or "slow" for every network, or a list such as
 // "baidu=fail,gdt=slow" (a bare word in the list is the default of the
 // networks it does not name). Tests set it through setFill, which wins over

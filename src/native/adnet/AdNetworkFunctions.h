@@ -3,7 +3,7 @@
 // own extension's name: they read their arguments as the script side sends
 // them and call the context's AdNetworkStandIn; a context without one does
 // nothing (and is never ready).
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::adnet {
 

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "native/adnet/SimulatedAdNetwork.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::adnet {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "rt/media/NativeViewLayer.h"
+#include "rt/render/NativeViewLayer.h"
 
 namespace marbek::adnet {
 

@@ -6,7 +6,7 @@
 #include "native/adnet/AdViews.h"
 #include "rt/core/Function.h"
 #include "rt/core/Trace.h"
-#include "rt/media/NativeViewLayer.h"
+#include "rt/render/NativeViewLayer.h"
 #include "rt/system/Timer.h"
 #include "rt/system/TimerEvent.h"
 

@@ -9,7 +9,7 @@
 #include "framework/utils/SecretText.h"
 #include "native/common/JsonLines.h"
 #include "rt/core/Trace.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 #include "rt/system/Loop.h"
 
 namespace marbek {

@@ -5,7 +5,7 @@
 #include "native/common/FreValues.h"
 #include "native/adnet/AdNetworkFunctions.h"
 #include "native/adnet/AdNetworkStandIn.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::native {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::native {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "rt/core/Trace.h"
-#include "rt/io/File.h"
+#include "rt/files/File.h"
 
 namespace marbek::native {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "rt/core/Trace.h"
-#include "rt/io/AtomicFile.h"
-#include "rt/io/File.h"
+#include "rt/files/AtomicFile.h"
+#include "rt/files/File.h"
 
 namespace marbek::native {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rt/media/CairoUtil.h"
+#include "rt/render/CairoUtil.h"
 
 namespace marbek::native {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "rt/media/FontLayout.h"
-#include "rt/media/NativeViewLayer.h"
+#include "rt/render/FontLayout.h"
+#include "rt/render/NativeViewLayer.h"
 
 namespace marbek::native {
 

@@ -4,7 +4,7 @@
 #include "framework/utils/SecretText.h"
 #include "native/adnet/AdNetworkFunctions.h"
 #include "native/adnet/AdNetworkStandIn.h"
-#include "rt/io/NativeExtension.h"
+#include "rt/extension/NativeExtension.h"
 
 namespace marbek::native {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "rt/core/Trace.h"
-#include "rt/io/AtomicWriter.h"
+#include "rt/files/AtomicWriter.h"
 
 namespace marbek::native {
 

@@ -3,7 +3,7 @@
 // the storage folder so that they outlive the program as the device's own
 // would. A damaged file is set aside as "notifications.json.damaged" (with a
 // message naming it) and the list starts empty. The file is replaced through
-// the runtime's writer (rt/io/AtomicWriter), off the game's thread.
+// the runtime's writer (rt/files/AtomicWriter), off the game's thread.
 #include <cstdint>
 #include <string>
 #include <vector>

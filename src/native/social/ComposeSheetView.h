@@ -5,7 +5,7 @@
 #include <string>
 
 #include "native/common/ModalBoxView.h"
-#include "rt/media/CairoUtil.h"
+#include "rt/render/CairoUtil.h"
 
 namespace marbek::native {
 

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "framework/system/JAbsControl.h"
-#include "rt/io/Xml.h"
+#include "rt/files/Xml.h"
 #include "services/ad/JADDatas.h"
 
 namespace marbek {

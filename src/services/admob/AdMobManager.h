@@ -17,7 +17,7 @@
 
 #include "rt/core/EventDispatcher.h"
 #include "rt/core/Function.h"
-#include "rt/io/ExtensionContext.h"
+#include "rt/extension/ExtensionContext.h"
 #include "services/admob/AdMobBanner.h"
 
 namespace rt {

@@ -20,7 +20,7 @@
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/TouchEvent.h"
-#include "rt/io/NavigateToURL.h"
+#include "rt/net/NavigateToURL.h"
 #include "rt/system/ResetStatic.h"
 #include "services/ServiceSettings.h"
 #include "services/ad/JADDatas.h"

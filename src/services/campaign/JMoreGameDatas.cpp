@@ -7,8 +7,8 @@
 #include "framework/system/JConfig.h"
 #include "framework/data/JEmbedClassPbjData.h"
 #include "rt/core/Trace.h"
-#include "rt/io/NavigateToURL.h"
-#include "rt/io/Xml.h"
+#include "rt/net/NavigateToURL.h"
+#include "rt/files/Xml.h"
 #include "rt/system/ResetStatic.h"
 #include "services/ServiceSettings.h"
 

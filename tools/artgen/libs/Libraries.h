@@ -2,7 +2,7 @@
 // The six art libraries, each assembled from the drawings in paint/ into the
 // library model the runtime loads. Every symbol the catalogue lists is here
 // under its name, with its kind, size, frames and named children.
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/LibraryFormat.h"
 
 namespace artgen {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "paint/Canvas.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/LibraryFormat.h"
 
 namespace artgen::ui {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "paint/Canvas.h"
-#include "rt/io/LibraryFormat.h"
+#include "rt/files/LibraryFormat.h"
 
 namespace artgen {
 

@@ -1,0 +1,267 @@
+#include "rt/pictures/ImageCodec.h"
+
+#include <png.h>
+#include <setjmp.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+#include "rt/core/Errors.h"
+
+namespace rt::image {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& why) { throw IOError("Error #2124: Loaded file is an unknown type or damaged: " + why, 2124); }
+
+uint32_t premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 255) return 0xFF000000u | (r << 16) | (g << 8) | b;
+    auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (m(r) << 16) | (m(g) << 8) | m(b);
+}
+
+// ---------------------------------------------------------------- PNG
+
+struct PngReadState {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+    char error[200];
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* st = static_cast<PngReadState*>(png_get_io_ptr(png));
+    if (st->size - st->pos < n) png_error(png, "file cut short");
+    std::memcpy(out, st->data + st->pos, n);
+    st->pos += n;
+}
+
+void pngError(png_structp png, png_const_charp msg) {
+    auto* st = static_cast<PngReadState*>(png_get_error_ptr(png));
+    std::snprintf(st->error, sizeof st->error, "%s", msg);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+Pixels decodePng(const uint8_t* data, size_t size, uint32_t maxSide) {
+    PngReadState st{data, size, 0, {0}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, pngError, pngWarning);
+    if (!png) fail("PNG reader unavailable");
+    png_infop info = png_create_info_struct(png);
+    Pixels px;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fail(std::string("PNG: ") + st.error);
+    }
+    png_set_read_fn(png, &st, pngRead);
+    png_set_user_limits(png, maxSide, maxSide);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (depth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fail("PNG: unexpected pixel layout");
+    }
+    // The rows are read straight into the pixels' own buffer and turned into
+    // premultiplied ARGB in place, each pixel where it lies: a large picture
+    // never needs a second buffer of its size.
+    px.argb.resize(size_t(w) * h);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(px.argb.data());
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = bytes + size_t(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    px.width = w;
+    px.height = h;
+    for (size_t i = 0; i < px.argb.size(); ++i) {
+        const uint8_t* p = bytes + i * 4;
+        px.argb[i] = premultiply(p[0], p[1], p[2], p[3]);
+    }
+    return px;
+}
+
+// ---------------------------------------------------------------- JPEG
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX] = {};
+};
+
+void jpegExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void jpegSilence(j_common_ptr, int) {}
+
+// Keeps the first warning of a decode: libjpeg reports damaged or missing
+// data as warnings and goes on.
+void jpegFirstWarning(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level < 0 && !err->warning[0]) (*cinfo->err->format_message)(cinfo, err->warning);
+}
+
+Pixels decodeJpeg(const uint8_t* data, size_t size, uint32_t maxSide) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegExit;
+    err.mgr.emit_message = jpegFirstWarning;
+    err.message[0] = 0;
+    Pixels px;
+    std::vector<uint8_t> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        fail(std::string("JPEG: ") + err.message);
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.image_width > maxSide || cinfo.image_height > maxSide) {
+        jpeg_destroy_decompress(&cinfo);
+        fail("JPEG larger than " + std::to_string(maxSide) + " pixels a side");
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    px.width = cinfo.output_width;
+    px.height = cinfo.output_height;
+    px.argb.resize(size_t(px.width) * px.height);
+    row.resize(size_t(px.width) * cinfo.output_components);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const size_t y = cinfo.output_scanline;
+        JSAMPROW r = row.data();
+        jpeg_read_scanlines(&cinfo, &r, 1);
+        for (uint32_t x = 0; x < px.width; ++x) {
+            const uint8_t* p = &row[size_t(x) * 3];
+            px.argb[y * px.width + x] = premultiply(p[0], p[1], p[2], 255);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (err.warning[0]) px.damage = std::string("JPEG: ") + err.warning;
+    return px;
+}
+
+void pngWrite(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+void pngFlush(png_structp) {}
+
+}  // namespace
+
+Pixels decode(const uint8_t* data, size_t size, uint32_t maxSide) {
+    static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size >= 8 && std::memcmp(data, pngSig, 8) == 0) return decodePng(data, size, maxSide);
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decodeJpeg(data, size, maxSide);
+    fail("neither a PNG nor a JPEG picture");
+}
+
+// Straight (not premultiplied) red, green, blue and alpha of a premultiplied pixel.
+static void straight(uint32_t c, uint8_t* rgba) {
+    const uint32_t a = c >> 24;
+    auto un = [a](uint32_t v) { return a == 0 ? 0u : std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+    rgba[0] = static_cast<uint8_t>(un((c >> 16) & 0xFF));
+    rgba[1] = static_cast<uint8_t>(un((c >> 8) & 0xFF));
+    rgba[2] = static_cast<uint8_t>(un(c & 0xFF));
+    rgba[3] = static_cast<uint8_t>(a);
+}
+
+std::vector<uint8_t> encodePng(const PixelView& px) {
+    if (!px.data || px.width == 0 || px.height == 0) throw IOError("PNG encoding failed: no pixels");
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> rgba(size_t(px.width) * px.height * 4);
+    for (uint32_t y = 0; y < px.height; ++y) {
+        const uint32_t* src = px.row(y);
+        uint8_t* dst = rgba.data() + size_t(y) * px.width * 4;
+        for (uint32_t x = 0; x < px.width; ++x) straight(src[x], dst + x * 4);
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows(px.height);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw IOError("PNG encoding failed");
+    }
+    png_set_write_fn(png, &out, pngWrite, pngFlush);
+    png_set_IHDR(png, info, px.width, px.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (uint32_t y = 0; y < px.height; ++y) rows[y] = rgba.data() + size_t(y) * px.width * 4;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::vector<uint8_t> encodeJpeg(const PixelView& px, int quality) {
+    if (!px.data || px.width == 0 || px.height == 0) throw IOError("JPEG encoding failed: no pixels");
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegExit;
+    err.mgr.emit_message = jpegSilence;
+    unsigned char* mem = nullptr;
+    unsigned long memSize = 0;
+    std::vector<uint8_t> row(size_t(px.width) * 3);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        free(mem);
+        throw IOError(std::string("JPEG encoding failed: ") + err.message);
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &mem, &memSize);
+    cinfo.image_width = px.width;
+    cinfo.image_height = px.height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, std::clamp(quality, 0, 100), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint32_t* src = px.row(cinfo.next_scanline);
+        uint8_t rgba[4];
+        for (uint32_t x = 0; x < px.width; ++x) {
+            straight(src[x], rgba);
+            std::memcpy(&row[x * 3], rgba, 3);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> out(mem, mem + memSize);
+    jpeg_destroy_compress(&cinfo);
+    free(mem);
+    return out;
+}
+
+Pixels solid(uint32_t width, uint32_t height, uint32_t argb) {
+    Pixels px;
+    px.width = width;
+    px.height = height;
+    px.argb.assign(size_t(width) * height, premultiply((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24));
+    return px;
+}
+
+}  // namespace rt::image
