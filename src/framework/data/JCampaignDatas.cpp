@@ -8,6 +8,9 @@
 
 namespace marbek {
 
+int JCampaignDatas::CAMPAIGN_MAX_NUM = -1;
+KeyedTable<> JCampaignDatas::_datas;
+
 namespace {
 
 // The table is built from the data texts, which a fresh start forgets; it forgets the table with them.

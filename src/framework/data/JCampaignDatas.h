@@ -22,7 +22,7 @@ public:
 
     // Starts at -1 and counts every campaign record parsed: the number of
     // records minus one, which is the highest id when the ids run from 0.
-    static inline int CAMPAIGN_MAX_NUM = -1;
+    static int CAMPAIGN_MAX_NUM;
 
     // The record of that id (the later of two records with one id); null when none.
     static std::shared_ptr<rt::Object> getCampaignById(int t_id);
@@ -33,7 +33,7 @@ public:
 private:
     static void initData();
 
-    static inline KeyedTable<> _datas;
+    static KeyedTable<> _datas;
 };
 
 }  // namespace marbek

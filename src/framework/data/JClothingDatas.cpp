@@ -10,6 +10,9 @@
 
 namespace marbek {
 
+KeyedTable<JClothingDatas::Clothing> JClothingDatas::_datas;
+KeyedTable<> JClothingDatas::_initDatas;
+
 namespace {
 
 // The tables are built from the data texts, which a fresh start forgets; it forgets the tables with them.

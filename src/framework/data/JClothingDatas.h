@@ -54,9 +54,9 @@ private:
         std::map<int, std::shared_ptr<rt::Array>> byType;
     };
 
-    static inline KeyedTable<Clothing> _datas;
+    static KeyedTable<Clothing> _datas;
     // The initial-clothing records by type.
-    static inline KeyedTable<> _initDatas;
+    static KeyedTable<> _initDatas;
 };
 
 }  // namespace marbek

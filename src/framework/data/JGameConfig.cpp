@@ -10,6 +10,29 @@
 
 namespace marbek {
 
+int JGameConfig::_gameId = 0;
+std::string JGameConfig::_gameName;
+int JGameConfig::_initMoney = 0;
+std::vector<std::string> JGameConfig::_initClothes;
+bool JGameConfig::_fullEdition = false;
+int JGameConfig::_adCoins = 0;
+int JGameConfig::_freeCoins = 0;
+int JGameConfig::_loginCoins = 0;
+std::string JGameConfig::_flurryId;
+std::string JGameConfig::_weichatId;
+int JGameConfig::_appStoreId = 0;
+std::string JGameConfig::_moreGames;
+std::string JGameConfig::_gameLanguage;
+std::string JGameConfig::_weichatLink;
+std::string JGameConfig::_weiboLink;
+std::string JGameConfig::_fackbookLink;
+std::string JGameConfig::_twitterLink;
+std::string JGameConfig::_weichatInfo;
+std::string JGameConfig::_weiboInfo;
+std::string JGameConfig::_fackbookInfo;
+std::string JGameConfig::_twitterInfo;
+std::vector<std::string> JGameConfig::_missingRequired;
+
 namespace {
 
 // A fresh start of the system reads the settings again.

@@ -50,28 +50,28 @@ public:
     static void clear();
 
 private:
-    static inline int _gameId = 0;
-    static inline std::string _gameName;
-    static inline int _initMoney = 0;
-    static inline std::vector<std::string> _initClothes;
-    static inline bool _fullEdition = false;
-    static inline int _adCoins = 0;
-    static inline int _freeCoins = 0;
-    static inline int _loginCoins = 0;
-    static inline std::string _flurryId;
-    static inline std::string _weichatId;
-    static inline int _appStoreId = 0;
-    static inline std::string _moreGames;
-    static inline std::string _gameLanguage;
-    static inline std::string _weichatLink;
-    static inline std::string _weiboLink;
-    static inline std::string _fackbookLink;
-    static inline std::string _twitterLink;
-    static inline std::string _weichatInfo;
-    static inline std::string _weiboInfo;
-    static inline std::string _fackbookInfo;
-    static inline std::string _twitterInfo;
-    static inline std::vector<std::string> _missingRequired;
+    static int _gameId;
+    static std::string _gameName;
+    static int _initMoney;
+    static std::vector<std::string> _initClothes;
+    static bool _fullEdition;
+    static int _adCoins;
+    static int _freeCoins;
+    static int _loginCoins;
+    static std::string _flurryId;
+    static std::string _weichatId;
+    static int _appStoreId;
+    static std::string _moreGames;
+    static std::string _gameLanguage;
+    static std::string _weichatLink;
+    static std::string _weiboLink;
+    static std::string _fackbookLink;
+    static std::string _twitterLink;
+    static std::string _weichatInfo;
+    static std::string _weiboInfo;
+    static std::string _fackbookInfo;
+    static std::string _twitterInfo;
+    static std::vector<std::string> _missingRequired;
 };
 
 }  // namespace marbek

@@ -14,6 +14,9 @@
 
 namespace marbek {
 
+std::optional<std::map<std::string, JLanguageDatas::Record>> JLanguageDatas::_datas;
+std::string JLanguageDatas::_buildError;
+
 namespace {
 
 // A fresh start of the system reads the texts again.

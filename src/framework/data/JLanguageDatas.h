@@ -56,8 +56,8 @@ public:
 private:
     using Record = std::map<std::string, std::string>;
     static void initData();
-    static inline std::optional<std::map<std::string, Record>> _datas;
-    static inline std::string _buildError;  // why the text could not be read, kept for problem()
+    static std::optional<std::map<std::string, Record>> _datas;
+    static std::string _buildError;  // why the text could not be read, kept for problem()
 };
 
 }  // namespace marbek

@@ -6,6 +6,9 @@
 
 namespace marbek {
 
+int JTaskDatas::TASK_MAX_NUM = 0;
+KeyedTable<> JTaskDatas::_datas;
+
 namespace {
 
 // The table is built from the data texts, which a fresh start forgets; it forgets the table with them.

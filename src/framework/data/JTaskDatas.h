@@ -33,7 +33,7 @@ public:
 
     // Task records parsed (a repeated id counted again); valid after the first
     // lookup. Task ids run from 1 to this number.
-    static inline int TASK_MAX_NUM = 0;
+    static int TASK_MAX_NUM;
 
     // The record of that id (the later of two records with one id); null when none.
     static std::shared_ptr<rt::Object> getTaskById(int t_id);
@@ -46,7 +46,7 @@ public:
     static void clear();
 
 private:
-    static inline KeyedTable<> _datas;
+    static KeyedTable<> _datas;
 };
 
 }  // namespace marbek

@@ -7,7 +7,7 @@
 // is missing or not XML fails that build and leaves the table empty for the
 // rest of the run; clear() forgets it (a fresh start of the system).
 //
-//   static inline KeyedTable<> _datas;
+//   static KeyedTable<> _datas;  // defined in the table's .cpp, beside its reset
 //   const RecordsById& rows = _datas.build([] { return RecordsById::of(RecordTable::read(type, fields)); });
 //   return rows.find(t_id);
 //

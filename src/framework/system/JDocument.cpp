@@ -13,6 +13,10 @@ const rt::ResetStatic resetsTrace{&JDocument::resetTrace};
 
 }  // namespace
 
+bool JDocument::showText = false;
+std::shared_ptr<rt::TextField> JDocument::_traceText;
+std::shared_ptr<rt::Sprite> JDocument::sprite;
+
 std::shared_ptr<JDocument> JDocument::create() {
     auto doc = std::make_shared<JDocument>();
     if (doc->stage()) doc->init(rt::Value::null());

@@ -31,7 +31,7 @@ public:
     const BitmapClass BMD = [] { return Default_Landscape_png::make(); };
 
     // Wanted visibility of the trace console.
-    static inline bool showText = false;
+    static bool showText;
     // Builds the trace console on container's stage, once.
     static void initTrace(const std::shared_ptr<rt::DisplayObject>& container);
     // Appends the arguments joined with "," as one console line; nothing
@@ -55,8 +55,8 @@ public:
 private:
     void init(const rt::Value& e);
 
-    static inline std::shared_ptr<rt::TextField> _traceText;
-    static inline std::shared_ptr<rt::Sprite> sprite;
+    static std::shared_ptr<rt::TextField> _traceText;
+    static std::shared_ptr<rt::Sprite> sprite;
 };
 
 }  // namespace marbek

@@ -28,6 +28,14 @@ const rt::ResetStatic resetsSystemManager{&JSystemManager::reset};
 
 class JMarbekManager {};
 
+std::shared_ptr<JSystemManager> JSystemManager::systemManager;
+std::shared_ptr<rt::Sprite> JSystemManager::_ctn;
+
+void JSystemManager::reset() {
+    systemManager = nullptr;
+    _ctn = nullptr;
+}
+
 JSystemManager::JSystemManager(const JMarbekManager* marbekManager) {
     if (!marbekManager) throw rt::Error("外部无法实例化本类!");
 }

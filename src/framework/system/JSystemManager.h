@@ -33,12 +33,9 @@ public:
     static void initGame(const std::shared_ptr<rt::Sprite>& ctn);
 
     // The single instance; null until initGame.
-    static inline std::shared_ptr<JSystemManager> systemManager;
+    static std::shared_ptr<JSystemManager> systemManager;
     // Forgets the instance and its container (a fresh start; every reset of the loop does it).
-    static void reset() {
-        systemManager = nullptr;
-        _ctn = nullptr;
-    }
+    static void reset();
 
     const std::shared_ptr<JDataManager>& dataManager() const { return _dataManager; }
     const std::shared_ptr<JControlManager>& ctrlManager() const { return _ctrlManager; }
@@ -58,7 +55,7 @@ private:
     std::shared_ptr<JDataManager> _dataManager;
     std::shared_ptr<JControlManager> _ctrlManager;
     std::shared_ptr<JViewManager> _viewManager;
-    static inline std::shared_ptr<rt::Sprite> _ctn;
+    static std::shared_ptr<rt::Sprite> _ctn;
 };
 
 }  // namespace marbek

@@ -8,6 +8,9 @@
 
 namespace marbek {
 
+int JAchievementDatas::ACHIEVEMENT_MAX_NUM = 0;
+KeyedTable<> JAchievementDatas::_datas;
+
 namespace {
 
 // The table is built from the data texts, which a fresh start forgets; it forgets the table with them.

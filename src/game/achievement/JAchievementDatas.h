@@ -30,7 +30,7 @@ public:
 
     // Records parsed (a repeated id counted again); valid after the first
     // lookup. Achievement ids run from 1 to this number.
-    static inline int ACHIEVEMENT_MAX_NUM = 0;
+    static int ACHIEVEMENT_MAX_NUM;
 
     // The record of that id (the later of two records with one id); null when none.
     static std::shared_ptr<rt::Object> getAchievementById(int t_id);
@@ -43,7 +43,7 @@ public:
     static void clear();
 
 private:
-    static inline KeyedTable<> _datas;
+    static KeyedTable<> _datas;
 };
 
 }  // namespace marbek

@@ -10,6 +10,8 @@
 
 namespace marbek {
 
+std::unique_ptr<std::map<std::string, JADDatas::Record>> JADDatas::_datas;
+
 namespace {
 
 // A fresh start of the system has no ad configuration until the list arrives again.

@@ -97,7 +97,7 @@ private:
     static int integer(const std::string& field);
     static std::string named(const std::string& field);
 
-    static inline std::unique_ptr<std::map<std::string, Record>> _datas;
+    static std::unique_ptr<std::map<std::string, Record>> _datas;
 };
 
 }  // namespace marbek

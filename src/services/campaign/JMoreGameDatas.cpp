@@ -14,6 +14,12 @@
 
 namespace marbek {
 
+KeyedTable<std::shared_ptr<const JMoreGameDatas::Links>> JMoreGameDatas::_datas;
+std::string JMoreGameDatas::_URL_ANDROID;
+std::string JMoreGameDatas::_URL_IOS;
+std::string JMoreGameDatas::_URL_PC;
+bool JMoreGameDatas::_builtIn = false;
+
 namespace {
 
 // A fresh start of the system starts from the built-in links again.

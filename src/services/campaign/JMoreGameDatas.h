@@ -40,11 +40,11 @@ public:
 
 private:
     // The list's first record, read once (null when the list has none).
-    static inline KeyedTable<std::shared_ptr<const Links>> _datas;
-    static inline std::string _URL_ANDROID;
-    static inline std::string _URL_IOS;
-    static inline std::string _URL_PC;
-    static inline bool _builtIn = false;
+    static KeyedTable<std::shared_ptr<const Links>> _datas;
+    static std::string _URL_ANDROID;
+    static std::string _URL_IOS;
+    static std::string _URL_PC;
+    static bool _builtIn;
     static void useBuiltIn();
 };
 
