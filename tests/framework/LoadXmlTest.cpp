@@ -1,6 +1,7 @@
 // Data files: loadXML over a fake transport, the text store and the requests.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,21 +30,23 @@ using marbek::testing::FrameworkTest;
 namespace {
 
 struct LoadXmlTest : FrameworkTest {
-    FakeTransport net;
+    std::unique_ptr<FakeTransport> net;  // made after the fixture's reset
     // Answers request i; the list is parsed on the background worker, and
     // what it built is stored by the frame that follows.
     void answerAndParse(size_t i, const std::string& body) {
-        net.answer(i, body);
+        net->answer(i, body);
         ASSERT_TRUE(rt::background::waitIdle(10000));
         rt::Loop::instance().pump();
     }
     rt::RandomSource previousRandom;
     void SetUp() override {
         FrameworkTest::SetUp();
+        net = std::make_unique<FakeTransport>();
         previousRandom = rt::setRandomSource(rt::scriptedRandom({0.25}));
     }
     void TearDown() override {
         rt::setRandomSource(previousRandom);
+        net = nullptr;
         FrameworkTest::TearDown();
     }
 };
@@ -62,7 +65,7 @@ TEST_F(LoadXmlTest, RequestsTheFileStoresItsTextThenCompletes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        net.requests.clear();
+        net->requests.clear();
         int calls = 0;
         size_t arguments = 99;
         auto done = rt::fn([&](const rt::Args& a) {
@@ -71,9 +74,9 @@ TEST_F(LoadXmlTest, RequestsTheFileStoresItsTextThenCompletes) {
         });
         int progress = 0;
         ctrl->LoadControl()->loadXML(c.name, done, rt::fn([&] { ++progress; }), c.base);
-        ASSERT_EQ(net.requests.size(), 1u);
-        EXPECT_EQ(net.requests[0].url, c.url);
-        EXPECT_EQ(net.requests[0].method, "GET");
+        ASSERT_EQ(net->requests.size(), 1u);
+        EXPECT_EQ(net->requests[0].url, c.url);
+        EXPECT_EQ(net->requests[0].method, "GET");
         EXPECT_EQ(calls, 0);
         EXPECT_FALSE(JEmbedClassPbjData::stored(c.key));
         answerAndParse(0, "<root><r><gameid>7</gameid></r></root>");
@@ -90,7 +93,7 @@ TEST_F(LoadXmlTest, RequestsTheFileStoresItsTextThenCompletes) {
 TEST_F(LoadXmlTest, TheFetchThatCompletesLastIsKept) {
     ctrl->LoadControl()->loadXML("task", rt::fn([] {}));
     ctrl->LoadControl()->loadXML("task", rt::fn([] {}));
-    net.answer(1, "<second/>");
+    net->answer(1, "<second/>");
     answerAndParse(0, "<first/>");
     EXPECT_EQ(JEmbedClassPbjData::stored("OBJ_TASK"), "<first/>");
 }
@@ -98,11 +101,11 @@ TEST_F(LoadXmlTest, TheFetchThatCompletesLastIsKept) {
 TEST_F(LoadXmlTest, AFailedFetchCallsNothingAndNamesTheFile) {
     for (bool security : {false, true}) {
         SCOPED_TRACE(security ? "security error" : "I/O error");
-        net.requests.clear();
+        net->requests.clear();
         marbek::testing::TraceCapture trace;
         int calls = 0;
         ctrl->LoadControl()->loadXML("gameconfig", rt::fn([&] { ++calls; }), rt::fn([&] { ++calls; }));
-        net.fail(0, security);
+        net->fail(0, security);
         EXPECT_EQ(calls, 0);
         EXPECT_FALSE(JEmbedClassPbjData::stored("OBJ_GAMECONFIG"));
         EXPECT_TRUE(trace.contains("assets/xml/gameconfig.xml")) << "no line names the missing file";
@@ -151,7 +154,7 @@ TEST_F(LoadXmlTest, ADataFileStepStoresBuildsAndGoesOnOnlyPastWhatTheGameCanDoWi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        net.requests.clear();
+        net->requests.clear();
         JEmbedClassPbjData::store("OBJ_TASK", "(before)");
         marbek::testing::TraceCapture trace;
         int next = 0;
@@ -165,11 +168,11 @@ TEST_F(LoadXmlTest, ADataFileStepStoresBuildsAndGoesOnOnlyPastWhatTheGameCanDoWi
         };
         ctrl->LoadControl()->loadDataFile(step, rt::fn([&] { ++next; }));
         EXPECT_EQ(next, 0) << "the chain went on inside the call";
-        ASSERT_EQ(net.requests.size(), c.fetched ? 1u : 0u);
+        ASSERT_EQ(net->requests.size(), c.fetched ? 1u : 0u);
         if (c.fetched) {
-            EXPECT_EQ(net.path(0), "assets/xml/task.xml");
-            if (c.fails) net.fail(0);
-            else net.answer(0, c.body);
+            EXPECT_EQ(net->path(0), "assets/xml/task.xml");
+            if (c.fails) net->fail(0);
+            else net->answer(0, c.body);
         }
         rt::Loop::instance().pump();
         EXPECT_EQ(JEmbedClassPbjData::stored("OBJ_TASK") == c.body, c.stored);
@@ -194,12 +197,12 @@ TEST_F(LoadXmlTest, HttpRepeatsItsUrlSendsItsPairsAndKeepsItselfAlive) {
         request->load("http://marbek.example/ping");
         request->load();
     }  // nobody keeps the request: it must live until its answer
-    ASSERT_EQ(net.requests.size(), 2u);
-    EXPECT_EQ(net.requests[1].url, "http://marbek.example/ping");
-    auto vars = net.requests[0].data.as<rt::URLVariables>();
+    ASSERT_EQ(net->requests.size(), 2u);
+    EXPECT_EQ(net->requests[1].url, "http://marbek.example/ping");
+    auto vars = net->requests[0].data.as<rt::URLVariables>();
     ASSERT_TRUE(vars);
     EXPECT_EQ(vars->toString(), "a=1&b=x");
-    net.answer(1, "pong");
+    net->answer(1, "pong");
     EXPECT_EQ(got, "pong");
 }
 
@@ -209,22 +212,22 @@ TEST_F(LoadXmlTest, HttpRepeatsItsUrlSendsItsPairsAndKeepsItselfAlive) {
 TEST_F(LoadXmlTest, HttpEndsOnItsFirstAnswerAndIgnoresSignsOfLife) {
     for (bool failFirst : {false, true}) {
         SCOPED_TRACE(failFirst ? "error first" : "completion first");
-        net.requests.clear();
+        net->requests.clear();
         std::vector<std::string> heard;
         auto request = HTTP::make();
         request->onComplete = rt::fn([&](rt::Value d) { heard.push_back("complete:" + d.toString()); });
         request->onError = rt::fn([&] { heard.push_back("error"); });
         request->load("http://marbek.example/file.xml");
-        ASSERT_EQ(net.requests.size(), 1u);
-        auto loader = net.requests[0].loader;
+        ASSERT_EQ(net->requests.size(), 1u);
+        auto loader = net->requests[0].loader;
         loader->dispatchEvent(rt::Event::OPEN);
         loader->dispatchEvent(std::make_shared<rt::ProgressEvent>(rt::ProgressEvent::PROGRESS, false, false, 10, 20));
         loader->dispatchEvent(std::make_shared<rt::HTTPStatusEvent>(rt::HTTPStatusEvent::HTTP_STATUS, false, false, 404));
         EXPECT_TRUE(heard.empty()) << "a sign of life ended the request";
-        if (failFirst) net.fail(0);
-        else net.answer(0, "body");
-        net.fail(0, true);
-        net.answer(0, "late");
+        if (failFirst) net->fail(0);
+        else net->answer(0, "body");
+        net->fail(0, true);
+        net->answer(0, "late");
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_EQ(heard[0], failFirst ? "error" : "complete:body");
     }

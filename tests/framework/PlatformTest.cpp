@@ -49,8 +49,7 @@ TEST_F(PlatformTest, FittedScreenSetsTheStageVariables) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        JConfig::resetToLoadValues();
-        SetUp();  // a fresh registry: the controller is measured once per run
+        SetUp();  // a fresh registry and configuration: the controller is measured once per run
         measure(c.w, c.h);
         EXPECT_EQ(JConfig::STAGE_WIDTH, c.width);
         EXPECT_EQ(JConfig::STAGE_HEIGTH, c.height);
@@ -71,7 +70,6 @@ TEST_F(PlatformTest, ContentIsScaledToTheWidthOrTheHeightAndCentred) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " content " + std::to_string(c.contentH));
-        JConfig::resetToLoadValues();
         SetUp();
         measure(c.w, c.h);
         auto layer = rt::Sprite::make();

@@ -2,6 +2,7 @@
 // files in order over a fake transport, and the frame loop.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ const char* kSettings =
 const char* kTexts = "<language><r><type>en</type><freeCoins>Free coins</freeCoins></r></language>";
 
 struct StartupTest : ::testing::Test {
-    FakeTransport net;
+    // Installed after the reset, which gives every run the runtime's own transport.
+    std::unique_ptr<FakeTransport> net;
     rt::RandomSource previousRandom;
     marbek::testing::TraceCapture trace;
     std::shared_ptr<rt::Stage> stage;
@@ -48,10 +50,12 @@ struct StartupTest : ::testing::Test {
     // data texts and tables, bus, system manager).
     void SetUp() override {
         rt::Loop::instance().resetForTests();
+        net = std::make_unique<FakeTransport>();
         previousRandom = rt::setRandomSource(rt::scriptedRandom({0.5}));
         stage = rt::Stage::create(640, 1136);
     }
     void TearDown() override {
+        net = nullptr;
         rt::setRandomSource(previousRandom);
         rt::Stage::reset();
         rt::Loop::instance().resetForTests();
@@ -70,12 +74,12 @@ struct Pass : IUpdateFrame {
 
 TEST_F(StartupTest, DocumentStartsOnceOnTheStageAndLoadsSettingsThenTexts) {
     auto doc = JDocument::create();
-    EXPECT_TRUE(net.requests.empty()) << "started before it was on the stage";
+    EXPECT_TRUE(net->requests.empty()) << "started before it was on the stage";
     stage->addChild(doc);
 
     // Everything up to the first request ran in one go.
-    ASSERT_EQ(net.requests.size(), 1u);
-    EXPECT_EQ(net.requests[0].url, "assets/xml/gameconfig.xml?0.5");
+    ASSERT_EQ(net->requests.size(), 1u);
+    EXPECT_EQ(net->requests[0].url, "assets/xml/gameconfig.xml?0.5");
     EXPECT_EQ(stage->scaleMode(), "noScale");
     EXPECT_EQ(stage->frameRate(), 60);
     EXPECT_EQ(stage->align(), "TL");
@@ -93,19 +97,19 @@ TEST_F(StartupTest, DocumentStartsOnceOnTheStageAndLoadsSettingsThenTexts) {
     stage->removeChild(doc);
     stage->addChild(doc);
     EXPECT_EQ(JSystemManager::systemManager, system);
-    EXPECT_EQ(net.requests.size(), 1u);
+    EXPECT_EQ(net->requests.size(), 1u);
 
-    net.answer(0, kSettings);
-    ASSERT_EQ(net.requests.size(), 2u) << "the texts are asked for once the settings arrived";
-    EXPECT_EQ(net.path(1), "assets/xml/language.xml");
+    net->answer(0, kSettings);
+    ASSERT_EQ(net->requests.size(), 2u) << "the texts are asked for once the settings arrived";
+    EXPECT_EQ(net->path(1), "assets/xml/language.xml");
     EXPECT_EQ(JGameConfig::GAME_ID(), 0) << "parsed before the texts arrived";
     EXPECT_EQ(loadedLines(), 0);
 
-    net.answer(1, kTexts);
+    net->answer(1, kTexts);
     EXPECT_EQ(JGameConfig::GAME_ID(), 1006);
     EXPECT_EQ(JLanguageDatas::getLanguage("freeCoins"), rt::Value("Free coins"));
     EXPECT_EQ(loadedLines(), 1);
-    EXPECT_EQ(net.requests.size(), 2u);
+    EXPECT_EQ(net->requests.size(), 2u);
 }
 
 TEST_F(StartupTest, EachFrameRunsTheThreePassesControllerManagerFirst) {
@@ -127,9 +131,9 @@ TEST_F(StartupTest, EachFrameRunsTheThreePassesControllerManagerFirst) {
 
 TEST_F(StartupTest, MissingSettingsFileStopsAfterTheLayersAndSaysWhich) {
     auto doc = startGame(stage);
-    net.fail(0);
+    net->fail(0);
     rt::Loop::instance().advance(1000);
-    EXPECT_EQ(net.requests.size(), 1u) << "no further request without the settings";
+    EXPECT_EQ(net->requests.size(), 1u) << "no further request without the settings";
     EXPECT_EQ(JGameConfig::GAME_ID(), 0);
     EXPECT_EQ(loadedLines(), 0);
     EXPECT_TRUE(trace.contains("gameconfig.xml")) << trace.text();
@@ -138,8 +142,8 @@ TEST_F(StartupTest, MissingSettingsFileStopsAfterTheLayersAndSaysWhich) {
 
 TEST_F(StartupTest, DamagedSettingsFileIsReportedAndStopsStartUp) {
     startGame(stage);
-    net.answer(0, "<gameconfig><config>");
-    net.answer(1, kTexts);
+    net->answer(0, "<gameconfig><config>");
+    net->answer(1, kTexts);
     EXPECT_EQ(loadedLines(), 0);
     EXPECT_TRUE(trace.contains("gameconfig.xml cannot be used")) << trace.text();
 }
@@ -180,7 +184,6 @@ TEST_F(StartupTest, BadSettingsAndTextsAreNamedWhenTheyArrive) {
         {"texts in GBK", kSettings, "<language><r><type>en</type><freeCoins>" + gbk + "</freeCoins></r></language>",
          {"language.xml cannot be used", "not UTF-8", "line 1"}, {}, true},
     };
-    const auto previousInitGame = GameEntry::initGame;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -188,17 +191,16 @@ TEST_F(StartupTest, BadSettingsAndTextsAreNamedWhenTheyArrive) {
         trace.clear();
         int started = 0;
         GameEntry::initGame = [&started](const std::shared_ptr<JControlManager>&) { ++started; };
-        const size_t first = net.requests.size();
+        const size_t first = net->requests.size();
         startGame(stage);
-        net.answer(first, c.settings);
-        if (net.requests.size() > first + 1) net.answer(first + 1, c.texts);
+        net->answer(first, c.settings);
+        if (net->requests.size() > first + 1) net->answer(first + 1, c.texts);
         for (const auto& part : c.reported) EXPECT_TRUE(trace.contains(part)) << part << "\n" << trace.text();
         for (const auto& part : c.notReported) EXPECT_FALSE(trace.contains(part + " (")) << part << "\n" << trace.text();
         EXPECT_EQ(loadedLines(), 0) << "the log claims settings and texts are loaded";
         EXPECT_EQ(started, c.starts ? 1 : 0);
         if (c.starts) EXPECT_TRUE(trace.contains("texts NOT loaded")) << trace.text();
     }
-    GameEntry::initGame = previousInitGame;
 }
 
 TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
@@ -208,7 +210,6 @@ TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
     } catch (const rt::Error& e) {
         EXPECT_STREQ(e.what(), "外部无法实例化本类!");
     }
-    JDocument::resetTrace();
     JDocument::myTrace("a", 1);  // no console: nothing happens
     EXPECT_FALSE(JDocument::traceText());
     auto holder = rt::Sprite::make();
@@ -218,7 +219,6 @@ TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
     ASSERT_TRUE(JDocument::traceText());
     JDocument::myTrace("a", 1);
     EXPECT_EQ(JDocument::traceText()->text(), "a,1\r");  // the field keeps line breaks as "\r"
-    JDocument::resetTrace();
 }
 
 }  // namespace
@@ -229,8 +229,8 @@ TEST_F(StartupTest, SystemManagerNeedsItsKeyAndTheConsoleNeedsBuilding) {
 // as the first did.
 TEST_F(StartupTest, OneResetGivesAFreshFramework) {
     startGame(stage);
-    net.answer(0, kSettings);
-    net.answer(1, kTexts);
+    net->answer(0, kSettings);
+    net->answer(1, kTexts);
     ASSERT_EQ(loadedLines(), 1);
     JEmbedClassPbjData::store("OBJ_TASK", "<datas><data><id>1</id><taskName>t</taskName></data></datas>");
     ASSERT_TRUE(JTaskDatas::getTaskById(1));
@@ -257,11 +257,11 @@ TEST_F(StartupTest, OneResetGivesAFreshFramework) {
     rt::setRandomSource(rt::scriptedRandom({0.5}));
     stage = rt::Stage::create(640, 1136);
     trace.clear();
-    net.requests.clear();
+    net = std::make_unique<FakeTransport>();  // the reset gave the runtime's own transport back
     startGame(stage);
-    ASSERT_EQ(net.requests.size(), 1u);
-    net.answer(0, kSettings);
-    net.answer(1, "<language><r><type>en</type><freeCoins>Coins for free</freeCoins></r></language>");
+    ASSERT_EQ(net->requests.size(), 1u);
+    net->answer(0, kSettings);
+    net->answer(1, "<language><r><type>en</type><freeCoins>Coins for free</freeCoins></r></language>");
     EXPECT_EQ(loadedLines(), 1);
     EXPECT_EQ(JGameConfig::GAME_ID(), 1006);
     EXPECT_EQ(JLanguageDatas::getLanguage("freeCoins"), rt::Value("Coins for free")) << "the old table was kept";

@@ -5,6 +5,7 @@
 // nothing acting on a closed wall.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 
 #include <filesystem>
@@ -81,7 +82,8 @@ struct Campaign {
 
 struct AdWallTest : marbek::testing::CoinsFixture {
     std::shared_ptr<JUI_ADView> wall;
-    marbek::testing::FakeTransport http;
+    // Made by each start, after its reset, which gives the runtime's transport back.
+    std::unique_ptr<marbek::testing::FakeTransport> http;
 
     void SetUp() override {
         CoinsFixture::SetUp();
@@ -94,6 +96,7 @@ struct AdWallTest : marbek::testing::CoinsFixture {
     // The campaign list, each picture a plain 600 px wide file of its height.
     void campaigns(const std::vector<Campaign>& list) {
         begin(local(2026, 3, 10), {"1_UI.swf", "4_Sound.swf"});
+        http = std::make_unique<marbek::testing::FakeTransport>();
         std::string xml = "<campaigns>";
         for (const auto& c : list) {
             const std::string file = "campaign" + std::to_string(c.id) + ".png";
@@ -130,7 +133,7 @@ struct AdWallTest : marbek::testing::CoinsFixture {
     }
     std::vector<std::string> pings() const {
         std::vector<std::string> out;
-        for (size_t i = 0; i < http.requests.size(); ++i) out.push_back(http.path(i));
+        for (size_t i = 0; http && i < http->requests.size(); ++i) out.push_back(http->path(i));
         return out;
     }
 };

@@ -35,8 +35,6 @@ struct BagTest : GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
-        JClothingDatas::clear();
-        JGameConfig::clear();
         previousSink = rt::setTraceSink([this](const std::string& l) { errors.push_back(l); });
         // Types 1, 2 and 4: type 3 has no item.
         JEmbedClassPbjData::store(JEmbedClassPbjData::keyOf("CLOTHING"),
@@ -48,8 +46,6 @@ struct BagTest : GameTest {
     }
     void TearDown() override {
         rt::setTraceSink(previousSink);
-        JClothingDatas::clear();
-        JGameConfig::clear();
         GameTest::TearDown();
     }
     static void settings(bool fullEdition) {

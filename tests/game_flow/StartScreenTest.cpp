@@ -3,6 +3,8 @@
 // "AD_READY" listener that plays the animations once.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GameFixture.h"
 #include "framework/system/JDispatcher.h"
 #include "framework/system/JEvent.h"
@@ -19,11 +21,12 @@ namespace {
 
 struct StartScreenTest : GameTest {
     // The ad configuration stays unanswered: the start placement waits for it.
-    FakeTransport offline{[](const rt::URLRequest& r) { return r.url.ends_with("/NewAdConfig.xml"); }};
+    std::unique_ptr<FakeTransport> offline;
 
     void SetUp() override {
         GameTest::SetUp();
-        JADDatas::clear();
+        offline = std::make_unique<FakeTransport>(
+            [](const rt::URLRequest& r) { return r.url.ends_with("/NewAdConfig.xml"); });
         useRealAsset("1_UI.swf");
         useRealAsset("0_UI.swf");
         startSystem();
@@ -31,7 +34,7 @@ struct StartScreenTest : GameTest {
         ASSERT_TRUE(loadLibrary("0_UI.swf"));
     }
     void TearDown() override {
-        JADDatas::clear();
+        offline = nullptr;
         GameTest::TearDown();
     }
     static void reviewMode(bool on) {

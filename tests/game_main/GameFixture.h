@@ -63,8 +63,7 @@ struct GameFixture : ::testing::Test, GameStage {
     // managers, stage and layers, the libraries loaded again.
     void start(std::initializer_list<const char*> libraries, const std::string& device = "ios", int w = 640,
                int h = 1136) {
-        shutDown();
-        JConfig::resetToLoadValues();
+        shutDown();  // the reset puts the configuration back to its load values
         storeDataFiles();
         GameStage::start(device, w, h);
         for (const char* lib : libraries) ASSERT_TRUE(loadLibrary(lib)) << lib << " did not load from " << assetDir();

@@ -66,9 +66,6 @@ TEST(GameCountdown, TheTimeLeftShowsAsHoursMinutesSecondsBelowTheLabel) {
         ASSERT_NE(cut, std::string::npos) << text;
         EXPECT_EQ(text.substr(cut + 1), c.shown) << c.ms;
     }
-    JEmbedClassPbjData::clear();
-    JLanguageDatas::clear();
-    JGameConfig::clear();
 }
 
 TEST_F(GameScreenTest, StartsWithTheBalanceTheAnchorTakenAndTheOptionsClosed) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bridges/common/BridgeSlot.h"
 #include "framework/data/JCampaignDatas.h"
@@ -13,13 +14,17 @@
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/JGameConfig.h"
 #include "framework/data/JTaskDatas.h"
+#include "framework/data/JURLDatas.h"
+#include "framework/system/GameEntry.h"
 #include "framework/system/JConfig.h"
 #include "framework/system/JDispatcher.h"
 #include "framework/system/JDocument.h"
+#include "framework/utils/HTTP.h"
 #include "game/achievement/JAchievementDatas.h"
 #include "game/player/JPlayerDatas.h"
 #include "game/ui/shop/JUI_BuyClothingView.h"
 #include "game/ui/shop/JUI_DescribeView.h"
+#include "rt/display/Stage.h"
 #include "rt/files/Xml.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
@@ -28,6 +33,8 @@
 #include "rt/system/NativeApplication.h"
 #include "services/ServiceSettings.h"
 #include "services/ad/JADDatas.h"
+#include "services/ad/JAdControl.h"
+#include "services/admob/AdMobManager.h"
 #include "services/campaign/JCampaignControl.h"
 #include "services/campaign/JMoreGameDatas.h"
 #include "tween/Tween.h"
@@ -42,6 +49,18 @@ void store(const char* type, const std::string& xml) {
 // A slot of the kind a bridge keeps its instance in.
 struct SlotOwner {};
 
+using LoaderPtr = std::shared_ptr<rt::URLLoader>;
+
+// Whether the seam `install` sets holds nothing, that is the runtime's own
+// default; what it holds is put back unchanged.
+template <class Seam>
+bool installedIsEmpty(Seam (*install)(Seam)) {
+    Seam held = install(nullptr);
+    const bool empty = !held;
+    install(std::move(held));
+    return empty;
+}
+
 struct Row {
     const char* name;
     std::function<void()> change;    // what a run leaves behind
@@ -49,6 +68,8 @@ struct Row {
 };
 
 TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
+    // The trace console needs a stage to stand on.
+    const auto stage = rt::Stage::create(64, 64);
     std::weak_ptr<JDispatcher> busBefore;
     std::weak_ptr<rt::NativeApplication> appBefore;
     const Row rows[] = {
@@ -73,6 +94,31 @@ TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
                     JConfig::STAGE_ASPECT_RATIO != JConfig::STAGE_ASPECT_RATIO;
          }},
         {"JDocument::showText", [] { JDocument::showText = true; }, [] { return !JDocument::showText; }},
+        {"JDocument trace console", [&] { JDocument::initTrace(stage); }, [] { return !JDocument::traceText(); }},
+        {"HTTP transport", [] { HTTP::setTransport([](const rt::URLRequest&, const LoaderPtr&) {}); },
+         [] { return installedIsEmpty<HTTP::Transport>(&HTTP::setTransport); }},
+        {"JAdControl adapter factory",
+         [] { JAdControl::setAdapterFactory([](const std::string&) { return nullptr; }); },
+         [] { return installedIsEmpty<JAdControl::AdapterFactory>(&JAdControl::setAdapterFactory); }},
+        {"AdMobManager hooks",
+         [] {
+             AdMobManager::mtestFunction = rt::fn([] {});
+             AdMobManager::mEventCall = rt::fn([] {});
+         },
+         [] { return !AdMobManager::mtestFunction && !AdMobManager::mEventCall; }},
+        {"GameEntry",
+         [] {
+             GameEntry::createLogo = [](const std::shared_ptr<JControlManager>&) {};
+             GameEntry::initGame = [](const std::shared_ptr<JControlManager>&) {};
+         },
+         [] { return !GameEntry::createLogo && !GameEntry::initGame; }},
+        {"JURLDatas", [] { JURLDatas::useRemote("http://127.0.0.1:8080"); },
+         [] {
+             const std::string promotion = JURLDatas::DEFAULT_PROMOTION_SERVER;
+             return JURLDatas::URL_XML_CAMPAIGN == promotion + "/mob/xml/campaign/" &&
+                    JURLDatas::URL_XML_ADCONFIG2 == std::string(JURLDatas::DEFAULT_ADCONFIG_SERVER) + "/mob/" &&
+                    JURLDatas::URL_COUNTER_DAU == JURLDatas::DEFAULT_COUNTER_DAU;
+         }},
         {"JDispatcher", [&] { busBefore = JDispatcher::getInstance(); },
          [&] { return busBefore.expired(); }},
         {"JEmbedClassPbjData", [] { store("TASK", "<tasks/>"); },
@@ -130,6 +176,7 @@ TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
         rt::Loop::instance().resetForTests();
         EXPECT_TRUE(row.atDefault());
     }
+    rt::Stage::reset();
 }
 
 // A table built before a reset is built again from the texts stored after it,

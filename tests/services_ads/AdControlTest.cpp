@@ -12,7 +12,7 @@ class AdControlTest : public AdTest {
 protected:
     void SetUp() override {
         AdTest::SetUp();
-        transport.requests.clear();
+        transport = std::make_unique<ConfigTransport>();  // after the reset, which puts the real one back
         useFakeAdapters();
         listen({JEvent::AD_READY});
     }
@@ -20,8 +20,8 @@ protected:
     // Starts the controller and answers its first request with one iOS record.
     void start(const Fields& fields) {
         ad()->initAd();
-        ASSERT_EQ(transport.requests.size(), 1u);
-        transport.answer(0, configText({record("ios", fields)}));
+        ASSERT_EQ(transport->requests.size(), 1u);
+        transport->answer(0, configText({record("ios", fields)}));
     }
     std::vector<std::string> shows() const {
         std::vector<std::string> out;
@@ -29,7 +29,7 @@ protected:
             if (e.find(".init") == std::string::npos) out.push_back(e);
         return out;
     }
-    ConfigTransport transport;
+    std::unique_ptr<ConfigTransport> transport;
 };
 
 
@@ -41,7 +41,7 @@ TEST_F(AdControlTest, QueuedRequestsReplayNewestFirstAfterAdReady) {
     EXPECT_EQ(ad()->queuedRequests(), 2u);
     EXPECT_FALSE(ad()->isInterstitialLoaded("google"));
     start({{"startAd", "baidu"}, {"complement_cn", "google"}});
-    EXPECT_EQ(transport.requests[0].url, JADDatas::URL() + "1006/NewAdConfig.xml");
+    EXPECT_EQ(transport->requests[0].url, JADDatas::URL() + "1006/NewAdConfig.xml");
     EXPECT_EQ(log, (V{"google.init", "baidu.init", "gdt.init", "gdt.cache", "baidu.show"}));
     EXPECT_EQ(bus, (V{"AD_READY"}));
     EXPECT_TRUE(ad()->adActive());
@@ -188,12 +188,12 @@ TEST_F(AdControlTest, NoRecordForThePlatformLeavesItInactiveWithOneErrorLine) {
     std::vector<std::string> lines;
     auto old = rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
     ad()->initAd();
-    transport.answer(0, configText({record("android", {{"startAd", "google"}})}));
+    transport->answer(0, configText({record("android", {{"startAd", "google"}})}));
     rt::Loop::instance().advance(600000);
     rt::setTraceSink(old);
     EXPECT_FALSE(ad()->adActive());
     EXPECT_TRUE(bus.empty());
-    EXPECT_EQ(transport.requests.size(), 1u);
+    EXPECT_EQ(transport->requests.size(), 1u);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("ios"), std::string::npos);
 }
@@ -201,14 +201,14 @@ TEST_F(AdControlTest, NoRecordForThePlatformLeavesItInactiveWithOneErrorLine) {
 TEST_F(AdControlTest, DamagedAnswerCountsAsAFailedLoadAndIsRetried) {
     ad()->initAd();
     auto old = rt::setTraceSink([](const std::string&) {});
-    transport.answer(0, "<html><body>proxy says hello");
+    transport->answer(0, "<html><body>proxy says hello");
     rt::setTraceSink(old);
     EXPECT_FALSE(ad()->adActive());
     rt::Loop::instance().advance(2000);
-    ASSERT_EQ(transport.requests.size(), 2u);
-    EXPECT_EQ(transport.requests[1].url, JADDatas::FALLBACK_URL() + "1006/NewAdConfig.xml");
-    EXPECT_NE(transport.requests[1].url.find("/mob//xml/"), std::string::npos);
-    transport.answer(1, configText({record("ios", {})}));
+    ASSERT_EQ(transport->requests.size(), 2u);
+    EXPECT_EQ(transport->requests[1].url, JADDatas::FALLBACK_URL() + "1006/NewAdConfig.xml");
+    EXPECT_NE(transport->requests[1].url.find("/mob//xml/"), std::string::npos);
+    transport->answer(1, configText({record("ios", {})}));
     EXPECT_TRUE(ad()->adActive());
     EXPECT_EQ(bus, (V{"AD_READY"}));
 }
@@ -216,7 +216,7 @@ TEST_F(AdControlTest, DamagedAnswerCountsAsAFailedLoadAndIsRetried) {
 // Offline, the configuration is asked for again with a delay that doubles from
 // 2 s up to 5 minutes: in ten minutes at 0, 2, 6, 14, 30, 62, 126, 254 and 510 s.
 TEST_F(AdControlTest, OfflineRequestsBackOffAndStayFewInTenMinutes) {
-    transport.failAll = true;
+    transport->failAll = true;
     ad()->showAd_Indecency("start");
     ad()->initAd();
     auto& loop = rt::Loop::instance();
@@ -224,16 +224,16 @@ TEST_F(AdControlTest, OfflineRequestsBackOffAndStayFewInTenMinutes) {
     size_t seen = 0;
     while (loop.now() < 600000) {
         loop.advance(500);
-        for (; seen < transport.requests.size(); ++seen) at.push_back(loop.now());
+        for (; seen < transport->requests.size(); ++seen) at.push_back(loop.now());
     }
-    ASSERT_EQ(transport.requests.size(), 9u);
+    ASSERT_EQ(transport->requests.size(), 9u);
     const double want[] = {0, 2000, 6000, 14000, 30000, 62000, 126000, 254000, 510000};
     for (size_t i = 1; i < 9; ++i) EXPECT_NEAR(at[i], want[i], 500) << "request " << i;
     EXPECT_FALSE(ad()->adActive());
     EXPECT_EQ(ad()->queuedRequests(), 1u);  // the start placement still waits
     // The ceiling: once past 5 minutes the delay stays at 5 minutes.
     loop.advance(1200000);
-    ASSERT_EQ(transport.requests.size(), 13u);
+    ASSERT_EQ(transport->requests.size(), 13u);
 }
 
 }  // namespace

@@ -105,7 +105,6 @@ protected:
     void SetUp() override {
         rt::Loop::instance().resetForTests();
         useDevice("ios", "zh-CN");
-        JURLDatas::useRemote("");
         JEmbedClassPbjData::store("OBJ_GAMECONFIG", "<data><r><gameid>1006</gameid></r></data>");
         JGameConfig::initData();
         log.clear();
@@ -113,17 +112,9 @@ protected:
         fakes.clear();
         wireManagers(data, ctrl, view);
     }
-    void TearDown() override {
-        for (const auto& f : listeners) {
-            for (const char* type : {JEvent::AD_READY, JEvent::AD_INTERSTITIAL_LOADED, JEvent::AD_INTERSTITIAL_FAILEDLOAD,
-                                     JEvent::AD_INTERSTITIAL_OPENED, JEvent::AD_INTERSTITIAL_CLOSED,
-                                     JEvent::AD_SHOW_INTERSTITIAL})
-                JDispatcher::getInstance()->removeEvent(type, f);
-        }
-        listeners.clear();
-        JAdControl::setAdapterFactory(nullptr);
-        rt::Loop::instance().resetForTests();
-    }
+    // The reset drops the bus with the fixture's listeners and puts the real
+    // adapters and transport back.
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
 
     // Controllers with fake adapters that log into `log`.
     void useFakeAdapters() {

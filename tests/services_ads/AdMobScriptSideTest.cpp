@@ -51,10 +51,8 @@ protected:
     }
     void TearDown() override {
         m->dispose();
-        AdMobManager::mtestFunction = nullptr;
-        AdMobManager::mEventCall = nullptr;
         native.reset();
-        rt::Loop::instance().resetForTests();
+        rt::Loop::instance().resetForTests();  // the log and status hooks go with it
     }
     void status(const std::string& code, const std::string& level) {
         ASSERT_TRUE(native->hasContext());

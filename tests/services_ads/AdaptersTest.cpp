@@ -22,7 +22,7 @@ class Adapters : public AdTest {
 protected:
     void SetUp() override {
         AdTest::SetUp();
-        transport.requests.clear();
+        transport = std::make_unique<ConfigTransport>();  // after the reset, which puts the real one back
         rt::NativeViewLayer::instance().clear();
         adnet::AdFill::resetFills();
         rt::unregisterNativeExtension(admob::kExtensionId);
@@ -47,8 +47,8 @@ protected:
             fields.emplace(key, std::string("k-") + key);
         auto ad = ctrl->AdControl();
         ad->initAd();
-        EXPECT_EQ(transport.requests.size(), 1u);
-        transport.answer(0, configText({record("ios", fields)}));
+        EXPECT_EQ(transport->requests.size(), 1u);
+        transport->answer(0, configText({record("ios", fields)}));
         return ad;
     }
     void closeAd() {
@@ -58,7 +58,7 @@ protected:
         layer.pointerUp(b.x, b.y);
     }
     void run(double ms) { rt::Loop::instance().advance(ms); }
-    ConfigTransport transport;
+    std::unique_ptr<ConfigTransport> transport;
 };
 
 TEST_F(Adapters, EachNetworkShowsClosesAndCachesAgain) {

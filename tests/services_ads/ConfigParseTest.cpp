@@ -19,13 +19,7 @@ bool parsing(const std::string& what) {
     return false;
 }
 
-class ConfigParse : public AdTest {
-protected:
-    void TearDown() override {
-        JURLDatas::useRemote("");
-        AdTest::TearDown();
-    }
-};
+class ConfigParse : public AdTest {};
 
 // The worker is held by the test while the configuration arrives: the
 // transfer ends, yet the ads stay off frame after frame, because only the

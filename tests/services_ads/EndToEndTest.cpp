@@ -34,7 +34,6 @@ protected:
         AdMobManager::manager()->dispose();
         rt::unregisterNativeExtension(admob::kExtensionId);
         rt::NativeViewLayer::instance().clear();
-        JURLDatas::useRemote("");
         AdTest::TearDown();
     }
     // Runs frames (virtual time) while waiting for the network, until done.

@@ -63,8 +63,10 @@ protected:
         rt::setRandomSource(nullptr);
         ServicesTest::TearDown();
     }
+    // A fresh start on `device`, its requests taken by a new fake transport.
     void startOn(const std::string& device) {
         start(device, 640, 1136);
+        net = std::make_unique<FakeTransport>();  // after the reset, which gives the runtime's transport back
         rt::setRandomSource(rt::scriptedRandom({0.25}));
         std::filesystem::copy_file(std::string(MARBEK_REMOTE_FIXTURES) + "/mob/img/campaign0.png", storage / "banner.png",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -86,8 +88,8 @@ protected:
     void receiveList(const std::string& text) {
         adConfig(true, false);
         ctrl->CampaignControl()->initCampaign();
-        ASSERT_EQ(net.requests.size(), 1u);
-        net.answer(0, text);
+        ASSERT_EQ(net->requests.size(), 1u);
+        net->answer(0, text);
         // The list is parsed on the background worker; what it built reaches
         // the game as the next frame's task.
         ASSERT_TRUE(rt::background::waitIdle(10000));
@@ -106,7 +108,7 @@ protected:
         quickTap(p.x, p.y);
     }
 
-    FakeTransport net;
+    std::unique_ptr<FakeTransport> net;
     std::vector<int> wallSaw;
 };
 
@@ -127,14 +129,13 @@ TEST_F(CampaignTest, TheListIsAskedOnlyWithTheSwitchOnAndOutsideReview) {
         SCOPED_TRACE(std::string(c.device) + (c.configured ? "" : " before the configuration") +
                      (c.pushAd ? " push" : "") + (c.review ? " review" : ""));
         startOn(c.device);
-        net.requests.clear();
         if (c.configured) adConfig(c.pushAd, c.review);
         ctrl->CampaignControl()->initCampaign();
         if (c.url.empty()) {
-            EXPECT_TRUE(net.requests.empty());
+            EXPECT_TRUE(net->requests.empty());
         } else {
-            ASSERT_EQ(net.requests.size(), 1u);
-            EXPECT_EQ(net.requests[0].url, c.url);
+            ASSERT_EQ(net->requests.size(), 1u);
+            EXPECT_EQ(net->requests[0].url, c.url);
         }
     }
 }
@@ -147,7 +148,6 @@ TEST_F(CampaignTest, TheListOpensTheWallAndCampaignZeroBecomesTheBanner) {
     for (const auto& c : std::vector<Case>{{{{0, "http://a.test"}, {1, ""}, {2, ""}}, 2}, {{{0, "http://a.test"}}, 0}}) {
         SCOPED_TRACE(c.maxAds);
         startOn("ios");
-        net.requests.clear();
         wallSaw.clear();
         installWall();
         receiveList(campaignList(c.campaigns));
@@ -217,20 +217,19 @@ TEST_F(CampaignTest, ReleasesOnTheBannerCountOpenOrClose) {
     for (const char* device : {"ios", "android", "desktop"}) {
         SCOPED_TRACE(device);
         startOn(device);
-        net.requests.clear();
         trace.clear();
         receiveList(campaignList({{0, "http://example.test/game0"}}));
         ASSERT_TRUE(waitForBanner());
 
         tapBanner(100, 20);
-        ASSERT_EQ(net.requests.size(), 2u);
-        EXPECT_EQ(net.path(1), JURLDatas::URL_COUNTER_BANNER);
+        ASSERT_EQ(net->requests.size(), 2u);
+        EXPECT_EQ(net->path(1), JURLDatas::URL_COUNTER_BANNER);
         EXPECT_EQ(navigations(), std::vector<std::string>{"http://example.test/game0"});
         EXPECT_TRUE(banner()) << "the banner stays";
 
         tapBanner(580 + 25, 10 + 25);
         EXPECT_FALSE(banner());
-        EXPECT_EQ(net.requests.size(), 2u) << "no ping for the close button";
+        EXPECT_EQ(net->requests.size(), 2u) << "no ping for the close button";
         EXPECT_EQ(navigations().size(), 1u);
     }
 }
@@ -239,12 +238,11 @@ TEST_F(CampaignTest, ABannerLinkThatIsNoWebLinkIsNeitherCountedNorOpened) {
     for (const char* link : {"", "javascript:alert(1)", "file:///etc/passwd"}) {
         SCOPED_TRACE(link);
         startOn("ios");
-        net.requests.clear();
         trace.clear();
         receiveList(campaignList({{0, link}}));
         ASSERT_TRUE(waitForBanner());
         tapBanner(100, 20);
-        EXPECT_EQ(net.requests.size(), 1u);
+        EXPECT_EQ(net->requests.size(), 1u);
         EXPECT_TRUE(navigations().empty());
         EXPECT_EQ(trace.contains("not an http or https link"), std::string(link) != "") << trace.text();
         EXPECT_TRUE(banner());
@@ -276,7 +274,6 @@ TEST_F(CampaignTest, OnlyHttpAndHttpsPictureAddressesAreFetched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.imageUrl);
         startOn("ios");
-        net.requests.clear();
         trace.clear();
         const size_t served = pictures().log().size();
         receiveList(campaignList({{0, "http://a.test"}}, c.imageUrl));

@@ -79,7 +79,6 @@ protected:
     void shutDown() {
         if (!started) return;
         started = false;
-        JURLDatas::useRemote("");
         rt::Loop::instance().resetForTests();
         rt::shutdownNativeExtensions();
         rt::File::resetDirectories();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/utils/HTTP.h"
@@ -28,18 +29,16 @@ struct FakeTransport {
     // Offline: every request taken fails as soon as the loop runs.
     bool failAll = false;
 
-    explicit FakeTransport(Keep keep = {}) {
-        previous_ = HTTP::setTransport([this, keep](const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& loader) {
-            if (keep && !keep(r)) return;
-            requests.push_back({r.url, r.method(), r.data, loader});
-            if (!failAll) return;
-            std::weak_ptr<rt::URLLoader> weak = loader;
-            rt::Loop::instance().post([weak] {
-                if (auto l = weak.lock()) l->dispatchEvent(streamError());
-            });
-        });
+    // Installs itself. A reset of the loop puts the runtime's transport back,
+    // so a fixture makes its fake after the reset that starts each case.
+    explicit FakeTransport(Keep keep = {}) : keep_(std::move(keep)) { previous_ = HTTP::setTransport(Forward{this}); }
+    // Puts back the transport it replaced, unless another was installed since
+    // (a reset, or a fake made to replace this one): that one stays.
+    ~FakeTransport() {
+        HTTP::Transport current = HTTP::setTransport(nullptr);
+        const Forward* mine = current.target<Forward>();
+        HTTP::setTransport(mine && mine->fake == this ? std::move(previous_) : std::move(current));
     }
-    ~FakeTransport() { HTTP::setTransport(previous_); }
     FakeTransport(const FakeTransport&) = delete;
     FakeTransport& operator=(const FakeTransport&) = delete;
 
@@ -60,10 +59,26 @@ struct FakeTransport {
     }
 
 private:
+    struct Forward {
+        FakeTransport* fake;
+        void operator()(const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& loader) const {
+            fake->take(r, loader);
+        }
+    };
+    void take(const rt::URLRequest& r, const std::shared_ptr<rt::URLLoader>& loader) {
+        if (keep_ && !keep_(r)) return;
+        requests.push_back({r.url, r.method(), r.data, loader});
+        if (!failAll) return;
+        std::weak_ptr<rt::URLLoader> weak = loader;
+        rt::Loop::instance().post([weak] {
+            if (auto l = weak.lock()) l->dispatchEvent(streamError());
+        });
+    }
     static std::shared_ptr<rt::IOErrorEvent> streamError() {
         return std::make_shared<rt::IOErrorEvent>(rt::IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error.");
     }
 
+    Keep keep_;
     HTTP::Transport previous_;
 };
 

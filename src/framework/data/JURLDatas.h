@@ -6,7 +6,8 @@
 // The built-in hosts sit under the reserved ".invalid" domain, so a plain run
 // never reaches anybody's server and the game takes its "remote list missing"
 // road. The program's --remote option points both servers at one base address
-// instead (useRemote, called once at start-up before any request is made).
+// instead (useRemote, called once at start-up before any request is made);
+// a reset of the loop gives the built-in hosts back.
 #include <string>
 #include <string_view>
 
@@ -20,21 +21,21 @@ public:
     static constexpr const char* DEFAULT_ADCONFIG_SERVER = "http://adconfig.marbek.invalid";
 
     // The cross-promotion server itself (the share thumbnails live under "/mob//img/").
-    static inline std::string URL_PROMOTION = DEFAULT_PROMOTION_SERVER;
+    static std::string URL_PROMOTION;
     // The statistics counter files, pinged with a random query.
     static constexpr const char* DEFAULT_COUNTER_DAU = "http://dau.count.marbek.invalid/dau.xml";
     static constexpr const char* DEFAULT_COUNTER_INTERSTITIAL = "http://interstitial.count.marbek.invalid/interstitial.xml";
     static constexpr const char* DEFAULT_COUNTER_BANNER = "http://banner.count.marbek.invalid/banner.xml";
-    static inline std::string URL_COUNTER_DAU = DEFAULT_COUNTER_DAU;
-    static inline std::string URL_COUNTER_INTERSTITIAL = DEFAULT_COUNTER_INTERSTITIAL;
-    static inline std::string URL_COUNTER_BANNER = DEFAULT_COUNTER_BANNER;
+    static std::string URL_COUNTER_DAU;
+    static std::string URL_COUNTER_INTERSTITIAL;
+    static std::string URL_COUNTER_BANNER;
 
     // The campaign list request appends "android/" on Android.
-    static inline std::string URL_XML_CAMPAIGN = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/xml/campaign/";
+    static std::string URL_XML_CAMPAIGN;
     // The more-games request appends the game id and "/".
-    static inline std::string URL_XML_MOREGAME = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/xml/moregame/";
-    static inline std::string URL_XML_ADCONFIG = std::string(DEFAULT_PROMOTION_SERVER) + "/mob/";
-    static inline std::string URL_XML_ADCONFIG2 = std::string(DEFAULT_ADCONFIG_SERVER) + "/mob/";
+    static std::string URL_XML_MOREGAME;
+    static std::string URL_XML_ADCONFIG;
+    static std::string URL_XML_ADCONFIG2;
 
     // Serves both servers, and the counters under "/stats/", from `base`
     // ("http://127.0.0.1:8080", a trailing "/" allowed); an empty base

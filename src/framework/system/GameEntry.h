@@ -4,7 +4,8 @@
 // main (the game layer's installGame) before the system starts:
 //   createLogo  once the display layers stand, before the first data file;
 //   initGame    once the settings and the texts are in and parsed.
-// Either may be empty (framework tests run the start-up without a game).
+// Either may be empty (framework tests run the start-up without a game); a
+// reset of the loop empties both.
 #include <functional>
 #include <memory>
 
@@ -14,8 +15,8 @@ class JControlManager;
 
 struct GameEntry {
     using Hook = std::function<void(const std::shared_ptr<JControlManager>& ctrl)>;
-    static inline Hook createLogo;
-    static inline Hook initGame;
+    static Hook createLogo;
+    static Hook initGame;
 };
 
 }  // namespace marbek

@@ -10,6 +10,15 @@
 
 namespace marbek {
 
+HTTP::Transport HTTP::transport_;
+
+namespace {
+
+// A fresh start of the system sends its requests through the runtime's loader.
+const rt::ResetStatic resetsTransport{[] { HTTP::setTransport(nullptr); }};
+
+}  // namespace
+
 HTTP::HTTP(const std::string& dataFormat, const std::string& method)
     : _loader(rt::URLLoader::make()), _method(method) {
     _loader->dataFormat = dataFormat;

@@ -4,8 +4,9 @@
 // request alive while it runs and lets go when the answer has arrived (or
 // the loop is reset); the loader's listeners hold the request weakly.
 //
-// Where a request goes is the transport: the runtime's loader by default.
-// Tests install a fake transport that records each request and answers it
+// Where a request goes is the transport: the runtime's loader by default,
+// and again after every reset of the loop. Tests install a fake transport,
+// after the reset that starts them, that records each request and answers it
 // later through the same loader events a real answer would bring.
 #include <functional>
 #include <memory>
@@ -66,7 +67,7 @@ private:
     std::string _method;
     // This request's listeners, kept for their removal.
     rt::FunctionPtr _complete, _httpStatus, _ioError, _securityError, _open, _progress;
-    static inline Transport transport_;
+    static Transport transport_;
 };
 
 }  // namespace marbek

@@ -11,6 +11,7 @@
 #include "rt/core/Trace.h"
 #include "rt/system/BackgroundWork.h"
 #include "rt/files/Xml.h"
+#include "rt/system/ResetStatic.h"
 #include "services/ad/JADDatas.h"
 #include "services/ad/JAbsAdControl.h"
 #include "services/ad/JAdBaidu.h"
@@ -32,7 +33,12 @@ std::shared_ptr<JAbsAdControl> makeNetworkAdapter(const std::string& centre) {
 
 std::string configPath() { return std::to_string(JGameConfig::GAME_ID()) + "/NewAdConfig.xml"; }
 
+// A fresh start of the system makes the real network adapters again.
+const rt::ResetStatic resetsAdapterFactory{[] { JAdControl::setAdapterFactory(nullptr); }};
+
 }  // namespace
+
+JAdControl::AdapterFactory JAdControl::adapterFactory_;
 
 JAdControl::AdapterFactory JAdControl::setAdapterFactory(AdapterFactory factory) {
     auto previous = std::move(adapterFactory_);

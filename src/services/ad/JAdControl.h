@@ -119,7 +119,7 @@ private:
     int _complementFailures = 0;   // failures of the complement network in a row
     bool _complementRetryPending = false;
 
-    static inline AdapterFactory adapterFactory_;
+    static AdapterFactory adapterFactory_;
 };
 
 }  // namespace marbek

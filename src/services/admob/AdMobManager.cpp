@@ -7,6 +7,7 @@
 #include "rt/core/Trace.h"
 #include "rt/system/Capabilities.h"
 #include "rt/system/Math.h"
+#include "rt/system/ResetStatic.h"
 #include "rt/system/StatusEvent.h"
 #include "services/admob/AdMobEvent.h"
 #include "services/admob/AdMobFunctions.h"
@@ -18,7 +19,16 @@ constexpr const char* ANE_NAME = "com.quarn.marbek.ANELib";
 constexpr const char* ID_IOS = "iOS";
 constexpr const char* ID_ANDROID = "Android";
 constexpr const char* INCORRECT = ", an incorrect value as been passet.";
+
+// A fresh start of the system has nobody listening to the log or the status codes.
+const rt::ResetStatic resetsHooks{[] {
+    AdMobManager::mtestFunction = nullptr;
+    AdMobManager::mEventCall = nullptr;
+}};
 }  // namespace
+
+rt::FunctionPtr AdMobManager::mtestFunction;
+rt::FunctionPtr AdMobManager::mEventCall;
 
 AdMobManager::AdMobManager() = default;
 

@@ -40,9 +40,9 @@ public:
     static constexpr const char* LOG_TAG = "MarbekAds";
 
     // Called with every log line: (tag, [message]).
-    static inline rt::FunctionPtr mtestFunction;
+    static rt::FunctionPtr mtestFunction;
     // Called with the code of the four interstitial status events.
-    static inline rt::FunctionPtr mEventCall;
+    static rt::FunctionPtr mEventCall;
 
     AdMobManager();
     ~AdMobManager() override;
