@@ -203,7 +203,6 @@ TEST_F(FreeCoinsTest, ReviewModePaysBothClaimsAndAsksForNoAd) {
         coins->getAdFreeCoins();
         EXPECT_EQ(money(), before + JGameConfig::FREECOINS() + JGameConfig::ADCOINS());
         EXPECT_EQ(ads->queuedRequests(), review ? 0u : 2u);
-        JADDatas::clear();
     }
 }
 
