@@ -118,9 +118,9 @@ TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
     // checks, each over a good part of a bar's area.
     const std::string png = readText(root / "mob/img/campaign1.png");
     auto bar = rt::image::decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
-    const uint32_t first = bar.argb[0] & 0xFFFFFF;
+    const uint32_t first = bar.pixels[0] & 0xFFFFFF;
     uint32_t second = first;
-    for (uint32_t x = 0; x < bar.width && second == first; ++x) second = bar.argb[x] & 0xFFFFFF;
+    for (size_t x = 0; x < size_t(bar.width) && second == first; ++x) second = bar.pixels[x] & 0xFFFFFF;
     ASSERT_NE(first, second);
     const auto& wall = run.shot("wall.png");
     EXPECT_GT(wall.countNear(first, 4, PixelBox{0, 60, 640, 220}), 20000u);

@@ -111,7 +111,7 @@ TEST_F(ShareTest, ThePhotoFormsMessagingButtonsWriteTheJpegAndSendItsPathTheGame
         auto px = rt::image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         EXPECT_EQ(px.width, 640u);
         EXPECT_EQ(px.height, 960u);
-        const uint32_t centre = px.argb[480 * 640 + 320];
+        const uint32_t centre = px.pixels[480 * 640 + 320];
         EXPECT_NEAR(int((centre >> 16) & 0xFF), 0x33, 6);
         EXPECT_NEAR(int(centre & 0xFF), 0xCC, 6);
 
@@ -120,7 +120,7 @@ TEST_F(ShareTest, ThePhotoFormsMessagingButtonsWriteTheJpegAndSendItsPathTheGame
         tap(*button(c.buttonName));
         const std::string again = marbek::testing::readText(photoFile().string());
         auto white = rt::image::decode(reinterpret_cast<const uint8_t*>(again.data()), again.size());
-        EXPECT_NEAR(int(white.argb[480 * 640 + 320] & 0xFF), 0xFF, 3);
+        EXPECT_NEAR(int(white.pixels[480 * 640 + 320] & 0xFF), 0xFF, 3);
         EXPECT_EQ(sent().size(), 2u);
         panel->deleteMe();
     }
@@ -137,7 +137,7 @@ TEST_F(ShareTest, SavingToTheAlbumShowsTheAlertOnlyOnceThePictureIsThere) {
     const std::string bytes = marbek::testing::readText(pictures[0].string());
     auto px = rt::image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(px.width, 640u);
-    EXPECT_EQ(px.argb[10 * 640 + 10] & 0xFFFFFF, kPhotoColour & 0xFFFFFF);
+    EXPECT_EQ(px.pixels[10 * 640 + 10] & 0xFFFFFF, kPhotoColour & 0xFFFFFF);
 }
 
 TEST_F(ShareTest, AnAlbumThatFailsIsReportedWithoutTheSavedAlert) {

@@ -23,7 +23,7 @@ namespace {
 struct ProgramRun {
     int exitCode = -1;
     std::string err;
-    rt::image::Pixels shot;
+    rt::ArgbImage shot;
 };
 
 ProgramRun runProgram(const std::string& args) {
@@ -65,7 +65,7 @@ TEST_F(StartScreenRunTest, TheHeadlessProgramShowsTheStartScreenOfTheScreensProp
         ASSERT_EQ(run.shot.width, 640u);
         ASSERT_EQ(run.shot.height, uint32_t(c.height));
         std::set<uint32_t> colours;
-        for (auto p : run.shot.argb) colours.insert(straight(p));
+        for (auto p : run.shot.pixels) colours.insert(straight(p));
         EXPECT_GT(colours.size(), 500u) << "a blank screen";
 
         // The same screen drawn here from the art: the start button's pixels must match.
@@ -92,7 +92,7 @@ TEST_F(StartScreenRunTest, TheHeadlessProgramShowsTheStartScreenOfTheScreensProp
             for (int x = int(box->x) + 2; x < int(box->x + box->width) - 2; ++x) {
                 ++inside;
                 const uint32_t want = straight(art.row(y)[x]);
-                same += near(straight(run.shot.argb[size_t(y) * 640 + size_t(x)]), want, 6);
+                same += near(straight(run.shot.pixels[size_t(y) * 640 + size_t(x)]), want, 6);
                 differsFromPicture += !near(want, straight(pixels->getPixel32(x, y)), 24);
             }
         ASSERT_GT(inside, 1000);
@@ -116,10 +116,10 @@ TEST_F(StartScreenRunTest, AMissingLibraryLeavesTheLogoUpAndSaysWhichFile) {
     ASSERT_EQ(run.shot.height, 1136u);
     const std::string jpg = readText(assetDir() + "/GameLogo_1136.jpg");
     auto logo = rt::image::decode(reinterpret_cast<const uint8_t*>(jpg.data()), jpg.size());
-    ASSERT_EQ(logo.argb.size(), run.shot.argb.size());
+    ASSERT_EQ(logo.pixels.size(), run.shot.pixels.size());
     size_t same = 0;
-    for (size_t i = 0; i < logo.argb.size(); ++i) same += near(straight(run.shot.argb[i]), straight(logo.argb[i]), 8);
-    EXPECT_GT(same, logo.argb.size() * 95 / 100);
+    for (size_t i = 0; i < logo.pixels.size(); ++i) same += near(straight(run.shot.pixels[i]), straight(logo.pixels[i]), 8);
+    EXPECT_GT(same, logo.pixels.size() * 95 / 100);
 }
 
 }  // namespace

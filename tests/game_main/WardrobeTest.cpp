@@ -19,7 +19,7 @@
 #include "game/ui/clothing/JUI_ClothingShowcase.h"
 #include "game/ui/clothing/JUI_ClothingType.h"
 #include "rt/display/TextField.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/render/Renderer.h"
 
 using namespace marbek;
@@ -113,10 +113,8 @@ TEST_F(WardrobeTest, WithTheWardrobeOpenNothingOfTheButtonRowStays) {
         game->model()->setVisible(true);
         const std::string dir = std::filesystem::current_path().string() + "/game_main-renders";
         std::filesystem::create_directories(dir);
-        std::string error;
-        EXPECT_TRUE(rt::writePngFile(dir + "/wardrobe-open-" + std::to_string(h) + ".png",
-                                     rt::PixelsRef{open.data(), 640, h, 640 * 4}, &error))
-            << error;
+        EXPECT_NO_THROW(rt::image::writePngFile(dir + "/wardrobe-open-" + std::to_string(h) + ".png",
+                                                rt::PixelsRef{open.data(), 640, h, 640 * 4}));
         int differ = 0;
         const int x1 = std::min(int(row.x + row.width), int(panelLeft));
         for (int y = std::max(0, int(row.y)); y < std::min(h, int(row.y + row.height)); ++y)

@@ -10,7 +10,7 @@
 
 #include "ShopFixture.h"
 #include "game/ui/shop/ShopPages.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/render/Renderer.h"
 
 using namespace marbek;
@@ -47,10 +47,8 @@ struct ShopRender : ShopTest {
         Shot s{w, h, std::vector<uint32_t>(size_t(w) * h)};
         for (int y = 0; y < h; ++y) std::copy(f.row(y), f.row(y) + w, s.px.begin() + size_t(y) * w);
         std::filesystem::create_directories(MARBEK_SHOP_RENDER_DIR);
-        std::string error;
-        EXPECT_TRUE(rt::writePngFile(std::string(MARBEK_SHOP_RENDER_DIR) + "/" + name + ".png",
-                                     rt::PixelsRef{s.px.data(), w, h, w * 4}, &error))
-            << error;
+        EXPECT_NO_THROW(rt::image::writePngFile(std::string(MARBEK_SHOP_RENDER_DIR) + "/" + name + ".png",
+                                                rt::PixelsRef{s.px.data(), w, h, w * 4}));
         return s;
     }
 };

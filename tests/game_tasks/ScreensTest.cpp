@@ -16,7 +16,7 @@
 #include "rt/display/MovieClip.h"
 #include "rt/display/Rectangle.h"
 #include "rt/display/TextField.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/render/Renderer.h"
 #include "rt/system/Device.h"
 
@@ -114,8 +114,7 @@ protected:
         renderer.renderStage(*stage, 640, 1136);
         const std::string dir = std::filesystem::current_path().string() + "/game_tasks-renders";
         std::filesystem::create_directories(dir);
-        std::string error;
-        EXPECT_TRUE(rt::writePngFile(dir + "/" + name + ".png", renderer.frame(), &error)) << error;
+        EXPECT_NO_THROW(rt::image::writePngFile(dir + "/" + name + ".png", renderer.frame()));
     }
 };
 

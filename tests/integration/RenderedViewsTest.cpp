@@ -24,7 +24,7 @@
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
 #include "rt/shell/MediaHooks.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/render/Renderer.h"
 #include "rt/system/Loop.h"
 #include "support/LoadedArt.h"
@@ -167,8 +167,7 @@ protected:
 
     static void save(const Picture& p, const std::string& name) {
         rt::PixelsRef ref{p.px.data(), kW, kH, kW * 4};
-        std::string error;
-        EXPECT_TRUE(rt::writePngFile(std::string(MARBEK_RENDER_DIR) + "/" + name + ".png", ref, &error)) << error;
+        EXPECT_NO_THROW(rt::image::writePngFile(std::string(MARBEK_RENDER_DIR) + "/" + name + ".png", ref));
     }
 
     static std::vector<const SymbolSpec*> views() { return symbolsIn(kLibUI); }

@@ -10,7 +10,7 @@
 #include "native/adnet/SimulatedInterstitial.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Stage.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/render/Renderer.h"
 
 using namespace marbek::adnet;
@@ -50,7 +50,7 @@ protected:
         rt::NativeViewLayer::instance().drawOnto(renderer_.frameSurface(), kW, kH);
         const std::filesystem::path dir(MARBEK_RENDER_DIR);
         std::filesystem::create_directories(dir);
-        rt::writePngFile((dir / (name + ".png")).string(), renderer_.frame());
+        rt::image::writePngFile((dir / (name + ".png")).string(), renderer_.frame());
         return renderer_.frame();
     }
 

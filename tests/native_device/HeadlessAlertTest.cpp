@@ -10,7 +10,7 @@
 #include "native/common/AlertView.h"
 #include "native/common/CommonLibNative.h"
 #include "rt/display/Stage.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/shell/Runtime.h"
 
 namespace marbek::testing {
@@ -59,9 +59,8 @@ TEST_F(HeadlessAlertTest, ScriptTapsReachTheAlertFirstAndShotsShowIt) {
     EXPECT_EQ(answers, std::vector<int>{1});
     EXPECT_EQ(stagePresses, 1);
 
-    auto open = rt::readPngFile(work / "open.png");
-    auto closed = rt::readPngFile(work / "closed.png");
-    ASSERT_TRUE(open && closed);
+    const rt::ArgbImage open = rt::image::readFile(work / "open.png");
+    const rt::ArgbImage closed = rt::image::readFile(work / "closed.png");
     // Kept beside the test program for a person to look at.
     std::error_code ec;
     std::filesystem::create_directories("native-device-shots", ec);
@@ -70,9 +69,9 @@ TEST_F(HeadlessAlertTest, ScriptTapsReachTheAlertFirstAndShotsShowIt) {
     auto at = [](const rt::ArgbImage& img, double x, double y) {
         return img.pixels[static_cast<size_t>(y) * img.width + static_cast<size_t>(x)] & 0xFFFFFF;
     };
-    EXPECT_EQ(at(*closed, 5, 5), 0xFFFFFFu) << "the empty stage, once the alert is gone";
-    EXPECT_LT(at(*open, 5, 5) & 0xFF, 0xA0u) << "the stage dimmed under the alert";
-    EXPECT_GT(at(*open, box.x + 8, box.y + box.h / 2) & 0xFF, 0xE0u) << "the alert's box";
+    EXPECT_EQ(at(closed, 5, 5), 0xFFFFFFu) << "the empty stage, once the alert is gone";
+    EXPECT_LT(at(open, 5, 5) & 0xFF, 0xA0u) << "the stage dimmed under the alert";
+    EXPECT_GT(at(open, box.x + 8, box.y + box.h / 2) & 0xFF, 0xE0u) << "the alert's box";
 }
 
 }  // namespace

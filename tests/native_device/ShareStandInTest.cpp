@@ -11,7 +11,7 @@
 #include "native/social/SocialNative.h"
 #include "native/wechat/WeChatNative.h"
 #include "rt/core/Function.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "support/JsonLines.h"
 
 using marbek::SocialUI;
@@ -69,7 +69,7 @@ TEST_F(ShareStandInTest, PostedShareLandsInTheJsonLines) {
     EXPECT_GT(pictureInk, 40 * 30 / 2);
     std::error_code ec;
     std::filesystem::create_directories("native-device-shots", ec);
-    rt::writePngFile("native-device-shots/compose-sheet.png", rt::PixelsRef{px, w, h, stride * 4}, nullptr);
+    rt::image::writePngFile("native-device-shots/compose-sheet.png", rt::PixelsRef{px, w, h, stride * 4});
 
     press(*view, ComposeSheetView::kPost);
     EXPECT_TRUE(layer().empty());

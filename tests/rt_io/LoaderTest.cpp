@@ -156,8 +156,8 @@ TEST_F(Loading, ALibrarysPicturesReadTheLoadedFileAndItsByteArrayIsACopy) {
     auto banner = loader->library()->construct("Banner").as<BitmapData>();
     ASSERT_TRUE(banner);
     const lib::Image& img = model.images[size_t(model.find("Banner")->image)];
-    const image::Pixels eager = image::decode(img.bytes.data(), img.bytes.size());
-    EXPECT_EQ(std::vector<uint32_t>(banner->data(), banner->data() + eager.argb.size()), eager.argb);
+    const ArgbImage eager = image::decode(img.bytes.data(), img.bytes.size());
+    EXPECT_EQ(PixelBuffer(banner->data(), banner->data() + eager.pixels.size()), eager.pixels);
     loader->unload();
     EXPECT_FALSE(info->file());
     EXPECT_FALSE(info->bytes());
@@ -166,8 +166,8 @@ TEST_F(Loading, ALibrarysPicturesReadTheLoadedFileAndItsByteArrayIsACopy) {
 TEST_F(Loading, ALibraryFileIsMappedAndOneCutShortUnderItReadsAsADamagedPictureNotACrash) {
     // Pictures that do not compress, so that they span pages of the file.
     auto noisy = [](uint32_t side, uint32_t seed) {
-        image::Pixels px = image::solid(side, side, 0);
-        for (auto& p : px.argb) p = 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8);
+        ArgbImage px = image::solid(side, side, 0);
+        for (auto& p : px.pixels) p = 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8);
         return image::encodePng(px);
     };
     lib::Library model;
@@ -183,8 +183,8 @@ TEST_F(Loading, ALibraryFileIsMappedAndOneCutShortUnderItReadsAsADamagedPictureN
     const lib::Library back = lib::read(info->file());
     auto first = loader->library()->construct("mf_First").as<BitmapData>();
     ASSERT_TRUE(first);
-    const std::vector<uint32_t> eager = image::decode(back.images[0].bytes.data(), back.images[0].bytes.size()).argb;
-    EXPECT_EQ(std::vector<uint32_t>(first->data(), first->data() + eager.size()), eager);
+    const PixelBuffer eager = image::decode(back.images[0].bytes.data(), back.images[0].bytes.size()).pixels;
+    EXPECT_EQ(PixelBuffer(first->data(), first->data() + eager.size()), eager);
 
     // Cut the file short just past the first picture: the last one's bytes are gone.
     const auto firstEnd = static_cast<off_t>(back.images[0].bytes.end() - info->file()->data());
@@ -316,9 +316,9 @@ TEST_F(Loading, LocalFilesPicturesAndFailures) {
 
 TEST_F(Loading, ALocalFileLargerThanAChunkArrivesWholeWithProgressForEveryChunk) {
     // Noise does not compress: a picture file of a few hundred kilobytes.
-    image::Pixels noise = image::solid(300, 300, 0xFF000000);
+    ArgbImage noise = image::solid(300, 300, 0xFF000000);
     uint32_t seed = 12345;
-    for (uint32_t& px : noise.argb) {
+    for (uint32_t& px : noise.pixels) {
         seed = seed * 1103515245u + 12345u;
         px = 0xFF000000u | (seed >> 8);
     }
@@ -341,7 +341,7 @@ TEST_F(Loading, ALocalFileLargerThanAChunkArrivesWholeWithProgressForEveryChunk)
     EXPECT_EQ(loader->contentLoaderInfo()->bytes()->bytes(), png);
     auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
     ASSERT_TRUE(bmp);
-    EXPECT_EQ(bmp->bitmapData()->getPixel32(299, 299), noise.argb.back());
+    EXPECT_EQ(bmp->bitmapData()->getPixel32(299, 299), noise.pixels.back());
 }
 
 TEST_F(Loading, RemoteBytesAreNeverTakenAsALibrary) {
@@ -436,9 +436,9 @@ TEST(LibraryPictures, ADamagedJpegIsNamedWithItsSymbol) {
 // what could be read, a PNG is refused.
 TEST_F(Loading, ALocalPictureCutShortIsNamed) {
     // Stripes, so that half of the JPEG file holds scan data.
-    image::Pixels picture = image::solid(256, 256, 0xFF336699);
-    for (size_t i = 0; i < picture.argb.size(); ++i)
-        if ((i / 256 + i % 256) % 16 < 8) picture.argb[i] = 0xFFEECC22;
+    ArgbImage picture = image::solid(256, 256, 0xFF336699);
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        if ((i / 256 + i % 256) % 16 < 8) picture.pixels[i] = 0xFFEECC22;
     struct Case {
         const char* file;
         std::vector<uint8_t> whole;

@@ -31,9 +31,9 @@ std::vector<uint8_t> noise(size_t n, unsigned seed) {
 
 // A picture that does not compress: its bytes span many pages of the file.
 std::vector<uint8_t> noisyPng(uint32_t side, unsigned seed) {
-    rt::image::Pixels px = rt::image::solid(side, side, 0);
+    rt::ArgbImage px = rt::image::solid(side, side, 0);
     std::mt19937 gen(seed);
-    for (auto& p : px.argb) p = 0xFF000000u | (gen() & 0xFFFFFF);
+    for (auto& p : px.pixels) p = 0xFF000000u | (gen() & 0xFFFFFF);
     return rt::image::encodePng(px);
 }
 

@@ -20,12 +20,12 @@ using rt::PictureCache;
 
 // A picture whose every pixel differs, translucent ones included, so a
 // wrong row, offset or premultiplication shows.
-rt::image::Pixels gradient(uint32_t w, uint32_t h) {
-    rt::image::Pixels px = rt::image::solid(w, h, 0);
+rt::ArgbImage gradient(uint32_t w, uint32_t h) {
+    rt::ArgbImage px = rt::image::solid(w, h, 0);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             const uint32_t a = 0x40 + (x * 37 + y * 11) % 0xC0;
-            px.argb[y * w + x] = BitmapData::premultiply(a << 24 | (x * 29 % 256) << 16 | (y * 53 % 256) << 8 | (x ^ y));
+            px.pixels[y * w + x] = BitmapData::premultiply(a << 24 | (x * 29 % 256) << 16 | (y * 53 % 256) << 8 | (x ^ y));
         }
     return px;
 }
@@ -38,7 +38,7 @@ struct PictureLibrary : ::testing::Test {
         lib.addClip("pc_Shows", {rt::lib::Frame{{}, {rt::lib::Placement::instance(1, "wide", "pc_Wide")}, false}});
         const std::vector<uint8_t> file = rt::lib::write(lib);
         const rt::lib::Library model = rt::lib::read(file.data(), file.size());
-        for (const auto& img : model.images) eager.push_back(rt::image::decode(img.bytes.data(), img.bytes.size()).argb);
+        for (const auto& img : model.images) eager.push_back(rt::image::decode(img.bytes.data(), img.bytes.size()).pixels);
         library = rt::SymbolLibrary::create(rt::lib::read(file.data(), file.size()), "test");
         savedBudget = cache().budget();
     }
@@ -46,12 +46,12 @@ struct PictureLibrary : ::testing::Test {
 
     static PictureCache& cache() { return PictureCache::instance(); }
     std::shared_ptr<BitmapData> make(const char* symbol) { return library->construct(symbol).as<BitmapData>(); }
-    static std::vector<uint32_t> pixelsOf(const BitmapData& b) {
+    static rt::PixelBuffer pixelsOf(const BitmapData& b) {
         const uint32_t* p = b.data();
         return {p, p + size_t(b.width()) * b.height()};
     }
 
-    std::vector<std::vector<uint32_t>> eager;  // each image decoded at once, as the library used to
+    std::vector<rt::PixelBuffer> eager;  // each image decoded at once, as the library used to
     std::shared_ptr<rt::SymbolLibrary> library;
     int64_t savedBudget = 0;
 };
@@ -109,7 +109,7 @@ TEST_F(PictureLibrary, PixelsTheGameWroteAreNeverLetGo) {
         cache().setBudget(0);
         auto written = make("pc_Wide"), untouched = make("pc_Wide");
         write(*written);
-        const std::vector<uint32_t> after = pixelsOf(*written);
+        const rt::PixelBuffer after = pixelsOf(*written);
         EXPECT_NE(after[23 + 1], eager[0][23 + 1]) << what << ": the write took effect";
         EXPECT_FALSE(written->source()) << what << ": the written bitmap holds pixels of its own";
         cache().endFrame();

@@ -34,7 +34,7 @@ protected:
 ByteArrayPtr bytesOf(const std::vector<uint8_t>& encoded) { return ByteArray::make(encoded); }
 
 struct Answers {
-    std::vector<std::shared_ptr<std::vector<uint32_t>>> held;
+    std::vector<std::shared_ptr<PixelBuffer>> held;
     std::vector<std::string> refused;
 };
 
@@ -51,8 +51,8 @@ TEST_F(PictureDecoding, ABurstOfLargePicturesQueuesOnlyWhatTheBudgetHolds) {
     const size_t asked = fit + 5;
     auto answers = std::make_shared<Answers>();
     for (size_t i = 0; i < asked; ++i) {
-        image::decodeOnWorker(bytesOf(big), 2048, [answers](image::Pixels px, const std::string& error) {
-            if (error.empty()) answers->held.push_back(image::holdPixels(std::move(px.argb)));
+        image::decodeOnWorker(bytesOf(big), 2048, [answers](ArgbImage px, const std::string& error) {
+            if (error.empty()) answers->held.push_back(image::holdPixels(std::move(px.pixels)));
             else answers->refused.push_back(error);
         }, "big" + std::to_string(i));
     }
@@ -68,7 +68,7 @@ TEST_F(PictureDecoding, ABurstOfLargePicturesQueuesOnlyWhatTheBudgetHolds) {
     answers->held.clear();
     EXPECT_EQ(image::remotePixelBytes(), 0u);
     auto again = std::make_shared<int>(0);
-    image::decodeOnWorker(bytesOf(big), 2048, [again](image::Pixels px, const std::string& error) {
+    image::decodeOnWorker(bytesOf(big), 2048, [again](ArgbImage px, const std::string& error) {
         EXPECT_EQ(error, "");
         *again = int(px.width);
     });
@@ -82,12 +82,12 @@ TEST_F(PictureDecoding, ABurstOfLargePicturesQueuesOnlyWhatTheBudgetHolds) {
 TEST_F(PictureDecoding, AnAnswerDroppedByALoopResetGivesItsBudgetBack) {
     const auto big = image::encodePng(image::solid(2048, 2048, 0xFF00FF00));
     const size_t fit = image::kRemotePixelBudget / (2048u * 2048u * 4u);
-    for (size_t i = 0; i < fit; ++i) image::decodeOnWorker(bytesOf(big), 2048, [](image::Pixels, const std::string&) {});
+    for (size_t i = 0; i < fit; ++i) image::decodeOnWorker(bytesOf(big), 2048, [](ArgbImage, const std::string&) {});
     EXPECT_TRUE(image::waitForDecodes(60000));
     Loop::instance().resetForTests();  // the answers' tasks are dropped unrun
 
     auto error = std::make_shared<std::string>("none");
-    image::decodeOnWorker(bytesOf(big), 2048, [error](image::Pixels, const std::string& e) { *error = e; });
+    image::decodeOnWorker(bytesOf(big), 2048, [error](ArgbImage, const std::string& e) { *error = e; });
     EXPECT_TRUE(image::waitForDecodes(60000));
     Loop::instance().pump();
     EXPECT_EQ(*error, "");
@@ -98,9 +98,9 @@ namespace {
 // A 2048-pixel picture whose first rows are noise: about a megabyte that
 // does not compress, well within the picture answer limit.
 std::vector<uint8_t> largeNoisyPicture() {
-    image::Pixels px = image::solid(2048, 2048, 0xFF808080);
+    ArgbImage px = image::solid(2048, 2048, 0xFF808080);
     std::mt19937 noise(7);
-    for (size_t i = 0; i < size_t(2048) * 128; ++i) px.argb[i] = 0xFF000000 | (noise() & 0xFFFFFF);
+    for (size_t i = 0; i < size_t(2048) * 128; ++i) px.pixels[i] = 0xFF000000 | (noise() & 0xFFFFFF);
     return image::encodePng(px);
 }
 
@@ -118,8 +118,8 @@ TEST_F(PictureDecoding, APictureTheBudgetCannotTakeIsRefusedAtItsHeader) {
     server.start();
 
     // The budget, all but a few bytes, held by pictures already shown.
-    std::vector<std::shared_ptr<std::vector<uint32_t>>> held;
-    held.push_back(image::holdPixels(std::vector<uint32_t>(image::kRemotePixelBudget / 4 - 16)));
+    std::vector<std::shared_ptr<PixelBuffer>> held;
+    held.push_back(image::holdPixels(PixelBuffer(image::kRemotePixelBudget / 4 - 16)));
 
     auto loader = Loader::make();
     auto ended = std::make_shared<std::string>();

@@ -5,9 +5,8 @@
 #include "rt/display/EncoderOptions.h"
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
-#include "rt/pictures/JpegCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/shell/MediaHooks.h"
-#include "rt/pictures/PngCodec.h"
 
 namespace {
 
@@ -46,17 +45,20 @@ TEST_F(BitmapHooksTest, DrawPlacesTheObjectByTheMatrixOnly) {
 TEST_F(BitmapHooksTest, EncodeWritesAJpegOrPngOfTheRectangle) {
     auto bd = rt::BitmapData::make(40, 30, false, 0xFF20A040);
     auto jpeg = bd->encode(rt::RectData{0, 0, 40, 30}, rt::Value(std::make_shared<rt::JPEGEncoderOptions>(80)));
-    auto decoded = rt::decodeJpeg(jpeg);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(40, decoded->width);
-    EXPECT_EQ(30, decoded->height);
+    ASSERT_GT(jpeg.size(), 3u);
+    EXPECT_EQ(jpeg[0], 0xFF) << "a JPEG file";
+    EXPECT_EQ(jpeg[1], 0xD8);
+    const rt::ArgbImage decoded = rt::image::decode(jpeg.data(), jpeg.size());
+    EXPECT_EQ(40, decoded.width);
+    EXPECT_EQ(30, decoded.height);
 
     auto png = bd->encode(rt::RectData{10, 5, 100, 10}, rt::Value(std::make_shared<rt::PNGEncoderOptions>()));
-    auto part = rt::decodePng(png);
-    ASSERT_TRUE(part);
-    EXPECT_EQ(30, part->width) << "the rectangle is clipped to the bitmap";
-    EXPECT_EQ(10, part->height);
-    EXPECT_EQ(0xFF20A040u, part->pixels[0]);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P') << "a PNG file";
+    const rt::ArgbImage part = rt::image::decode(png.data(), png.size());
+    EXPECT_EQ(30, part.width) << "the rectangle is clipped to the bitmap";
+    EXPECT_EQ(10, part.height);
+    EXPECT_EQ(0xFF20A040u, part.pixels[0]);
 
     EXPECT_THROW(bd->encode(rt::RectData{0, 0, 4, 4}, rt::Value(42)), rt::ArgumentError);
 }

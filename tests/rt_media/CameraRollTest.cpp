@@ -8,7 +8,7 @@
 #include "support/TempDir.h"
 #include "rt/shell/CameraRoll.h"
 #include "rt/shell/Options.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/system/ErrorEvent.h"
 #include "rt/system/Loop.h"
 
@@ -39,10 +39,9 @@ TEST_F(CameraRollTest, SavesThePictureAsItWasAtTheCall) {
     EXPECT_TRUE(events.empty()) << "never inside the call";
     rt::Loop::instance().pump();
     ASSERT_EQ(std::vector<std::string>{"complete"}, events);
-    auto png = rt::readPngFile(roll->lastSavedPath());
-    ASSERT_TRUE(png);
-    EXPECT_EQ(12, png->width);
-    EXPECT_EQ(0xFF336699u, png->pixels[0]);
+    const rt::ArgbImage png = rt::image::readFile(roll->lastSavedPath());
+    EXPECT_EQ(12, png.width);
+    EXPECT_EQ(0xFF336699u, png.pixels[0]);
 
     roll->addBitmapData(bd);  // a second photo in the same second gets a name of its own
     rt::Loop::instance().pump();

@@ -10,7 +10,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TouchEvent.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/shell/Runtime.h"
 #include "rt/system/Keyboard.h"
 #include "rt/system/KeyboardEvent.h"
@@ -91,13 +91,11 @@ TEST_F(RuntimeTest, ScreenshotIsAPngOfTheScreenShowingTheStage) {
         addButton(stage, log);
     }));
     for (const std::string name : {"mid/shot1.png", "end.png"}) {
-        std::string error;
-        auto png = rt::readPngFile(dir / name, &error);
-        ASSERT_TRUE(png) << error;
-        EXPECT_EQ(200, png->width);
-        EXPECT_EQ(300, png->height);
-        EXPECT_EQ(0xFF000000u, png->pixels[10 * 200 + 10]) << "stage colour";
-        EXPECT_EQ(0xFF2196F3u, png->pixels[120 * 200 + 100]) << "the button";
+        const rt::ArgbImage png = rt::image::readFile(dir / name);
+        EXPECT_EQ(200, png.width);
+        EXPECT_EQ(300, png.height);
+        EXPECT_EQ(0xFF000000u, png.pixels[10 * 200 + 10]) << "stage colour";
+        EXPECT_EQ(0xFF2196F3u, png.pixels[120 * 200 + 100]) << "the button";
     }
 }
 

@@ -25,10 +25,10 @@ constexpr int kHoldW = 48, kHoldH = 32;
 constexpr uint32_t kLargeW = 400, kLargeH = 400, kSmallW = 20, kSmallH = 12;
 
 // Every pixel differs, so a picture drawn wrong or not at all shows.
-rt::image::Pixels stripedPicture(uint32_t w, uint32_t h) {
-    rt::image::Pixels px = rt::image::solid(w, h, 0);
+rt::ArgbImage stripedPicture(uint32_t w, uint32_t h) {
+    rt::ArgbImage px = rt::image::solid(w, h, 0);
     for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) px.argb[y * w + x] = 0xFF000000u | (x * 23 % 256) << 16 | (y * 41 % 256) << 8 | (x ^ y);
+        for (uint32_t x = 0; x < w; ++x) px.pixels[y * w + x] = 0xFF000000u | (x * 23 % 256) << 16 | (y * 41 % 256) << 8 | (x ^ y);
     return px;
 }
 
@@ -100,7 +100,7 @@ TEST_F(DecodeHold, AFrameNotAllowedToHoldDecodesAndDraws) {
     EXPECT_TRUE(decoded());
     const rt::PixelsRef f = renderer.frame();
     // The picture's top left pixel, where the bitmap stands.
-    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(kLargeW, kLargeH).argb[0]);
+    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(kLargeW, kLargeH).pixels[0]);
 }
 
 // A small picture decodes on the frame's own thread: the frame that shows it
@@ -116,7 +116,7 @@ TEST_F(DecodeHold, ASmallPictureIsDrawnAtOnceWithoutHoldingTheFrame) {
     EXPECT_FALSE(renderer.stats().held);
     EXPECT_TRUE(library->picture(1)->decoded());
     const rt::PixelsRef f = renderer.frame();
-    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(kSmallW, kSmallH).argb[0]);
+    EXPECT_EQ(f.data[size_t(8) * (f.strideBytes / 4) + 10], stripedPicture(kSmallW, kSmallH).pixels[0]);
 }
 
 // A new screen of many small pictures: the first frame decodes a few itself

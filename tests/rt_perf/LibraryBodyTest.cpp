@@ -15,9 +15,9 @@ rt::lib::Library sample(bool filler) {
     rt::lib::Library lib = marbek::testing::uiLibrary("body_");
     lib.addBitmap("body_Photo", rt::image::encodePng(rt::image::solid(32, 16, 0xFF336699)));
     // A photograph-like picture: noise, which no compressor shrinks.
-    rt::image::Pixels noise = rt::image::solid(64, 64, 0xFF000000);
+    rt::ArgbImage noise = rt::image::solid(64, 64, 0xFF000000);
     uint32_t seed = 12345;
-    for (auto& p : noise.argb) p = 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8);
+    for (auto& p : noise.pixels) p = 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8);
     lib.addBitmap("body_Noise", rt::image::encodePng(noise));
     if (filler) {
         std::vector<rt::lib::Placement> dots;

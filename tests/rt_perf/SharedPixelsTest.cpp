@@ -115,9 +115,9 @@ namespace {
 
 TEST(SharedPixels, APictureNotYetDecodedDrawsOnItsFirstDrawAsAnEagerDecodeDoes) {
     rt::installMediaHooks();
-    rt::image::Pixels picture = rt::image::solid(9, 5, 0);
-    for (uint32_t i = 0; i < picture.argb.size(); ++i)
-        picture.argb[i] = BitmapData::premultiply((0x30 + i * 5) << 24 | (i * 40 % 256) << 16 | (i * 7 % 256) << 8 | i);
+    rt::ArgbImage picture = rt::image::solid(9, 5, 0);
+    for (uint32_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = BitmapData::premultiply((0x30 + i * 5) << 24 | (i * 40 % 256) << 16 | (i * 7 % 256) << 8 | i);
     const std::vector<uint8_t> png = rt::image::encodePng(picture);
     rt::lib::Library lib;
     lib.addBitmap("perf_Lazy", png);
@@ -127,7 +127,7 @@ TEST(SharedPixels, APictureNotYetDecodedDrawsOnItsFirstDrawAsAnEagerDecodeDoes) 
     auto lazy = library->construct("perf_Lazy").as<BitmapData>();
     ASSERT_FALSE(library->picture(0)->decoded());
     auto eager = BitmapData::sharing(9, 5, true, std::make_shared<BitmapData::PixelBuffer>(
-                                                      rt::image::decode(png.data(), png.size()).argb));
+                                                      rt::image::decode(png.data(), png.size()).pixels));
     const rt::MatrixData place{1.5, 0, 0, 1.25, 2, 1};
     auto drawn = [&](const std::shared_ptr<BitmapData>& pixels) {
         auto target = BitmapData::make(20, 10, true, 0xFF808080);

@@ -18,6 +18,7 @@
 #include "native/adnet/SimulatedInterstitial.h"
 #include "rt/core/Function.h"
 #include "rt/core/Trace.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/extension/ExtensionContext.h"
 #include "rt/render/NativeViewLayer.h"
 #include "rt/system/Device.h"
@@ -355,7 +356,10 @@ TEST_F(AdMobNative, WarningIsAModalBoxClosedByItsButton) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 1136);
     layer.drawOnto(surface, 640, 1136);
     std::filesystem::create_directories("screens");
-    cairo_surface_write_to_png(surface, "screens/ads_warning_alert.png");
+    cairo_surface_flush(surface);
+    rt::image::writePngFile("screens/ads_warning_alert.png",
+                            rt::PixelsRef{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)), 640,
+                                          1136, cairo_image_surface_get_stride(surface)});
     cairo_surface_destroy(surface);
     const double w = layer.stageWidth(), h = layer.stageHeight();
     layer.pointerDown(w / 2, 10);  // outside the box: swallowed, stays

@@ -12,6 +12,7 @@
 #include "native/adnet/AdFill.h"
 #include "native/adnet/AdViews.h"
 #include "rt/core/Trace.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/net/Fetch.h"
 #include "rt/render/NativeViewLayer.h"
 #include "support/Pump.h"
@@ -71,7 +72,10 @@ TEST_F(EndToEnd, StartInterstitialAppearsAndCloses) {
     auto pixel = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(px + y * stride + x * 4) & 0xffffff; };
     EXPECT_NE(pixel(w / 2, h / 2), 0xffffffu) << "the middle of the screen is not covered by the ad";
     std::filesystem::create_directories("screens");
-    cairo_surface_write_to_png(surface, "screens/ads_start_interstitial.png");
+    cairo_surface_flush(surface);
+    rt::image::writePngFile("screens/ads_start_interstitial.png",
+                            rt::PixelsRef{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)), w, h,
+                                          cairo_image_surface_get_stride(surface)});
     cairo_surface_destroy(surface);
 
     // The close button.

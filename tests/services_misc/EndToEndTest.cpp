@@ -10,7 +10,7 @@
 #include "ServicesFixture.h"
 #include "native/notification/NotificationStore.h"
 #include "rt/net/Fetch.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/render/Renderer.h"
 #include "rt/net/URLLoader.h"
 #include "rt/system/Date.h"
@@ -84,8 +84,7 @@ TEST_F(ServicesEndToEndTest, APlayerStartsPlaysTapsTheBannerAndIsAskedToRateADay
         renderer.renderStage(*stage, 640, 1136);
         const rt::PixelsRef frame = renderer.frame();
         std::filesystem::create_directories("services-shots");
-        std::string error;
-        EXPECT_TRUE(rt::writePngFile("services-shots/campaign-banner.png", frame, &error)) << error;
+        EXPECT_NO_THROW(rt::image::writePngFile("services-shots/campaign-banner.png", frame));
         EXPECT_EQ(frame.row(500)[320] & 0xFFFFFF, frame.row(10)[10] & 0xFFFFFF) << "nothing over the game";
         EXPECT_NE(frame.row(1000)[100] & 0xFFFFFF, frame.row(10)[10] & 0xFFFFFF) << "the banner's picture";
     }

@@ -77,8 +77,8 @@ Picture loadPicture(const std::string& name, const std::string& path) {
     p.name = name;
     p.width = px.width;
     p.height = px.height;
-    p.argb.resize(px.argb.size());
-    for (size_t i = 0; i < px.argb.size(); ++i) p.argb[i] = rt::BitmapData::unpremultiply(px.argb[i]);
+    p.argb.resize(px.pixels.size());
+    for (size_t i = 0; i < px.pixels.size(); ++i) p.argb[i] = rt::BitmapData::unpremultiply(px.pixels[i]);
     return p;
 }
 

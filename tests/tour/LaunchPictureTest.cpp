@@ -49,12 +49,12 @@ TEST_F(LaunchPicture, TheDocumentsClassShowsTheFileBesideTheProgram) {
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto px = rt::image::decode(raw.data(), raw.size());
-        ASSERT_EQ(data->width(), int(px.width));
-        ASSERT_EQ(data->height(), int(px.height));
+        ASSERT_EQ(data->width(), px.width);
+        ASSERT_EQ(data->height(), px.height);
         EXPECT_GT(px.width, px.height);
-        for (uint32_t y = 0; y < px.height; y += 97)
-            for (uint32_t x = 0; x < px.width; x += 89)
-                ASSERT_EQ(data->getPixel32(int(x), int(y)), px.argb[size_t(y) * px.width + x]) << x << "," << y;
+        for (int y = 0; y < px.height; y += 97)
+            for (int x = 0; x < px.width; x += 89)
+                ASSERT_EQ(data->getPixel32(x, y), px.pixels[size_t(y) * size_t(px.width) + size_t(x)]) << x << "," << y;
     }
     // A second picture shares the decoded pixels instead of reading the file again.
     EXPECT_EQ(doc->BMD()->bitmapData(), data);

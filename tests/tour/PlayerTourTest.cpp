@@ -147,8 +147,8 @@ size_t socialButtons(const Picture& p) {
 std::pair<uint32_t, uint32_t> checkColours(const std::string& relative) {
     const std::string bytes = readText((fs::path(MARBEK_REMOTE_FIXTURES) / relative).string());
     auto px = rt::image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const uint32_t first = px.argb.at(0) & 0xFFFFFF;
-    for (uint32_t c : px.argb)
+    const uint32_t first = px.pixels.at(0) & 0xFFFFFF;
+    for (uint32_t c : px.pixels)
         if ((c & 0xFFFFFF) != first) return {first, c & 0xFFFFFF};
     return {first, first};
 }

@@ -37,8 +37,8 @@ rt::BitmapDataPtr EmbeddedImage::pixelsOf(const std::string& fileName) {
         // A damaged picture still shows what could be read; say which one it is.
         if (!px.damage.empty()) rt::logError("The picture " + path + " is damaged: " + px.damage);
         // The bitmap takes the decoded pixels over: no blank bitmap filled first and then copied into.
-        data = rt::BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true,
-                                       std::make_shared<rt::BitmapData::PixelBuffer>(std::move(px.argb)));
+        data = rt::BitmapData::sharing(px.width, px.height, true,
+                                       std::make_shared<rt::BitmapData::PixelBuffer>(std::move(px.pixels)));
     } catch (const std::exception& e) {
         rt::logError("Could not read the picture " + path + ": " + e.what());
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GeomData.h"
+#include "PixelBuffer.h"
 #include "Point.h"
 #include "Rectangle.h"
 #include "rt/core/Value.h"
@@ -41,7 +42,7 @@ public:
         return std::make_shared<BitmapData>(width, height, transparent, fillColor);
     }
 
-    using PixelBuffer = std::vector<uint32_t>;
+    using PixelBuffer = rt::PixelBuffer;
     using SharedPixels = std::shared_ptr<PixelBuffer>;
     // A bitmap over pixels someone else holds as well (premultiplied, exactly
     // width * height of them): nothing is copied until a write.

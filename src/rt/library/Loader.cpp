@@ -265,7 +265,7 @@ void Loader::finishLocal(SharedBytes::Buffer held) {
         fail(IOErrorEvent::IO_ERROR, text);
         return;
     }
-    image::Pixels px;
+    ArgbImage px;
     try {
         px = image::decode(file.data(), file.size(), lib::kMaxImageSide);
         if (!file.intact()) throw Error(file.cutShortText());
@@ -346,10 +346,10 @@ void Loader::refuseLibrary(const std::string& where, const std::string& why) {
     fail(IOErrorEvent::IO_ERROR, text);
 }
 
-bool Loader::showPicture(image::Pixels px, bool png, bool remote, const std::string& where) {
+bool Loader::showPicture(ArgbImage px, bool png, bool remote, const std::string& where) {
     // The worker checked the budget before decoding; pictures that arrived
     // since may have used it up.
-    if (remote && image::remotePixelBytes() + px.argb.size() * 4 > image::kRemotePixelBudget) {
+    if (remote && image::remotePixelBytes() + px.pixels.size() * 4 > image::kRemotePixelBudget) {
         const std::string text = "Error #2124: " + where + ": remote pictures would hold more than " +
                                  std::to_string(image::kRemotePixelBudget >> 20) + " MiB; not shown";
         logError(text);
@@ -358,8 +358,8 @@ bool Loader::showPicture(image::Pixels px, bool png, bool remote, const std::str
     }
     std::shared_ptr<BitmapData> bd;
     try {
-        auto buffer = remote ? image::holdPixels(std::move(px.argb)) : std::make_shared<BitmapData::PixelBuffer>(std::move(px.argb));
-        bd = BitmapData::sharing(static_cast<int>(px.width), static_cast<int>(px.height), true, std::move(buffer));
+        auto buffer = remote ? image::holdPixels(std::move(px.pixels)) : std::make_shared<BitmapData::PixelBuffer>(std::move(px.pixels));
+        bd = BitmapData::sharing(px.width, px.height, true, std::move(buffer));
     } catch (const Error& e) {
         const std::string text = std::string("Error #2124: picture too large: ") + where + ": " + e.what();
         logError(text);
@@ -387,7 +387,7 @@ void Loader::decodeRemote(const ByteArrayPtr& held, const std::string& where) {
     std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());
     const uint64_t generation = generation_;
     const bool png = !held->bytes().empty() && held->bytes()[0] == 0x89;
-    image::decodeOnWorker(held, kMaxRemotePictureSide, [weak, generation, where, png](image::Pixels px, const std::string& error) {
+    image::decodeOnWorker(held, kMaxRemotePictureSide, [weak, generation, where, png](ArgbImage px, const std::string& error) {
         auto self = weak.lock();
         if (!self || self->generation_ != generation) return;
         if (!error.empty()) {

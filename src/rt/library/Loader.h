@@ -78,7 +78,7 @@ private:
     void showLibrary(lib::Library model, const std::string& where);
     void refuseLibrary(const std::string& where, const std::string& why);
     void decodeRemote(const ByteArrayPtr& held, const std::string& where);
-    bool showPicture(image::Pixels px, bool png, bool remote, const std::string& where);
+    bool showPicture(ArgbImage px, bool png, bool remote, const std::string& where);
     void complete();
 
     LoaderInfoPtr info_;

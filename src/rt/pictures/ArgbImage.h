@@ -1,9 +1,12 @@
 #pragma once
 // Pixels as the renderer keeps them: premultiplied ARGB32 in native-endian
 // uint32 words, rows `strideBytes` apart (cairo's CAIRO_FORMAT_ARGB32 layout).
-#include <cstdint>
 #include <algorithm>
-#include <vector>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "rt/display/PixelBuffer.h"
 
 namespace rt {
 
@@ -19,11 +22,15 @@ struct PixelsRef {
     }
 };
 
-// Owned pixels, rows packed (stride = width * 4).
+// Owned pixels, rows packed (stride = width * 4): what a decoder gives and
+// what a window reads back.
 struct ArgbImage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    PixelBuffer pixels;
+    // Set when the file decoded only in part (a JPEG whose data are damaged or
+    // cut short still gives a whole picture, with grey where data were lost).
+    std::string damage;
 
     PixelsRef ref() const { return {pixels.data(), width, height, width * 4}; }
 };

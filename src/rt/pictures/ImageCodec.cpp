@@ -13,18 +13,13 @@
 #include <jpeglib.h>
 
 #include "rt/core/Errors.h"
+#include "rt/files/AtomicFile.h"
 
 namespace rt::image {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& why) { throw IOError("Error #2124: Loaded file is an unknown type or damaged: " + why, 2124); }
-
-uint32_t premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    if (a == 255) return 0xFF000000u | (r << 16) | (g << 8) | b;
-    auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (m(r) << 16) | (m(g) << 8) | m(b);
-}
 
 // ---------------------------------------------------------------- PNG
 
@@ -50,12 +45,12 @@ void pngError(png_structp png, png_const_charp msg) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-Pixels decodePng(const uint8_t* data, size_t size, uint32_t maxSide) {
+ArgbImage decodePng(const uint8_t* data, size_t size, uint32_t maxSide) {
     PngReadState st{data, size, 0, {0}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, pngError, pngWarning);
     if (!png) fail("PNG reader unavailable");
     png_infop info = png_create_info_struct(png);
-    Pixels px;
+    ArgbImage px;
     std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -82,18 +77,20 @@ Pixels decodePng(const uint8_t* data, size_t size, uint32_t maxSide) {
     }
     // The rows are read straight into the pixels' own buffer and turned into
     // premultiplied ARGB in place, each pixel where it lies: a large picture
-    // never needs a second buffer of its size.
-    px.argb.resize(size_t(w) * h);
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(px.argb.data());
+    // never needs a second buffer of its size. The reader writes every byte
+    // (an interlaced picture's passes cover every pixel), so the buffer is not
+    // cleared first.
+    px.pixels.resize(size_t(w) * h);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(px.pixels.data());
     rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = bytes + size_t(y) * w * 4;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
-    px.width = w;
-    px.height = h;
-    for (size_t i = 0; i < px.argb.size(); ++i) {
+    px.width = static_cast<int>(w);
+    px.height = static_cast<int>(h);
+    for (size_t i = 0; i < px.pixels.size(); ++i) {
         const uint8_t* p = bytes + i * 4;
-        px.argb[i] = premultiply(p[0], p[1], p[2], p[3]);
+        px.pixels[i] = premultiply(p[3], p[0], p[1], p[2]);
     }
     return px;
 }
@@ -122,14 +119,14 @@ void jpegFirstWarning(j_common_ptr cinfo, int level) {
     if (level < 0 && !err->warning[0]) (*cinfo->err->format_message)(cinfo, err->warning);
 }
 
-Pixels decodeJpeg(const uint8_t* data, size_t size, uint32_t maxSide) {
+ArgbImage decodeJpeg(const uint8_t* data, size_t size, uint32_t maxSide) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegExit;
     err.mgr.emit_message = jpegFirstWarning;
     err.message[0] = 0;
-    Pixels px;
+    ArgbImage px;
     std::vector<uint8_t> row;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -144,17 +141,23 @@ Pixels decodeJpeg(const uint8_t* data, size_t size, uint32_t maxSide) {
     }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    px.width = cinfo.output_width;
-    px.height = cinfo.output_height;
-    px.argb.resize(size_t(px.width) * px.height);
-    row.resize(size_t(px.width) * cinfo.output_components);
+    const size_t w = cinfo.output_width;
+    px.width = static_cast<int>(cinfo.output_width);
+    px.height = static_cast<int>(cinfo.output_height);
+    // Every row is written below (libjpeg gives grey rows for data it lost),
+    // so the buffer is not cleared first.
+    px.pixels.resize(w * cinfo.output_height);
+    row.resize(w * cinfo.output_components);
     while (cinfo.output_scanline < cinfo.output_height) {
         const size_t y = cinfo.output_scanline;
         JSAMPROW r = row.data();
-        jpeg_read_scanlines(&cinfo, &r, 1);
-        for (uint32_t x = 0; x < px.width; ++x) {
-            const uint8_t* p = &row[size_t(x) * 3];
-            px.argb[y * px.width + x] = premultiply(p[0], p[1], p[2], 255);
+        if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) {
+            jpeg_destroy_decompress(&cinfo);
+            fail("JPEG: a row could not be read");
+        }
+        for (size_t x = 0; x < w; ++x) {
+            const uint8_t* p = &row[x * 3];
+            px.pixels[y * w + x] = premultiply(255, p[0], p[1], p[2]);
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -171,52 +174,69 @@ void pngFlush(png_structp) {}
 
 }  // namespace
 
-Pixels decode(const uint8_t* data, size_t size, uint32_t maxSide) {
+ArgbImage decode(const uint8_t* data, size_t size, uint32_t maxSide) {
     static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (size >= 8 && std::memcmp(data, pngSig, 8) == 0) return decodePng(data, size, maxSide);
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decodeJpeg(data, size, maxSide);
     fail("neither a PNG nor a JPEG picture");
 }
 
-// Straight (not premultiplied) red, green, blue and alpha of a premultiplied pixel.
-static void straight(uint32_t c, uint8_t* rgba) {
-    const uint32_t a = c >> 24;
-    auto un = [a](uint32_t v) { return a == 0 ? 0u : std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
-    rgba[0] = static_cast<uint8_t>(un((c >> 16) & 0xFF));
-    rgba[1] = static_cast<uint8_t>(un((c >> 8) & 0xFF));
-    rgba[2] = static_cast<uint8_t>(un(c & 0xFF));
-    rgba[3] = static_cast<uint8_t>(a);
+ArgbImage readFile(const std::string& path, uint32_t maxSide) {
+    const auto bytes = readWholeFile(path);
+    try {
+        return decode(bytes.data(), bytes.size(), maxSide);
+    } catch (const IOError& e) {
+        throw IOError(path + ": " + e.what(), e.errorID());
+    }
 }
 
-std::vector<uint8_t> encodePng(const PixelView& px) {
-    if (!px.data || px.width == 0 || px.height == 0) throw IOError("PNG encoding failed: no pixels");
+namespace {
+
+// Straight (not premultiplied) red, green, blue and alpha of a premultiplied pixel.
+void straight(uint32_t c, uint8_t* rgba) {
+    unpremultiply(c, rgba[3], rgba[0], rgba[1], rgba[2]);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePng(const PixelsRef& px, int compressionLevel) {
+    if (!px.data || px.width <= 0 || px.height <= 0) throw IOError("PNG encoding failed: no pixels");
     std::vector<uint8_t> out;
-    std::vector<uint8_t> rgba(size_t(px.width) * px.height * 4);
-    for (uint32_t y = 0; y < px.height; ++y) {
+    const size_t w = static_cast<size_t>(px.width);
+    // Straight RGBA bytes, four to a pixel word; every byte is written before libpng reads the rows.
+    PixelBuffer words(w * static_cast<size_t>(px.height));
+    uint8_t* rgba = reinterpret_cast<uint8_t*>(words.data());
+    for (int y = 0; y < px.height; ++y) {
         const uint32_t* src = px.row(y);
-        uint8_t* dst = rgba.data() + size_t(y) * px.width * 4;
-        for (uint32_t x = 0; x < px.width; ++x) straight(src[x], dst + x * 4);
+        uint8_t* dst = rgba + static_cast<size_t>(y) * w * 4;
+        for (size_t x = 0; x < w; ++x) straight(src[x], dst + x * 4);
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows(px.height);
+    std::vector<png_bytep> rows(static_cast<size_t>(px.height));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         throw IOError("PNG encoding failed");
     }
     png_set_write_fn(png, &out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, px.width, px.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (compressionLevel >= 0) png_set_compression_level(png, std::min(compressionLevel, 9));
+    png_set_IHDR(png, info, static_cast<png_uint_32>(px.width), static_cast<png_uint_32>(px.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (uint32_t y = 0; y < px.height; ++y) rows[y] = rgba.data() + size_t(y) * px.width * 4;
+    for (int y = 0; y < px.height; ++y) rows[size_t(y)] = rgba + static_cast<size_t>(y) * w * 4;
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
 }
 
-std::vector<uint8_t> encodeJpeg(const PixelView& px, int quality) {
-    if (!px.data || px.width == 0 || px.height == 0) throw IOError("JPEG encoding failed: no pixels");
+void writePngFile(const std::string& path, const PixelsRef& pixels) {
+    replaceFileAtomically(path, encodePng(pixels));
+}
+
+std::vector<uint8_t> encodeJpeg(const PixelsRef& px, int quality) {
+    if (!px.data || px.width <= 0 || px.height <= 0) throw IOError("JPEG encoding failed: no pixels");
     jpeg_compress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -232,17 +252,17 @@ std::vector<uint8_t> encodeJpeg(const PixelView& px, int quality) {
     }
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &mem, &memSize);
-    cinfo.image_width = px.width;
-    cinfo.image_height = px.height;
+    cinfo.image_width = static_cast<JDIMENSION>(px.width);
+    cinfo.image_height = static_cast<JDIMENSION>(px.height);
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, std::clamp(quality, 0, 100), TRUE);
+    jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const uint32_t* src = px.row(cinfo.next_scanline);
+        const uint32_t* src = px.row(static_cast<int>(cinfo.next_scanline));
         uint8_t rgba[4];
-        for (uint32_t x = 0; x < px.width; ++x) {
+        for (size_t x = 0; x < size_t(px.width); ++x) {
             straight(src[x], rgba);
             std::memcpy(&row[x * 3], rgba, 3);
         }
@@ -256,11 +276,12 @@ std::vector<uint8_t> encodeJpeg(const PixelView& px, int quality) {
     return out;
 }
 
-Pixels solid(uint32_t width, uint32_t height, uint32_t argb) {
-    Pixels px;
+ArgbImage solid(int width, int height, uint32_t argb) {
+    ArgbImage px;
     px.width = width;
     px.height = height;
-    px.argb.assign(size_t(width) * height, premultiply((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24));
+    px.pixels.assign(size_t(width) * size_t(height),
+                     premultiply(uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)));
     return px;
 }
 

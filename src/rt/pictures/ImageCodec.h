@@ -1,50 +1,43 @@
 #pragma once
-// Decoding of PNG and JPEG pictures into the runtime's pixel layout
-// (premultiplied ARGB32 in native-endian uint32, row after row, no padding),
-// and PNG encoding of such pixels (for the art tools and tests).
+// The picture codec: PNG and JPEG files to and from the runtime's pixels
+// (premultiplied ARGB32 in native-endian uint32, see ArgbImage.h). Every
+// failure is an IOError whose message names the fault.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "rt/pictures/ArgbImage.h"
+
 namespace rt::image {
 
-struct Pixels {
-    uint32_t width = 0, height = 0;
-    std::vector<uint32_t> argb;  // premultiplied
-    // Set when the file decoded only in part (a JPEG whose data are damaged or
-    // cut short still gives a whole picture, with grey where data were lost).
-    std::string damage;
-};
+// Decodes a PNG or JPEG file (told apart by their first bytes). A damaged
+// file, another format, or a picture larger than maxSide pixels a side gives
+// an IOError #2124 naming the fault. A JPEG whose data are damaged or cut short
+// still decodes whole, with the fault in the answer's `damage`.
+ArgbImage decode(const uint8_t* data, size_t size, uint32_t maxSide = 8192);
+// Reads and decodes a PNG or JPEG file; the IOError names the file.
+ArgbImage readFile(const std::string& path, uint32_t maxSide = 8192);
 
-// Decodes a PNG or JPEG file (told apart by its first bytes). A damaged file,
-// another format, or a picture larger than maxSide pixels a side gives an
-// IOError naming the fault.
-Pixels decode(const uint8_t* data, size_t size, uint32_t maxSide = 8192);
+// PNG file (8-bit RGBA, straight alpha as PNG wants) of premultiplied pixels.
+// compressionLevel is zlib's (0..9, -1 for its default): the art tools trade
+// a little size for speed.
+std::vector<uint8_t> encodePng(const PixelsRef& pixels, int compressionLevel = -1);
+inline std::vector<uint8_t> encodePng(const ArgbImage& image, int compressionLevel = -1) {
+    return encodePng(image.ref(), compressionLevel);
+}
+// Replaces a PNG file whole or not at all (the folder must exist): on failure
+// the previous file is left as it was.
+void writePngFile(const std::string& path, const PixelsRef& pixels);
 
-// A read-only view of premultiplied ARGB pixels whose rows lie strideBytes apart
-// (a cairo surface's or a bitmap's own memory, encoded without copying).
-struct PixelView {
-    const uint32_t* data = nullptr;
-    uint32_t width = 0, height = 0;
-    size_t strideBytes = 0;
-    const uint32_t* row(uint32_t y) const {
-        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + y * strideBytes);
-    }
-};
-inline PixelView view(const Pixels& px) { return {px.argb.data(), px.width, px.height, size_t(px.width) * 4}; }
-
-// PNG file of premultiplied ARGB pixels (stored un-premultiplied, RGBA).
-// An IOError when encoding fails.
-std::vector<uint8_t> encodePng(const PixelView& pixels);
-inline std::vector<uint8_t> encodePng(const Pixels& pixels) { return encodePng(view(pixels)); }
-
-// JPEG file (quality 0..100) of premultiplied ARGB pixels; alpha is dropped and
-// translucent pixels keep their straight colour. An IOError when encoding fails.
-std::vector<uint8_t> encodeJpeg(const PixelView& pixels, int quality = 80);
-inline std::vector<uint8_t> encodeJpeg(const Pixels& pixels, int quality = 80) { return encodeJpeg(view(pixels), quality); }
+// Baseline JPEG file (quality 1..100, clamped) of premultiplied pixels. JPEG
+// has no alpha: translucent pixels are written with their straight colour.
+std::vector<uint8_t> encodeJpeg(const PixelsRef& pixels, int quality = 80);
+inline std::vector<uint8_t> encodeJpeg(const ArgbImage& image, int quality = 80) {
+    return encodeJpeg(image.ref(), quality);
+}
 
 // A solid-colour picture (colour 0xAARRGGBB, not premultiplied): handy for art tools and tests.
-Pixels solid(uint32_t width, uint32_t height, uint32_t argb);
+ArgbImage solid(int width, int height, uint32_t argb);
 
 }  // namespace rt::image

@@ -26,12 +26,12 @@ Picture::Result Picture::decode() const {
     Result r;
     const size_t want = size_t(width_) * size_t(height_);
     try {
-        image::Pixels px = image::decode(encoded_.data(), encoded_.size(), lib::kMaxImageSide);
+        ArgbImage px = image::decode(encoded_.data(), encoded_.size(), lib::kMaxImageSide);
         // Its library's file was cut short under it: the decode read zeros.
         if (!encoded_.intact()) throw Error(encoded_.buffer()->cutShortText());
         r.fault = px.damage.empty() ? std::string() : "is damaged: " + px.damage;
-        if (px.width == uint32_t(width_) && px.height == uint32_t(height_)) {
-            r.argb = std::move(px.argb);
+        if (px.width == width_ && px.height == height_) {
+            r.argb = std::move(px.pixels);
             return r;
         }
         // Bitmaps were made at the size the header gave: the decode fits that
@@ -39,9 +39,9 @@ Picture::Result Picture::decode() const {
         r.fault = "decodes at " + std::to_string(px.width) + "x" + std::to_string(px.height) + ", not at the " +
                   std::to_string(width_) + "x" + std::to_string(height_) + " of its header";
         r.argb.assign(want, 0);
-        const size_t cw = std::min<size_t>(px.width, size_t(width_));
-        for (size_t y = 0; y < std::min<size_t>(px.height, size_t(height_)); ++y)
-            std::memcpy(r.argb.data() + y * size_t(width_), px.argb.data() + y * px.width, cw * 4);
+        const size_t cw = std::min<size_t>(size_t(px.width), size_t(width_));
+        for (size_t y = 0; y < std::min<size_t>(size_t(px.height), size_t(height_)); ++y)
+            std::memcpy(r.argb.data() + y * size_t(width_), px.pixels.data() + y * size_t(px.width), cw * 4);
     } catch (const std::exception& e) {
         r.fault = std::string("does not decode: ") + (encoded_.intact() ? e.what() : encoded_.buffer()->cutShortText());
         r.argb.assign(want, 0);

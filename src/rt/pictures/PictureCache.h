@@ -67,7 +67,7 @@ private:
     friend class PictureCache;
     enum class State : uint8_t { Encoded, Queued, Decoding, Decoded };
     struct Result {
-        std::vector<uint32_t> argb;
+        PixelBuffer argb;
         std::string fault;  // why the pixels are not (all) the file's
     };
     Result decode() const;

@@ -31,9 +31,9 @@ using ReservationPtr = std::unique_ptr<Reservation>;
 // `done` runs: the answer's holder counts the pixels from then on
 // (holdPixels), and a decode asked for from within `done` sees the budget as
 // it is.
-background::Answer answer(DecodeDone done, Pixels pixels, std::string error, ReservationPtr reserved) {
+background::Answer answer(DecodeDone done, ArgbImage pixels, std::string error, ReservationPtr reserved) {
     auto promise = std::make_shared<ReservationPtr>(std::move(reserved));
-    auto px = std::make_shared<Pixels>(std::move(pixels));
+    auto px = std::make_shared<ArgbImage>(std::move(pixels));
     return [done = std::move(done), px, error = std::move(error), promise] {
         promise->reset();
         done(std::move(*px), error);
@@ -65,7 +65,7 @@ void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::
     const std::vector<uint8_t>& b = bytes->bytes();
     if (fitsBudget(b.data(), b.size(), maxSide, &why) == Fit::Over) {
         bytes = nullptr;
-        Loop::instance().post(answer(std::move(done), Pixels{}, why, nullptr));
+        Loop::instance().post(answer(std::move(done), ArgbImage{}, why, nullptr));
         return;
     }
     uint32_t w = 0, h = 0;
@@ -74,7 +74,7 @@ void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::
                             ? size_t(w) * h * 4 : 0;
     auto promise = std::make_shared<ReservationPtr>(std::make_unique<Reservation>(need));
     background::run(name + " (decoding)", [bytes = std::move(bytes), maxSide, done = std::move(done), promise]() mutable {
-        Pixels pixels;
+        ArgbImage pixels;
         std::string error;
         const std::vector<uint8_t>& b = bytes->bytes();
         if (lib::isLibrary(b.data(), b.size())) {
@@ -93,10 +93,10 @@ void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::
 
 std::vector<std::string> pendingDecodes() { return background::pending(); }
 
-std::shared_ptr<std::vector<uint32_t>> holdPixels(std::vector<uint32_t> argb) {
+std::shared_ptr<PixelBuffer> holdPixels(PixelBuffer argb) {
     const size_t bytes = argb.size() * sizeof(uint32_t);
     gPixelBytes += bytes;
-    return std::shared_ptr<std::vector<uint32_t>>(new std::vector<uint32_t>(std::move(argb)), [bytes](std::vector<uint32_t>* p) {
+    return std::shared_ptr<PixelBuffer>(new PixelBuffer(std::move(argb)), [bytes](PixelBuffer* p) {
         gPixelBytes -= bytes;
         delete p;
     });

@@ -16,7 +16,7 @@ namespace rt::image {
 
 // What a decode answers: the pixels, or why there are none ("a library" for
 // an art library's bytes, which never come from the network).
-using DecodeDone = std::function<void(Pixels pixels, const std::string& error)>;
+using DecodeDone = std::function<void(ArgbImage pixels, const std::string& error)>;
 
 // Decodes `bytes` (held until the decode is over) with at most maxSide pixels
 // a side; `done` runs later on the loop, never inside this call.
@@ -35,7 +35,7 @@ std::vector<std::string> pendingDecodes();
 // six answers of 4 MiB in flight beside it, a server that sends the largest
 // pictures it may costs the program under 64 MiB.
 constexpr size_t kRemotePixelBudget = 32u << 20;
-std::shared_ptr<std::vector<uint32_t>> holdPixels(std::vector<uint32_t> argb);
+std::shared_ptr<PixelBuffer> holdPixels(PixelBuffer argb);
 
 // Whether a remote picture whose first `size` bytes are at `head` still fits
 // the budget beside the pictures held and those being decoded: Over (with

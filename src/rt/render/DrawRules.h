@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rt/display/GeomData.h"
+#include "rt/display/PixelBuffer.h"
 
 namespace rt {
 
@@ -48,7 +49,7 @@ public:
     bool opaque(const BitmapData& bitmap);
     // The same, for a caller that has just read the pixels of the bitmap's
     // source (null when it has none): they are not asked for again.
-    bool opaque(const BitmapData& bitmap, const std::shared_ptr<std::vector<uint32_t>>& sourced);
+    bool opaque(const BitmapData& bitmap, const std::shared_ptr<PixelBuffer>& sourced);
     void endFrame();
 
 private:
@@ -65,7 +66,7 @@ private:
     // changes while it lives: the answer is kept with the copy. (A timeline
     // makes new bitmaps of a picture as it plays, and each would scan it.)
     struct Shared {
-        std::weak_ptr<const std::vector<uint32_t>> alive;
+        std::weak_ptr<const PixelBuffer> alive;
         bool opaque = false;
         uint64_t lastUsed = 0;
     };

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "Options.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/core/Trace.h"
 #include "rt/system/Date.h"
 #include "rt/system/ErrorEvent.h"
@@ -78,7 +78,12 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
             const std::string stem = "Marbek_" + timeStamp();
             path = (dir / (stem + ".png")).string();
             for (int n = 2; fs::exists(path); ++n) path = (dir / (stem + "_" + std::to_string(n) + ".png")).string();
-            if (!writePngFile(path, copy.ref(), &error)) path.clear();
+            try {
+                image::writePngFile(path, copy.ref());
+            } catch (const std::exception& e) {
+                error = e.what();
+                path.clear();
+            }
         }
         if (path.empty()) {
             logError("photo album: " + error);

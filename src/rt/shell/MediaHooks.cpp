@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rt/pictures/JpegCodec.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/sound/Sound.h"
 #include "rt/render/Renderer.h"
 #include "rt/render/TextFieldText.h"
@@ -52,8 +51,8 @@ std::vector<uint8_t> encodeBitmap(const BitmapData& source, const RectData& rect
     const int y1 = std::min(source.height(), int(std::ceil(rect.bottom())));
     if (x1 <= x0 || y1 <= y0) throw ArgumentError("BitmapData.encode: the rectangle holds no pixels", 2015);
     PixelsRef view{source.data() + size_t(y0) * source.width() + x0, x1 - x0, y1 - y0, source.stride()};
-    if (auto jpeg = options.as<JPEGEncoderOptions>()) return encodeJpeg(view, jpeg->quality);
-    if (options.as<PNGEncoderOptions>()) return encodePng(view);
+    if (auto jpeg = options.as<JPEGEncoderOptions>()) return image::encodeJpeg(view, jpeg->quality);
+    if (options.as<PNGEncoderOptions>()) return image::encodePng(view);
     throw ArgumentError("BitmapData.encode: the options must be JPEGEncoderOptions or PNGEncoderOptions", 2004);
 }
 

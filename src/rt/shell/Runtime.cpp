@@ -8,7 +8,7 @@
 #include "rt/render/FontLayout.h"
 #include "MediaHooks.h"
 #include "rt/render/NativeViewLayer.h"
-#include "rt/pictures/PngCodec.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
 #include "rt/display/Stage.h"
@@ -201,7 +201,13 @@ bool writeShotFile(const std::string& path, PixelsRef pixels, std::string* error
         std::error_code ec;
         std::filesystem::create_directories(p.parent_path(), ec);
     }
-    return writePngFile(path, pixels, error);
+    try {
+        image::writePngFile(path, pixels);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 #include "paint/Canvas.h"
 
-#include <jpeglib.h>
 #include <pango/pangocairo.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+
+#include "rt/files/AtomicFile.h"
+#include "rt/pictures/ImageCodec.h"
 
 namespace artgen {
 
@@ -478,89 +478,26 @@ Surface crop(const Surface& s, int x, int y, int w, int h) {
     return out;
 }
 
-std::vector<uint8_t> encodePng(const Surface& s) {
+namespace {
+
+// The surface's own memory, encoded without a copy.
+rt::PixelsRef pixelsOf(const Surface& s) {
     cairo_surface_flush(s.get());
-    const unsigned char* d = cairo_image_surface_get_data(s.get());
-    int stride = cairo_image_surface_get_stride(s.get());
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("PNG encoding failed");
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            v->insert(v->end(), data, data + n);
-        },
-        nullptr);
-    png_set_compression_level(png, 4);
-    png_set_IHDR(png, info, s.w, s.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(s.w * 4);
-    for (int j = 0; j < s.h; ++j) {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(d + j * stride);
-        for (int i = 0; i < s.w; ++i) {
-            uint32_t p = src[i];
-            uint32_t a = p >> 24;
-            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (a && a < 255) {  // un-premultiply
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            }
-            row[i * 4 + 0] = r;
-            row[i * 4 + 1] = g;
-            row[i * 4 + 2] = b;
-            row[i * 4 + 3] = a;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return {reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s.get())), s.w, s.h,
+            cairo_image_surface_get_stride(s.get())};
 }
 
-void writePng(const Surface& s, const std::string& path) {
-    if (cairo_surface_write_to_png(s.get(), path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + path);
+}  // namespace
+
+std::vector<uint8_t> encodePng(const Surface& s) {
+    // A lighter compression than zlib's default: the libraries hold hundreds of pictures.
+    return rt::image::encodePng(pixelsOf(s), 4);
 }
+
+void writePng(const Surface& s, const std::string& path) { rt::image::writePngFile(path, pixelsOf(s)); }
 
 void writeJpeg(const Surface& s, const std::string& path, int quality) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = s.w;
-    c.image_height = s.h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    cairo_surface_flush(s.get());
-    const unsigned char* d = cairo_image_surface_get_data(s.get());
-    int stride = cairo_image_surface_get_stride(s.get());
-    std::vector<uint8_t> row(s.w * 3);
-    while (c.next_scanline < c.image_height) {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(d + c.next_scanline * stride);
-        for (int i = 0; i < s.w; ++i) {
-            row[i * 3 + 0] = (src[i] >> 16) & 0xff;
-            row[i * 3 + 1] = (src[i] >> 8) & 0xff;
-            row[i * 3 + 2] = src[i] & 0xff;
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
+    rt::replaceFileAtomically(path, rt::image::encodeJpeg(pixelsOf(s), quality));
 }
 
 }  // namespace artgen

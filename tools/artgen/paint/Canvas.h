@@ -105,8 +105,9 @@ void outline(cairo_t* cr, uint32_t colour, double width = 2.0);
 // The box of pixels whose alpha is above a threshold; false when empty.
 bool opaqueBounds(const Surface& s, int& x, int& y, int& w, int& h);
 Surface crop(const Surface& s, int x, int y, int w, int h);
-std::vector<uint8_t> encodePng(const Surface& s);         // fast, for the libraries
-void writePng(const Surface& s, const std::string& path);  // through cairo
+// Through the runtime's codec; a file is replaced whole or not at all.
+std::vector<uint8_t> encodePng(const Surface& s);  // fast, for the libraries
+void writePng(const Surface& s, const std::string& path);
 void writeJpeg(const Surface& s, const std::string& path, int quality);
 
 }  // namespace artgen

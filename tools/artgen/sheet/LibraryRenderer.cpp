@@ -5,24 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "rt/pictures/ImageCodec.h"
+
 namespace artgen {
 
 using namespace rt::lib;
 
 namespace {
-
-struct Reader {
-    const rt::SharedBytes* bytes;
-    size_t pos = 0;
-};
-
-cairo_status_t readChunk(void* closure, unsigned char* data, unsigned int length) {
-    auto* r = static_cast<Reader*>(closure);
-    if (r->pos + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, r->bytes->data() + r->pos, length);
-    r->pos += length;
-    return CAIRO_STATUS_SUCCESS;
-}
 
 void applyMatrix(cairo_t* cr, const Matrix2D& m) {
     cairo_matrix_t cm;
@@ -38,11 +27,14 @@ Surface LibraryRenderer::image(int index) {
     Surface s;
     const Image& img = lib_.images.at(index);
     if (img.format == ImageFormat::Png) {
-        Reader r{&img.bytes};
-        cairo_surface_t* cs = cairo_image_surface_create_from_png_stream(readChunk, &r);
-        s.s.reset(cs, cairo_surface_destroy);
-        s.w = cairo_image_surface_get_width(cs);
-        s.h = cairo_image_surface_get_height(cs);
+        const rt::ArgbImage px = rt::image::decode(img.bytes.data(), img.bytes.size());
+        s = newSurface(px.width, px.height);
+        cairo_surface_flush(s.get());
+        unsigned char* to = cairo_image_surface_get_data(s.get());
+        const int stride = cairo_image_surface_get_stride(s.get());
+        for (int y = 0; y < px.height; ++y)
+            std::memcpy(to + size_t(y) * size_t(stride), px.ref().row(y), size_t(px.width) * 4);
+        cairo_surface_mark_dirty(s.get());
     }
     images_[index] = s;
     return s;
