@@ -42,15 +42,24 @@ SurfacePool::Lease SurfacePool::acquire(int width, int height, size_t capacity) 
         lease.surface_ = makeImageSurface(width, height);
         return lease;
     }
-    // The smallest free buffer that holds it, else a new one. Not one more
-    // than twice the size asked for: a small surface kept for long (a cache
-    // entry) would hold a frame's worth that the next layer then lacks.
+    // The smallest free buffer with the room asked for, else the smallest
+    // that holds the surface, else a new one. Not one more than twice the
+    // size asked for: a small surface kept for long (a cache entry) would
+    // hold a frame's worth that the next layer then lacks. Nor, while one
+    // with the room asked for is free, one just the surface's size: a layer
+    // that took the buffer a cache entry of its size gave back would leave
+    // that entry, made again a frame later, none it may take.
     const size_t most = 2 * std::max(need, capacity);
-    size_t best = free_.size();
-    for (size_t i = 0; i < free_.size(); ++i)
-        if (free_[i].capacity >= need && free_[i].capacity <= most &&
-            (best == free_.size() || free_[i].capacity < free_[best].capacity))
-            best = i;
+    const auto pick = [&](size_t least) {
+        size_t best = free_.size();
+        for (size_t i = 0; i < free_.size(); ++i)
+            if (free_[i].capacity >= least && free_[i].capacity <= most &&
+                (best == free_.size() || free_[i].capacity < free_[best].capacity))
+                best = i;
+        return best;
+    };
+    size_t best = pick(std::max(need, capacity));
+    if (best == free_.size()) best = pick(need);
     if (best < free_.size()) {
         Kept& k = free_[best];
         lease.pixels_ = std::move(k.pixels);
