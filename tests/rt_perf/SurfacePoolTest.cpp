@@ -12,6 +12,8 @@
 #include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
 #include "rt/render/SurfacePool.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/system/Loop.h"
 
 namespace {
 
@@ -128,6 +130,41 @@ TEST(SurfacePool, ALayerTakesTheRoomyBufferAndLeavesTheExactOne) {
         auto layer = pool.acquire(kSide, kSide, kRoom);
         EXPECT_EQ(pool.allocations(), 2u);
     }
+}
+
+// A buffer prepared ahead is made at once, reaches the free buffers once its
+// pages are in (a task of the loop), and serves the first layer of its size;
+// asked again for the same size, the pool prepares none. A pool gone before
+// the buffer comes back lets it go.
+TEST(SurfacePool, APreparedBufferServesTheFirstLayerOfItsSize) {
+    rt::Loop::instance().resetForTests();
+    constexpr size_t kRoom = 3 * size_t(kSide) * kSide / 2;
+    rt::SurfacePool pool;
+    pool.prepare(kRoom, size_t(kSide) * kSide);
+    pool.prepare(kRoom, size_t(kSide) * kSide);
+    EXPECT_EQ(pool.allocations(), 1u);
+    EXPECT_EQ(pool.freeBytes(), 0u) << "lent before its pages are in";
+    ASSERT_TRUE(rt::background::waitIdle(10000));
+    rt::Loop::instance().pump();
+    EXPECT_EQ(pool.freeBytes(), kRoom * 4);
+    {
+        auto layer = pool.acquire(kSide, kSide, kRoom);
+        ASSERT_TRUE(layer);
+        EXPECT_TRUE(clear(layer));
+        EXPECT_EQ(pool.freeBytes(), 0u);
+    }
+    EXPECT_EQ(pool.allocations(), 1u);
+    // Small sizes are not pooled, so not prepared either.
+    pool.prepare(16, 16);
+    EXPECT_EQ(pool.allocations(), 1u);
+
+    {
+        rt::SurfacePool gone;
+        gone.prepare(kRoom, kRoom);
+        ASSERT_TRUE(rt::background::waitIdle(10000));
+    }
+    rt::Loop::instance().pump();  // the answer finds no pool: no use after its end (under the sanitizers)
+    rt::Loop::instance().resetForTests();
 }
 
 // A screen that draws through pooled layers (a translucent panel of several

@@ -1,8 +1,14 @@
 #include "SurfacePool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "rt/system/BackgroundWork.h"
 
 namespace rt {
 
@@ -87,6 +93,38 @@ SurfacePool::Lease SurfacePool::acquire(int width, int height, size_t capacity) 
     lease.surface_ = std::move(s);
     lease.pool_ = this;
     return lease;
+}
+
+namespace {
+
+// Faults in the pages of n bytes at p: asked of the kernel where it can
+// (the memory keeps its zeros), else written.
+void faultIn(uint8_t* p, size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(p) + page - 1) & ~(page - 1), to = (uintptr_t(p) + n) & ~(page - 1);
+    if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    std::memset(p, 0, n);
+}
+
+}  // namespace
+
+void SurfacePool::prepare(size_t capacity, size_t touched) {
+    if (capacity * 4 < kPooledBytes || capacity > (size_t(1) << 30)) return;
+    if (std::find(prepared_.begin(), prepared_.end(), capacity) != prepared_.end()) return;
+    prepared_.push_back(capacity);
+    auto pixels = std::make_shared<Pixels>(static_cast<uint32_t*>(std::calloc(capacity, sizeof(uint32_t))));
+    if (!*pixels) return;
+    ++allocations_;
+    std::weak_ptr<SurfacePool*> pool = self_;
+    touched = std::min(touched, capacity);
+    background::run("surface buffer (faulting in)", [pixels, capacity, touched, pool]() -> background::Answer {
+        faultIn(reinterpret_cast<uint8_t*>(pixels->get()), touched * 4);
+        return [pixels, capacity, pool] {
+            if (auto self = pool.lock()) (*self)->giveBack(std::move(*pixels), capacity, 0);
+        };
+    });
 }
 
 void SurfacePool::setKeptBytes(size_t bytes) {
