@@ -161,19 +161,29 @@ TEST_F(Damage, AContainerMaskedByAnOpaqueRectangleIsClippedAsAMaskedLayerWouldBe
              s.addChild(hole);
          }},
     };
+    // The mask: an opaque bitmap of the rectangle's size, one opaque pixel
+    // stretched over it (no smoothing), or a shape (always drawn as a layer).
+    enum Mask { kBitmap, kStretchedPixel, kShape };
     for (const auto& c : cases) {
-        std::vector<uint32_t> pictures[2];
-        for (int shaped = 0; shaped < 2; ++shaped) {
+        std::vector<uint32_t> pictures[3];
+        for (int kind : {kBitmap, kStretchedPixel, kShape}) {
+            const bool shaped = kind == kShape;
             auto stage = rt::Stage::create(W, H);
             stage->setColor(0x00FF00);
             auto holder = rt::Sprite::make();
             holder->setX(3);
             stage->addChild(holder);
             c.fill(*holder);
-            // The same rectangle as an opaque bitmap, or as a shape (always drawn as a layer).
             std::shared_ptr<rt::DisplayObject> mask;
-            if (shaped) mask = box(0xFFFFFF, 50, 30);
-            else mask = rt::Bitmap::make(rt::BitmapData::make(50, 30, false, 0xFFFFFFFF));
+            if (shaped) {
+                mask = box(0xFFFFFF, 50, 30);
+            } else if (kind == kStretchedPixel) {
+                mask = rt::Bitmap::make(rt::BitmapData::make(1, 1, true, 0xFFFFFFFF));
+                mask->setScaleX(50);
+                mask->setScaleY(30);
+            } else {
+                mask = rt::Bitmap::make(rt::BitmapData::make(50, 30, false, 0xFFFFFFFF));
+            }
             mask->setX(10);
             mask->setY(12);
             holder->addChild(mask);
@@ -184,10 +194,11 @@ TEST_F(Damage, AContainerMaskedByAnOpaqueRectangleIsClippedAsAMaskedLayerWouldBe
             // the erasing child is a layer in any case.
             const bool erasing = c.what == std::string("erasing child");
             EXPECT_EQ(r.stats().layers, uint64_t(shaped || erasing) + uint64_t(erasing)) << c.what;
-            pictures[shaped] = copyOf(r);
+            pictures[kind] = copyOf(r);
             rt::Stage::reset();
         }
-        EXPECT_EQ(pictures[0], pictures[1]) << c.what;
+        EXPECT_EQ(pictures[kBitmap], pictures[kShape]) << c.what;
+        EXPECT_EQ(pictures[kStretchedPixel], pictures[kShape]) << c.what;
         EXPECT_EQ(pictures[0][size_t(5) * W + 5], 0xFF00FF00u) << c.what << ": outside the mask";
         if (c.what == std::string("erasing child"))
             EXPECT_EQ(pictures[0][size_t(20) * W + 30], 0xFF00FF00u) << "the hole shows the stage";

@@ -12,6 +12,8 @@
 #include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
 #include "rt/render/SurfacePool.h"
+#include "rt/system/BackgroundWork.h"
+#include "rt/system/Loop.h"
 
 namespace {
 
@@ -106,10 +108,69 @@ TEST(SurfacePool, KeepsNoMoreThanItsBoundAndPoolsNoSmallSurface) {
     EXPECT_FALSE(pool.acquire(0, 10));
 }
 
+// A layer asks for room to grow; a cache entry for its size alone, and may
+// not take a buffer more than twice that. With both kinds given back, the
+// layer takes the roomy buffer and leaves the entry its own.
+TEST(SurfacePool, ALayerTakesTheRoomyBufferAndLeavesTheExactOne) {
+    rt::SurfacePool pool;
+    constexpr size_t kRoom = 3 * size_t(kSide) * kSide;
+    {
+        auto layer = pool.acquire(kSide, kSide, kRoom), entry = pool.acquire(kSide, kSide);
+    }
+    ASSERT_EQ(pool.allocations(), 2u);
+    for (int round = 0; round < 3; ++round) {
+        auto layer = pool.acquire(kSide, kSide, kRoom);
+        auto entry = pool.acquire(kSide, kSide);
+        ASSERT_TRUE(layer && entry);
+        EXPECT_EQ(pool.allocations(), 2u) << "round " << round;
+    }
+    // With only the exact one free, a layer still takes it rather than a new one.
+    {
+        auto held = pool.acquire(kSide, kSide, kRoom);
+        auto layer = pool.acquire(kSide, kSide, kRoom);
+        EXPECT_EQ(pool.allocations(), 2u);
+    }
+}
+
+// A buffer prepared ahead is made at once, reaches the free buffers once its
+// pages are in (a task of the loop), and serves the first layer of its size;
+// asked again for the same size, the pool prepares none. A pool gone before
+// the buffer comes back lets it go.
+TEST(SurfacePool, APreparedBufferServesTheFirstLayerOfItsSize) {
+    rt::Loop::instance().resetForTests();
+    constexpr size_t kRoom = 3 * size_t(kSide) * kSide / 2;
+    rt::SurfacePool pool;
+    pool.prepare(kRoom, size_t(kSide) * kSide);
+    pool.prepare(kRoom, size_t(kSide) * kSide);
+    EXPECT_EQ(pool.allocations(), 1u);
+    EXPECT_EQ(pool.freeBytes(), 0u) << "lent before its pages are in";
+    ASSERT_TRUE(rt::background::waitIdle(10000));
+    rt::Loop::instance().pump();
+    EXPECT_EQ(pool.freeBytes(), kRoom * 4);
+    {
+        auto layer = pool.acquire(kSide, kSide, kRoom);
+        ASSERT_TRUE(layer);
+        EXPECT_TRUE(clear(layer));
+        EXPECT_EQ(pool.freeBytes(), 0u);
+    }
+    EXPECT_EQ(pool.allocations(), 1u);
+    // Small sizes are not pooled, so not prepared either.
+    pool.prepare(16, 16);
+    EXPECT_EQ(pool.allocations(), 1u);
+
+    {
+        rt::SurfacePool gone;
+        gone.prepare(kRoom, kRoom);
+        ASSERT_TRUE(rt::background::waitIdle(10000));
+    }
+    rt::Loop::instance().pump();  // the answer finds no pool: no use after its end (under the sanitizers)
+    rt::Loop::instance().resetForTests();
+}
+
 // A screen that draws through pooled layers (a translucent panel of several
-// pieces drawn as one layer, a round mask), opened, closed and opened again
-// seconds later: the second opening draws in the buffers the first one gave
-// back.
+// pieces drawn as one layer, a round mask) and rasterised shapes, opened,
+// closed and opened again seconds later: the second opening draws in the
+// buffers the first one gave back, layers and cached shapes alike.
 TEST(SurfacePool, AScreenOpenedAgainMakesNoNewSurface) {
     rt::installMediaHooks();
     constexpr int W = 640, H = 1136;
@@ -136,11 +197,10 @@ TEST(SurfacePool, AScreenOpenedAgainMakesNoNewSurface) {
     screen->addChild(round);
 
     rt::Renderer renderer;
-    renderer.setCaching(false);  // layers and masks alone
     rt::SurfacePool& pool = rt::SurfacePool::shared();
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            panel->setX(i % 2);  // a panel still sliding: drawn every frame
+            screen->setX(i % 2);  // still sliding: all of it drawn every frame
             renderer.renderStage(*stage, W, H);
         }
     };
@@ -152,6 +212,7 @@ TEST(SurfacePool, AScreenOpenedAgainMakesNoNewSurface) {
     frames(10);
     const uint64_t first = pool.allocations();
     EXPECT_GT(layers, 0u) << "the screen drew no layer";
+    EXPECT_GE(renderer.cache().rasterised(), 3u) << "the screen's shapes were not cached";
     frames(600);  // ten seconds on another screen
 
     stage->addChild(screen);

@@ -41,8 +41,22 @@ bool composesPlainly(const DisplayObject& o) {
     return true;
 }
 
+// Where an opaque bitmap drawn without smoothing and stretched (not turned)
+// covers exactly whole pixels: every pixel within takes one of its pixels,
+// none outside any, as it would unscaled. Empty otherwise.
+PixelBox stretchedBitmapBox(const Bitmap& b, const MatrixData& m) {
+    const auto& bd = b.bitmapData();
+    if (!bd || bd->disposed() || b.smoothing() || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return {};
+    const double x0 = m.tx, y0 = m.ty, x1 = m.tx + m.a * bd->width(), y1 = m.ty + m.d * bd->height();
+    const auto whole = [](double v) { return std::fabs(v) < 1e9 && std::fabs(v - std::round(v)) < 1e-9; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) return {};
+    const PixelBox box{int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
+    return box.empty() ? PixelBox{} : box;
+}
+
 // The rectangle a mask clips to, when it is one: an opaque bitmap that lands
-// unscaled on whole pixels.
+// on whole pixels, unscaled or stretched without smoothing (one opaque pixel
+// stretched over the rectangle, say, which needs no memory of its size).
 bool rectangleMask(const DisplayObject& owner, const DisplayObject& mask, const MatrixData& ownerDevice,
                    OpaqueBitmaps& opaque, PixelBox& out) {
     auto* b = displayAs<Bitmap>(mask);
@@ -50,6 +64,7 @@ bool rectangleMask(const DisplayObject& owner, const DisplayObject& mask, const 
     const MatrixData rel = MatrixData::multiply(mask.concatenatedMatrix(), owner.concatenatedMatrix().inverted());
     const MatrixData mm = MatrixData::multiply(rel, ownerDevice);
     out = exactBitmapBox(*b, mm);
+    if (out.empty()) out = stretchedBitmapBox(*b, mm);
     return !out.empty() && opaque.opaque(*b->bitmapData());
 }
 

@@ -19,10 +19,14 @@ public:
     // A cleared (transparent) surface of the size; empty for an empty size.
     Lease acquire(int width, int height) const;
     // New buffers hold at least this many pixels (a frame's worth, say), so
-    // that layers of any size the frame can show reuse them.
-    void setMinimumCapacity(size_t pixels) { minimum_ = pixels; }
+    // that layers of any size the frame can show reuse them. One such buffer
+    // is prepared at once, so that the first frame with a layer finds its
+    // pages in memory.
+    void setMinimumCapacity(size_t pixels);
 
 private:
+    size_t roomFor(size_t need) const;
+
     SurfacePool* pool_;
     size_t minimum_ = 0;
 };

@@ -1,8 +1,14 @@
 #include "SurfacePool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "rt/system/BackgroundWork.h"
 
 namespace rt {
 
@@ -42,15 +48,24 @@ SurfacePool::Lease SurfacePool::acquire(int width, int height, size_t capacity) 
         lease.surface_ = makeImageSurface(width, height);
         return lease;
     }
-    // The smallest free buffer that holds it, else a new one. Not one more
-    // than twice the size asked for: a small surface kept for long (a cache
-    // entry) would hold a frame's worth that the next layer then lacks.
+    // The smallest free buffer with the room asked for, else the smallest
+    // that holds the surface, else a new one. Not one more than twice the
+    // size asked for: a small surface kept for long (a cache entry) would
+    // hold a frame's worth that the next layer then lacks. Nor, while one
+    // with the room asked for is free, one just the surface's size: a layer
+    // that took the buffer a cache entry of its size gave back would leave
+    // that entry, made again a frame later, none it may take.
     const size_t most = 2 * std::max(need, capacity);
-    size_t best = free_.size();
-    for (size_t i = 0; i < free_.size(); ++i)
-        if (free_[i].capacity >= need && free_[i].capacity <= most &&
-            (best == free_.size() || free_[i].capacity < free_[best].capacity))
-            best = i;
+    const auto pick = [&](size_t least) {
+        size_t best = free_.size();
+        for (size_t i = 0; i < free_.size(); ++i)
+            if (free_[i].capacity >= least && free_[i].capacity <= most &&
+                (best == free_.size() || free_[i].capacity < free_[best].capacity))
+                best = i;
+        return best;
+    };
+    size_t best = pick(std::max(need, capacity));
+    if (best == free_.size()) best = pick(need);
     if (best < free_.size()) {
         Kept& k = free_[best];
         lease.pixels_ = std::move(k.pixels);
@@ -78,6 +93,38 @@ SurfacePool::Lease SurfacePool::acquire(int width, int height, size_t capacity) 
     lease.surface_ = std::move(s);
     lease.pool_ = this;
     return lease;
+}
+
+namespace {
+
+// Faults in the pages of n bytes at p: asked of the kernel where it can
+// (the memory keeps its zeros), else written.
+void faultIn(uint8_t* p, size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(p) + page - 1) & ~(page - 1), to = (uintptr_t(p) + n) & ~(page - 1);
+    if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    std::memset(p, 0, n);
+}
+
+}  // namespace
+
+void SurfacePool::prepare(size_t capacity, size_t touched) {
+    if (capacity * 4 < kPooledBytes || capacity > (size_t(1) << 30)) return;
+    if (std::find(prepared_.begin(), prepared_.end(), capacity) != prepared_.end()) return;
+    prepared_.push_back(capacity);
+    auto pixels = std::make_shared<Pixels>(static_cast<uint32_t*>(std::calloc(capacity, sizeof(uint32_t))));
+    if (!*pixels) return;
+    ++allocations_;
+    std::weak_ptr<SurfacePool*> pool = self_;
+    touched = std::min(touched, capacity);
+    background::run("surface buffer (faulting in)", [pixels, capacity, touched, pool]() -> background::Answer {
+        faultIn(reinterpret_cast<uint8_t*>(pixels->get()), touched * 4);
+        return [pixels, capacity, pool] {
+            if (auto self = pool.lock()) (*self)->giveBack(std::move(*pixels), capacity, 0);
+        };
+    });
 }
 
 void SurfacePool::setKeptBytes(size_t bytes) {

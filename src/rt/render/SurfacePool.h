@@ -63,6 +63,14 @@ public:
     // large size). A new buffer holds at least `capacity` pixels.
     Lease acquire(int width, int height, size_t capacity = 0);
 
+    // Makes a buffer of `capacity` pixels ahead of the frame that first
+    // wants it, once for each size asked: the pages of its first `touched`
+    // pixels are faulted in on the background queue, off the loop's thread,
+    // and it joins the free buffers in a task of the loop when that is done.
+    // A frame that draws its first layer of that size later then finds its
+    // pages already in memory.
+    void prepare(size_t capacity, size_t touched);
+
     // Buffers made so far (pooled sizes only): a steady frame makes none.
     uint64_t allocations() const { return allocations_; }
     // Bytes of the free buffers held now, and the most held.
@@ -81,6 +89,9 @@ private:
     void trim();
 
     std::vector<Kept> free_;
+    std::vector<size_t> prepared_;  // the capacities prepare() was asked for
+    // Lets a prepared buffer that comes back after the pool went be freed instead.
+    std::shared_ptr<SurfacePool*> self_ = std::make_shared<SurfacePool*>(this);
     size_t freeBytes_ = 0;
     size_t kept_ = kDefaultKeptBytes;
     uint64_t allocations_ = 0;

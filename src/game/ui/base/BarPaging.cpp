@@ -43,12 +43,12 @@ void maskToContent(const std::shared_ptr<rt::Sprite>& ctn) {
     const int w = static_cast<int>(ctn->width());
     const int h = static_cast<int>(ctn->height());
     if (w <= 0 || h <= 0) return;
-    // The lists open and close often, always at one size: one opaque sheet
-    // serves every opening (nothing draws into a mask, so sharing is safe).
-    static std::shared_ptr<rt::BitmapData> sheet;
-    if (!sheet || sheet->disposed() || sheet->width() != w || sheet->height() != h)
-        sheet = rt::BitmapData::make(w, h, true, 0xFFFFFFFF);
-    auto mask = rt::Bitmap::make(sheet, "auto", false);
+    // One opaque pixel stretched over the content, unsmoothed: it clips
+    // exactly as a sheet of the content's size would, and an opening of a
+    // list fills no sheet of fresh memory.
+    auto mask = rt::Bitmap::make(rt::BitmapData::make(1, 1, true, 0xFFFFFFFF), "auto", false);
+    mask->setScaleX(w);
+    mask->setScaleY(h);
     ctn->addChild(mask);
     ctn->setMask(mask);
 }
