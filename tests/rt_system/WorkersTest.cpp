@@ -1,12 +1,15 @@
 // The program's workers: queues in order and side by side, answers run on
 // the loop, the orderly stop (waiting jobs dropped or run as declared, the
-// running job finished, every thread joined), and an answer that arrives
-// after the loop was torn down is dropped.
+// running job finished, every thread joined), an answer that arrives after
+// the loop was torn down is dropped, and a queue held by a test lets the
+// reset end even when the test never lets go of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -244,6 +247,61 @@ TEST_F(WorkersTest, NoThreadIsLeftAfterTheReset) {
     loop.resetForTests();
     EXPECT_EQ(0u, workers.threadCount());
     EXPECT_EQ(before, processThreads());
+}
+
+TEST_F(WorkersTest, AHoldKeepsItsQueueWaitingUntilLetGoOrDestroyed) {
+    struct Case {
+        const char* name;
+        void (*letGo)(std::optional<rt::Workers::Hold>&);
+    };
+    const Case cases[] = {
+        {"released", [](std::optional<rt::Workers::Hold>& h) { h->release(); }},
+        {"destroyed (a test that returned early)", [](std::optional<rt::Workers::Hold>& h) { h.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<rt::Workers::Hold> held(workers.hold("test in order", "held by the test"));
+        ASSERT_TRUE(held->waitHolding(10000));
+        bool after = false;
+        workers.run("test in order", "after", [&] { return [&] { after = true; }; });
+        EXPECT_EQ((std::vector<std::string>{"held by the test", "after"}), workers.pending("test in order"));
+        c.letGo(held);
+        ASSERT_TRUE(workers.waitIdle("test in order", 10000));
+        loop.pump();
+        EXPECT_TRUE(after);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(WorkersTest, AHoldNobodyLetsGoOfFailsAtTheResetAndTheResetEnds) {
+    std::thread([] {}).join();
+    const size_t before = processThreads();
+    rt::Workers::Hold held = workers.hold("test in order", "held by the test");
+    ASSERT_TRUE(held.waitHolding(10000));
+    bool after = false;
+    workers.run("test in order", "after", [&] { return [&] { after = true; }; });
+
+    // The reset runs on a thread of its own: one that waited on the hold
+    // fails this test rather than hanging it, and is let go afterwards.
+    std::promise<void> reset;
+    std::future<void> resetDone = reset.get_future();
+    std::thread resetter([&] {
+        loop.resetForTests();
+        reset.set_value();
+    });
+    const bool ended = resetDone.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    held.release();
+    resetter.join();
+    loop.resetForTests();  // the test's thread is the loop's again
+
+    EXPECT_TRUE(ended) << "the reset waited on a job held by the test";
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("held by the test failed: still held when the workers stopped"))
+        << errors[0];
+    EXPECT_EQ(0u, workers.threadCount());
+    EXPECT_EQ(before, processThreads());
+    loop.pump();
+    EXPECT_FALSE(after) << "the job waiting behind the hold was dropped by the reset";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "rt/core/Trace.h"
+#include "rt/system/Workers.h"
 
 namespace rt {
 
@@ -56,22 +58,62 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int voices, std::string* 
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::openOnSdlThread(int voices, std::string* error) {
-    struct Job {
+    // Shared with SDL's thread, which may outlive this call: when the program
+    // ends first, the thread is left to finish alone, and closes what it
+    // opened if it ever returns.
+    struct Opening {
         int voices;
+        std::mutex mutex;
+        bool done = false, abandoned = false;
         std::string error;
         std::unique_ptr<SdlAudioBackend> backend;
-    } job{voices, {}, nullptr};
+    };
+    if (Workers::instance().stopping()) {
+        if (error) *error = "the program is ending";
+        return nullptr;
+    }
+    auto opening = std::make_shared<Opening>();
+    opening->voices = voices;
+    auto* held = new std::shared_ptr<Opening>(opening);
     SDL_Thread* thread = SDL_CreateThread(
         [](void* data) -> int {
-            auto* j = static_cast<Job*>(data);
-            j->backend = open(j->voices, &j->error);
+            std::unique_ptr<std::shared_ptr<Opening>> mine(static_cast<std::shared_ptr<Opening>*>(data));
+            Opening& o = **mine;
+            std::string error;
+            auto backend = open(o.voices, &error);
+            {
+                std::lock_guard<std::mutex> lock(o.mutex);
+                if (o.abandoned) return 0;  // the backend closes here, on this thread
+                o.backend = std::move(backend);
+                o.error = std::move(error);
+                o.done = true;
+            }
+            Workers::instance().wakeWaiting();
             return 0;
         },
-        "sound device", &job);
-    if (!thread) return open(voices, error);
+        "sound device", held);
+    if (!thread) {
+        delete held;
+        return open(voices, error);
+    }
+    // A device that takes long to answer (a sound server that hangs) must not
+    // keep the program from ending: the stop of the workers cuts the wait.
+    const bool opened = Workers::instance().waitUnlessStopping([&] {
+        std::lock_guard<std::mutex> lock(opening->mutex);
+        return opening->done;
+    });
+    if (!opened) {
+        std::lock_guard<std::mutex> lock(opening->mutex);
+        if (!opening->done) {
+            opening->abandoned = true;
+            SDL_DetachThread(thread);
+            if (error) *error = "the program ended before the audio device answered";
+            return nullptr;
+        }
+    }
     SDL_WaitThread(thread, nullptr);
-    if (!job.backend && error) *error = job.error;
-    return std::move(job.backend);
+    if (!opening->backend && error) *error = opening->error;
+    return std::move(opening->backend);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

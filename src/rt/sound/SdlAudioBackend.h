@@ -18,6 +18,9 @@ public:
     // As open, on a thread of SDL's own, waited for: SDL keeps state per
     // thread (its error text) that it frees only when one of its own threads
     // ends, so a device opened from any other thread would leave it behind.
+    // The wait ends early when the program stops taking jobs (Workers): the
+    // device is then given up (nothing, with a message), and SDL's thread,
+    // left to itself, closes it if it ever opens.
     static std::unique_ptr<SdlAudioBackend> openOnSdlThread(int voices, std::string* error);
     ~SdlAudioBackend() override;
 

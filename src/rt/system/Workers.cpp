@@ -27,6 +27,7 @@ struct Workers::Queue {
     std::vector<std::string> running;  // names of the jobs under way
     size_t pending = 0;                // asked for and not yet posted back
     bool closed = false;               // takes no jobs; its threads end when their work is done
+    std::vector<std::string> failedAtStop;  // what failed once closed, for stop() to log
     std::vector<std::thread> threads;
     std::vector<std::thread::id> ids;
 };
@@ -98,14 +99,22 @@ void Workers::work(Queue& q) {
         // A job reports its own faults through its answer; one that throws
         // anyway loses its answer and is named, and the queue goes on.
         Answer answer;
+        std::string failure;
         try {
             answer = item.job();
         } catch (const std::exception& e) {
-            answer = [text = "Background work " + item.name + " failed: " + e.what()] { logError(text); };
+            failure = "Background work " + item.name + " failed: " + e.what();
         } catch (...) {
-            answer = [text = "Background work " + item.name + " failed"] { logError(text); };
+            failure = "Background work " + item.name + " failed";
         }
         item.job = nullptr;  // what it held goes before the next job starts
+        {
+            std::lock_guard<std::mutex> lock(q.mutex);
+            // Once the queue is closed the loop is about to be torn down and
+            // would drop the message with the answer: the stop logs it.
+            if (!failure.empty() && q.closed) q.failedAtStop.push_back(std::move(failure));
+            else if (!failure.empty()) answer = [text = std::move(failure)] { logError(text); };
+        }
         if (answer) Loop::instance().post(std::move(answer));
         {
             std::lock_guard<std::mutex> lock(q.mutex);
@@ -173,9 +182,56 @@ void Workers::stop() {
         // What a dropped job held is let go of here, on the caller's thread.
         dropped.clear();
         for (auto& t : threads) t.join();
-        std::lock_guard<std::mutex> lock(q->mutex);
-        q->ids.clear();
+        std::vector<std::string> failures;
+        {
+            std::lock_guard<std::mutex> lock(q->mutex);
+            q->ids.clear();
+            failures.swap(q->failedAtStop);
+        }
+        for (const std::string& text : failures) logError(text);
     }
+}
+
+bool Workers::waitUnlessStopping(const std::function<bool()>& done) {
+    std::unique_lock<std::mutex> lock(stopMutex_);
+    stopped_.wait(lock, [&] { return stopping() || done(); });
+    return done();
+}
+
+void Workers::wakeWaiting() {
+    // Taking the lock orders the waker's change before the waiter's next look.
+    { std::lock_guard<std::mutex> lock(stopMutex_); }
+    stopped_.notify_all();
+}
+
+struct Workers::Hold::State {
+    std::atomic<bool> released{false};
+    std::atomic<bool> holding{false};
+};
+
+Workers::Hold Workers::hold(const std::string& queue, std::string name) {
+    auto state = std::make_shared<Hold::State>();
+    run(queue, std::move(name), [this, state]() -> Answer {
+        state->holding = true;
+        wakeWaiting();
+        if (!waitUnlessStopping([&] { return state->released.load(); }))
+            throw std::runtime_error("still held when the workers stopped");
+        return Answer();
+    });
+    return Hold(std::move(state));
+}
+
+void Workers::Hold::release() {
+    if (!state_ || state_->released.exchange(true)) return;
+    Workers::instance().wakeWaiting();
+}
+
+bool Workers::Hold::waitHolding(int maxMs) const {
+    if (!state_) return false;
+    Workers& w = Workers::instance();
+    std::unique_lock<std::mutex> lock(w.stopMutex_);
+    return w.stopped_.wait_for(lock, std::chrono::milliseconds(std::max(maxMs, 0)),
+                               [this] { return state_->holding.load(); });
 }
 
 void Workers::restart() {

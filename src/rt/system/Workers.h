@@ -14,7 +14,14 @@
 // end and the tests' reset both go through it, before the loop is torn down,
 // so no thread outlives main and no job reads what the exit destroys.
 //
-// Only run(), pending(), waitIdle() and onQueue() may be called from any
+// A job that waits on something outside its queue (a thread of a library,
+// a test holding the queue) waits through waitUnlessStopping(), which the
+// stop cuts short: the stop never waits on what the program does not own.
+// A job that fails while the workers stop is logged by the stop itself, on
+// its thread, since the loop that would run its answer is being torn down.
+//
+// Only run(), pending(), waitIdle(), onQueue(), waitForStop(),
+// waitUnlessStopping(), wakeWaiting() and a Hold's calls may be made from any
 // thread; define(), stop() and restart() belong to the loop's thread.
 #include <atomic>
 #include <condition_variable>
@@ -66,6 +73,36 @@ public:
     bool waitForStop(int maxMs);
     bool stopping() const { return stopping_.load(std::memory_order_acquire); }
 
+    // For a job that waits for another thread's work: blocks until `done`
+    // answers true or the program stops taking jobs, and answers done().
+    // The thread that makes `done` true calls wakeWaiting() afterwards.
+    bool waitUnlessStopping(const std::function<bool()>& done);
+    void wakeWaiting();
+
+    // Keeps one thread of a queue busy with a job that waits until the hold
+    // is let go (release(), or the Hold destroyed): what comes after it on
+    // the queue waits meanwhile. A stop while it holds makes the job fail
+    // ("still held when the workers stopped", logged with the job's name),
+    // so a hold nobody lets go of never keeps the stop waiting.
+    class Hold {
+    public:
+        Hold(Hold&& other) noexcept = default;
+        Hold& operator=(Hold&&) = delete;
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { release(); }
+        void release();
+        // Blocks until the job holds its thread, or maxMs passed; true when it does.
+        bool waitHolding(int maxMs) const;
+
+    private:
+        friend class Workers;
+        struct State;
+        explicit Hold(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        std::shared_ptr<State> state_;
+    };
+    Hold hold(const std::string& queue, std::string name);
+
     // The orderly end described above. Returns once every thread is joined.
     void stop();
     // Takes jobs again after stop() (the tests' reset); threads start anew
@@ -86,10 +123,11 @@ private:
     static void work(Queue& q);
 
     mutable std::mutex mutex_;  // guards queues_ (the list, not each queue)
+    // What waitForStop and waitUnlessStopping wait on: the stop, or a wake.
     std::vector<std::unique_ptr<Queue>> queues_;
     std::atomic<bool> stopping_{false};
-    std::mutex stopMutex_;
-    std::condition_variable stopped_;
+    mutable std::mutex stopMutex_;
+    mutable std::condition_variable stopped_;
 };
 
 }  // namespace rt
