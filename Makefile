@@ -15,6 +15,12 @@ WERROR ?= OFF
 SAN_CXX ?= $(shell command -v clang++ || command -v g++)
 TSAN_BUILD ?= build-tsan
 TSAN_CXX ?= $(shell command -v clang++ || command -v g++)
+# Ninja, where installed, compiles the sources of every library and test
+# program at once; Make's generator finishes each library before it starts on
+# the sources of what uses it, and the layers make a long chain of those.
+# A build folder keeps the generator it was first configured with.
+GENERATOR ?= $(if $(shell command -v ninja),Ninja)
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(GENERATOR),-G "$(GENERATOR)"))
 # The test programs whose code starts threads: the workers and the loop, the
 # writer, the picture cache and network decodes, sound and fonts, the
 # background parses of the services, and the real program's window runs and
@@ -42,7 +48,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBEK_WERROR=$(WERROR) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBEK_WERROR=$(WERROR) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -58,12 +64,12 @@ setup-sanitize:
 	@bash scripts/setup sanitize
 
 sanitize: setup-sanitize
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON -DMARBEK_WERROR=$(WERROR) > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
+	@cmake -S . -B $(SAN_BUILD) $(call generator,$(SAN_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SAN_CXX) -DMARBEK_SANITIZE=ON -DMARBEK_WERROR=$(WERROR) > $(SAN_BUILD).configure.log 2>&1 || (cat $(SAN_BUILD).configure.log; exit 1)
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 $(SAN_SKIP)
 
 tsan: setup-sanitize
-	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(TSAN_CXX) -DMARBEK_TSAN=ON -DMARBEK_WERROR=$(WERROR) > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
+	@cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(TSAN_CXX) -DMARBEK_TSAN=ON -DMARBEK_WERROR=$(WERROR) > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
 	@$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest -j$(JOBS) --output-on-failure --timeout 600 -L '$(TSAN_LABELS)'
 

@@ -17,13 +17,18 @@ function(marbek_library name dir)
   endif()
 endfunction()
 
-# marbek_tests(NAME DIR DEPS...): one GoogleTest program of every .cpp under DIR,
-# registered with CTest test by test, run in a fixed time zone.
+# marbek_tests(NAME DIR DEPS... [COST SECONDS]): one GoogleTest program of every
+# .cpp under DIR, registered with CTest test by test, run in a fixed time zone.
+# COST is about how long each of its tests runs, for programs whose tests run
+# far longer than most (the real program's runs on the wall clock): CTest
+# starts those first when it has no times of an earlier run, as on a fresh
+# checkout, instead of last in a tail of their own.
 function(marbek_tests name dir)
+  cmake_parse_arguments(T "" "COST" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main Threads::Threads)
   # GoogleTest's assertion macros expand to if/else: an assertion as the body
   # of a plain if is fine, and not worth a warning.
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
@@ -49,10 +54,14 @@ function(marbek_tests name dir)
     CROSSCOMPILING_EMULATOR "env;TZ=CST-8;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;MARBEK_ASSETS=${MARBEK_ASSET_DIR}")
   # Each test carries its program's name as a label, so that a build of a
   # few programs (make tsan) runs just theirs.
+  set(cost)
+  if(T_COST)
+    set(cost COST ${T_COST})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS ${name})
+    PROPERTIES LABELS ${name} ${cost})
 endfunction()
 
 # marbek_bench(NAME SOURCES... LIBS ...): a Google Benchmark program.
