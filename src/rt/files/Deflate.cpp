@@ -29,11 +29,11 @@ std::vector<uint8_t> compress(const uint8_t* data, size_t size, Format format, i
     return out;
 }
 
-std::vector<uint8_t> inflate(const uint8_t* data, size_t size, Format format, size_t maxSize) {
+ByteBuffer inflate(const uint8_t* data, size_t size, Format format, size_t maxSize) {
     z_stream zs{};
     if (inflateInit2(&zs, windowBits(format)) != Z_OK)
         throw IOError("Error #2058: There was an error decompressing the data.", 2058);
-    std::vector<uint8_t> out;
+    ByteBuffer out;
     out.resize(std::min<size_t>(maxSize, std::max<size_t>(256, size * 4)));
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
