@@ -7,12 +7,9 @@ void ArchiveDownload::load(const rt::URLRequest& request) {
     startFetch(request);
 }
 
-bool ArchiveDownload::takeBody(std::vector<uint8_t>& body) {
-    if (input_.holds() || !input_.empty()) return false;
-    input_ = InputBuffer(std::move(body), 0);
-    body.clear();
-    return true;
-}
+bool ArchiveDownload::takesFile() const { return !input_.holds() && input_.empty(); }
+
+void ArchiveDownload::takeFile(std::shared_ptr<const rt::ByteBlock> file) { input_ = InputBuffer(std::move(file), 0); }
 
 void ArchiveDownload::received(const uint8_t* data, size_t size, double loaded, double) {
     if (input_.holds()) input_.reveal(static_cast<size_t>(loaded));

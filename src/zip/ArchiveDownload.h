@@ -4,9 +4,10 @@
 // "httpResponseStatus", "httpStatus", "progress" per chunk, then "complete",
 // "ioError" or "securityError").
 //
-// A local file arrives read whole: its buffer is taken as it is and each
-// chunk only reveals more of it, so the parse and the entries read the file's
-// bytes where they lie. A remote answer's chunks are appended as they come.
+// A local file is mapped whole (or read whole where it cannot be mapped): the
+// parse holds it as it is and each chunk only reveals more of it, so the parse
+// and the entries read the file's bytes where they lie. A remote answer's
+// chunks are appended as they come.
 #include <memory>
 
 #include "rt/net/FetchingDispatcher.h"
@@ -32,7 +33,8 @@ public:
     InputBuffer& input() { return input_; }
 
 private:
-    bool takeBody(std::vector<uint8_t>& body) override;
+    bool takesFile() const override;
+    void takeFile(std::shared_ptr<const rt::ByteBlock> file) override;
     void received(const uint8_t* data, size_t size, double loaded, double total) override;
     void completed() override;
 

@@ -11,6 +11,11 @@ InputBuffer::InputBuffer(std::vector<uint8_t> whole, size_t arrived)
     reveal(arrived);
 }
 
+InputBuffer::InputBuffer(rt::SharedBytes::Buffer whole, size_t arrived) : held_(std::move(whole)) {
+    if (!held_) throw std::logic_error("InputBuffer: no buffer to hold");
+    reveal(arrived);
+}
+
 void InputBuffer::append(std::span<const uint8_t> bytes) {
     if (held_) throw std::logic_error("InputBuffer: a held buffer takes no chunks");
     // Compact when the consumed prefix is large and at least half the buffer,

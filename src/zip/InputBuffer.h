@@ -29,6 +29,8 @@ public:
     // nothing else holds it); the first `arrived` bytes are available
     // (reveal() makes more).
     InputBuffer(std::vector<uint8_t> whole, size_t arrived);
+    // Holds `whole` as it is (a file mapped, say), shared with whoever else holds it.
+    InputBuffer(rt::SharedBytes::Buffer whole, size_t arrived);
 
     // Appends a chunk; consumed bytes are dropped first when they dominate.
     // Not for a held buffer (a logic_error): its bytes are revealed instead.

@@ -109,7 +109,10 @@ void ZipFile::makePlain() {
         uncompress();
     } else if (!_content) {
         // Stored data checked at the parse: copied out of the archive only now.
-        _content = rt::ByteArray::make(_packed.copy());
+        // The archive may be a mapped file cut short since: then the copy read zeros.
+        std::vector<uint8_t> bytes = _packed.copy();
+        if (!_packed.intact()) throw rt::IOError("Cannot read file " + _filename + ": " + _packed.buffer()->cutShortText() + ".");
+        _content = rt::ByteArray::make(std::move(bytes));
         _packed = {};
     }
 }
@@ -205,6 +208,7 @@ void ZipFile::uncompress() {
     } catch (const std::runtime_error& e) {
         throw rt::IOError("Cannot inflate file " + _filename + ": " + e.what() + ".");
     }
+    if (!_packed.intact()) throw rt::IOError("Cannot inflate file " + _filename + ": " + _packed.buffer()->cutShortText() + ".");
     // The inflated bytes must be the ones the archive recorded: damage that
     // still inflates would otherwise pass as content.
     if (ChecksumUtil::CRC32(plain) != _crc32)

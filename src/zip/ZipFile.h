@@ -100,6 +100,10 @@ public:
     // holds any more become the result where they lie, without a fresh
     // buffer; otherwise as content() (and its errors).
     std::vector<uint8_t> takeContent();
+    // Stored data not yet copied out, where they lie in the archive's buffer
+    // (checked against the archive's checksum at the parse); empty for
+    // compressed data and once content() or takeContent() made them plain.
+    rt::SharedBytes storedData() const { return isCompressed_ || _content ? rt::SharedBytes() : _packed; }
     void setContent(const rt::ByteArrayPtr& data, bool doCompress = true);
     void setContent(std::span<const uint8_t> data, bool doCompress = true);
     void setContentAsString(std::string_view value, const std::string& charset = "utf-8", bool doCompress = true);

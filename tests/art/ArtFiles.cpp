@@ -30,9 +30,9 @@ const Library& library(const std::string& file) {
 const Library& modelLibrary() {
     static std::unique_ptr<Library> model;
     if (!model) {
-        std::vector<uint8_t> package = rt::readWholeFile(assetDir() + "/" + std::string(marbek::art::kModelPackage));
+        const rt::ByteBuffer package = rt::readWholeFile(assetDir() + "/" + std::string(marbek::art::kModelPackage));
         auto archive = zip::ZipArchive::make();
-        archive->loadBytes(rt::ByteArray::make(package));
+        archive->loadBytes(rt::ByteArray::make(std::vector<uint8_t>(package.begin(), package.end())));
         if (archive->getFileCount() < 1) throw std::runtime_error("the model package has no entry");
         const std::vector<uint8_t>& scrambled = archive->getFileAt(0)->content()->bytes();
         std::vector<uint8_t> bytes(scrambled.size());

@@ -49,7 +49,8 @@ struct GameStart {
 // The file as it stands once the writes queued for it are done.
 inline std::vector<uint8_t> readBytes(const std::string& path) {
     rt::AtomicWriter::instance().settle(path);
-    return rt::readWholeFile(path);
+    const rt::ByteBuffer bytes = rt::readWholeFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 // Written over what the store queued for that file, never under it.

@@ -216,7 +216,8 @@ protected:
     }
     // The value stored under a key, read from the file itself.
     rt::Value saved(const std::string& key) const {
-        rt::ByteArray b(rt::readWholeFile(savePath()));
+        const rt::ByteBuffer bytes = rt::readWholeFile(savePath());
+        rt::ByteArray b(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         return b.readObject().get(key);
     }
     // Writes a save holding just these records, before a start.

@@ -17,6 +17,7 @@
 #include "rt/display/Rectangle.h"
 #include "rt/display/TextField.h"
 #include "rt/pictures/ImageCodec.h"
+#include "rt/pictures/PictureCache.h"
 #include "rt/render/Renderer.h"
 #include "rt/system/Device.h"
 
@@ -166,6 +167,42 @@ TEST_F(ScreensTest, SwipesOfTwentyPixelsTurnThePageAndWrapAround) {
         EXPECT_EQ(static_cast<size_t>(list->ctn()->numChildren()), list->taskViewList().size() + 1);  // and the mask
     }
     EXPECT_EQ(screens(*game).size(), 1u);  // only the list: no dialog opened
+}
+
+// The library pictures a screen shows are decoded when it is first drawn and
+// kept: the same screen opened again (and the other list, which shows the
+// same frame) draws from the pixels decoded the first time.
+TEST_F(ScreensTest, AScreenOpenedAgainDecodesNoPictureAgain) {
+    useData(wardrobe(), tasks(12), goals(7));
+    auto game = start();
+    rt::PictureCache& cache = rt::PictureCache::instance();
+    rt::Renderer renderer;
+    auto draw = [&] {
+        renderer.renderStage(*stage, 640, 1136);
+        cache.endFrame();
+    };
+    draw();
+    const uint64_t beforeList = cache.decodes();
+    auto list = openTasks(*game);
+    settle(*game);
+    draw();
+    const uint64_t afterList = cache.decodes();
+    EXPECT_GT(afterList, beforeList) << "the task list drew no library picture";
+    tap(list->model()->getChildByName("btn_back"));
+    settle(*game);
+    draw();
+    ASSERT_EQ(closed, 1);
+
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE("opening " + std::to_string(again + 2));
+        list = openTasks(*game);
+        settle(*game);
+        draw();
+        EXPECT_EQ(cache.decodes(), afterList);
+        tap(list->model()->getChildByName("btn_back"));
+        settle(*game);
+        draw();
+    }
 }
 
 TEST_F(ScreensTest, OnTheDesktopTheMouseDrivesTheLists) {

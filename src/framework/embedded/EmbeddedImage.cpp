@@ -5,9 +5,8 @@
 
 #include "rt/core/Trace.h"
 #include "rt/display/BitmapData.h"
-#include "rt/files/ByteArray.h"
+#include "rt/files/AtomicFile.h"
 #include "rt/files/File.h"
-#include "rt/files/FileStream.h"
 #include "rt/pictures/ImageCodec.h"
 
 namespace marbek {
@@ -28,12 +27,8 @@ rt::BitmapDataPtr EmbeddedImage::pixelsOf(const std::string& fileName) {
     if (auto it = pictures.find(path); it != pictures.end()) return it->second;
     rt::BitmapDataPtr data;
     try {
-        rt::FileStream stream;
-        stream.open(*file, rt::FileMode::READ);
-        rt::ByteArray bytes;
-        stream.readBytes(bytes);
-        stream.close();
-        auto px = rt::image::decode(bytes.bytes().data(), bytes.bytes().size());
+        const rt::ByteBuffer bytes = rt::readWholeFile(path);
+        auto px = rt::image::decode(bytes.data(), bytes.size());
         // A damaged picture still shows what could be read; say which one it is.
         if (!px.damage.empty()) rt::logError("The picture " + path + " is damaged: " + px.damage);
         // The bitmap takes the decoded pixels over: no blank bitmap filled first and then copied into.

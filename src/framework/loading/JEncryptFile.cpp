@@ -64,10 +64,21 @@ void JEncryptFile::onZipComplete() {
         report("no complete entry (missing or cut off)");
         return;
     }
+    // Stored (as shipped): unscrambled from where the bytes lie in the
+    // package (its file, mapped) straight into the library's buffer.
+    if (const rt::SharedBytes stored = entry->storedData(); !stored.empty()) {
+        rt::ByteBuffer library(stored.size());
+        unscrambleModelBytes({stored.data(), stored.size()}, library.data());
+        if (!stored.intact()) {
+            report("damaged first entry (" + stored.buffer()->cutShortText() + ")");
+            return;
+        }
+        loadLibrary(std::move(library));
+        return;
+    }
     std::vector<uint8_t> library;
     try {
-        // The entry's own bytes, handed over: stored ones where they lie in
-        // the package's buffer (the reader is gone), else inflated.
+        // The entry's own bytes, handed over: inflated, or stored in a buffer of their own.
         library = entry->takeContent();
     } catch (const std::exception& e) {
         report(std::string("damaged first entry (") + e.what() + ")");
@@ -77,7 +88,8 @@ void JEncryptFile::onZipComplete() {
     loadLibrary(std::move(library));
 }
 
-void JEncryptFile::loadLibrary(std::vector<uint8_t> library) {
+template <class Bytes>
+void JEncryptFile::loadLibrary(Bytes library) {
     auto self = std::static_pointer_cast<JEncryptFile>(shared_from_this());
     _loader = rt::Loader::make();
     _loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, rt::method(self, &JEncryptFile::onBytesLoaded));

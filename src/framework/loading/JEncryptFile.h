@@ -56,7 +56,9 @@ private:
     void onZipComplete();
     void onZipFailed(rt::EventPtr event);
     // Loads the unscrambled library.
-    void loadLibrary(std::vector<uint8_t> library);
+    // The unscrambled library, handed to the loader (a ByteBuffer or a vector).
+    template <class Bytes>
+    void loadLibrary(Bytes library);
     void onBytesLoaded();
     void onLibraryFailed(rt::EventPtr event);
     void removeZipListeners(const zip::ZipArchivePtr& reader);

@@ -48,7 +48,7 @@ rt::ByteArrayPtr packModelPackage(std::span<const uint8_t> library, bool deflate
 }
 
 void writeModelPackage(const std::string& libraryPath, const std::string& packagePath, bool deflate) {
-    const std::vector<uint8_t> library = rt::readWholeFile(libraryPath);
+    const rt::ByteBuffer library = rt::readWholeFile(libraryPath);
     const auto package = packModelPackage(library, deflate);
     rt::replaceFileAtomically(packagePath, package->bytes());
 }

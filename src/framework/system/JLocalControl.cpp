@@ -143,14 +143,14 @@ std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {
     // A store made again in the same run reads what the last one wrote.
     rt::AtomicWriter::instance().settle(path);
     if (rt::File(path).exists()) {
-        std::vector<uint8_t> bytes;
+        rt::ByteBuffer bytes;
         bool read = false;
         std::string problem;
         std::shared_ptr<rt::Object> so;
         try {
             bytes = rt::readWholeFile(path);
             read = true;
-            rt::ByteArray data(bytes);
+            rt::ByteArray data(std::vector<uint8_t>(bytes.begin(), bytes.end()));
             rt::Value stored = data.readObject();
             so = asStore(stored);
             if (!so) {
@@ -194,7 +194,7 @@ std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {
     return so;
 }
 
-void JLocalControl::keepAside(const std::string& path, const std::vector<uint8_t>* bytes, const std::string& problem,
+void JLocalControl::keepAside(const std::string& path, const rt::ByteBuffer* bytes, const std::string& problem,
                               const std::string& outcome) {
     auto copies = keptCopies(path, DAMAGED_SUFFIX);
     const long number = copies.empty() ? 1 : copies.rbegin()->first + 1;
@@ -202,7 +202,7 @@ void JLocalControl::keepAside(const std::string& path, const std::vector<uint8_t
     try {
         if (bytes) {
             // Copied: the file itself stays until a whole new save replaces it.
-            rt::replaceFileAtomically(aside, *bytes);
+            rt::replaceFileAtomically(aside, bytes->data(), bytes->size());
         } else if (std::rename(path.c_str(), aside.c_str()) != 0) {
             // Not even readable (a folder, no permission): moved out of the way.
             throw rt::IOError(std::strerror(errno));

@@ -45,6 +45,7 @@
 
 #include "framework/system/JAbsControl.h"
 #include "rt/core/Value.h"
+#include "rt/files/ByteBuffer.h"
 #include "rt/system/Timer.h"
 
 namespace marbek {
@@ -105,7 +106,7 @@ private:
     // Keeps the damaged save at `path` as the next numbered copy (its bytes
     // when they could be read, else the file itself moved) and names the
     // copy on standard error; `outcome` says what the game does about it.
-    static void keepAside(const std::string& path, const std::vector<uint8_t>* bytes, const std::string& problem,
+    static void keepAside(const std::string& path, const rt::ByteBuffer* bytes, const std::string& problem,
                           const std::string& outcome);
     static void write(const std::string& path, const std::shared_ptr<rt::Object>& so);
     // The writer's news of the save file (see AtomicWriter::watch).

@@ -218,7 +218,7 @@ std::vector<std::string> removeAbandonedTemporaries(const std::string& path) {
 
 std::vector<std::string> removeAbandonedTemporariesIn(const std::string& folder) { return removeAbandoned(folder, ""); }
 
-std::vector<uint8_t> readWholeFile(const std::string& path) {
+ByteBuffer readWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail("cannot open", path, errno);
     struct stat st {};
@@ -228,8 +228,10 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
     }
     // Read straight into the result: a copy through a small buffer cost as
     // much again as the read for the start's large art files. Past the size
-    // known at the start (unknown, or the file grew) a block at a time.
-    std::vector<uint8_t> out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+    // known at the start (unknown, or the file grew) a block at a time. The
+    // buffer is not zeroed first: the read writes it, and what it does not
+    // write is cut off at the end.
+    ByteBuffer out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     size_t filled = 0;
     uint8_t more[16384];
     while (true) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "rt/files/ByteBuffer.h"
+
 namespace rt {
 
 // Throws IOError (with the path and the system's reason) when any step fails;
@@ -46,7 +48,8 @@ std::vector<std::string> removeAbandonedTemporaries(const std::string& path);
 // for its storage folder, so that no file it writes is forgotten.
 std::vector<std::string> removeAbandonedTemporariesIn(const std::string& folder);
 
-// The whole file, or an IOError naming the path and the reason.
-std::vector<uint8_t> readWholeFile(const std::string& path);
+// The whole file, or an IOError naming the path and the reason. The buffer is
+// not zeroed before the read fills it.
+ByteBuffer readWholeFile(const std::string& path);
 
 }  // namespace rt

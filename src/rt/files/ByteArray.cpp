@@ -229,7 +229,9 @@ void ByteArray::uncompress(std::string_view algorithm) { uncompress(algorithm, d
 void ByteArray::uncompress(std::string_view algorithm, size_t maxInflatedSize) {
     const auto format = formatOf(algorithm);
     // On failure the buffer keeps its bytes and position: nothing is lost.
-    data_ = deflate::inflate(data_.data(), data_.size(), format, maxInflatedSize);
+    // The bytes' storage is a plain vector: the inflated stream is copied into it.
+    const ByteBuffer inflated = deflate::inflate(data_.data(), data_.size(), format, maxInflatedSize);
+    data_.assign(inflated.begin(), inflated.end());
     pos_ = 0;
 }
 

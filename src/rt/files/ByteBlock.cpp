@@ -16,6 +16,11 @@ ByteBlock::ByteBlock(std::vector<uint8_t> own) : vector_(std::move(own)) {
     size_ = vector_.size();
 }
 
+ByteBlock::ByteBlock(ByteBuffer own) : buffer_(std::move(own)) {
+    data_ = buffer_.data();
+    size_ = buffer_.size();
+}
+
 ByteBlock::~ByteBlock() = default;
 
 std::shared_ptr<const ByteBlock> ByteBlock::ofFile(const std::string& path) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "rt/files/ByteBuffer.h"
+
 namespace rt {
 
 class FileMapping;
@@ -24,6 +26,7 @@ class ByteBlock {
 public:
     // Bytes of its own, taken from `own` (its storage, not a copy).
     explicit ByteBlock(std::vector<uint8_t> own);
+    explicit ByteBlock(ByteBuffer own);
     // The file at `path`: mapped read-only where it can be, else read into
     // memory of its own. Throws IOError naming the path and the reason.
     static std::shared_ptr<const ByteBlock> ofFile(const std::string& path);
@@ -47,7 +50,7 @@ public:
     const std::string& path() const { return path_; }
 
     // Whether the bytes are a vector that takeVector can hand over whole.
-    bool holdsVector() const { return !mapping_; }
+    bool holdsVector() const { return !mapping_ && buffer_.empty(); }
     // The vector the bytes lie in, moved out; the block is empty after.
     std::vector<uint8_t> takeVector();
 
@@ -56,6 +59,7 @@ private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
     std::vector<uint8_t> vector_;
+    ByteBuffer buffer_;  // bytes of its own that were never zeroed (a file read, an inflated body)
     std::unique_ptr<FileMapping> mapping_;
     std::string path_;
 };

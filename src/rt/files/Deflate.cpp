@@ -29,12 +29,16 @@ std::vector<uint8_t> compress(const uint8_t* data, size_t size, Format format, i
     return out;
 }
 
-std::vector<uint8_t> inflate(const uint8_t* data, size_t size, Format format, size_t maxSize) {
+ByteBuffer inflate(const uint8_t* data, size_t size, Format format, size_t maxSize) {
     z_stream zs{};
     if (inflateInit2(&zs, windowBits(format)) != Z_OK)
         throw IOError("Error #2058: There was an error decompressing the data.", 2058);
-    std::vector<uint8_t> out;
-    out.resize(std::min<size_t>(maxSize, std::max<size_t>(256, size * 4)));
+    // Grown to exact sizes (reserve, then resize): a large buffer's pages are
+    // all made when it is mapped, so room beyond what is asked for would cost.
+    ByteBuffer out;
+    const size_t first = std::min<size_t>(maxSize, std::max<size_t>(256, size * 4));
+    out.reserve(first);
+    out.resize(first);
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
     int rc = Z_OK;
@@ -55,7 +59,9 @@ std::vector<uint8_t> inflate(const uint8_t* data, size_t size, Format format, si
                                   2058);
                 throw IOError("Error #2058: There was an error decompressing the data: damaged or cut short.", 2058);
             }
-            out.resize(std::min(maxSize, out.size() * 2));
+            const size_t grown = std::min(maxSize, out.size() * 2);
+            out.reserve(grown);
+            out.resize(grown);
         }
         zs.next_out = out.data() + zs.total_out;
         zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);

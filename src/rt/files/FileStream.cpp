@@ -55,7 +55,9 @@ void FileStream::open(const File& file, const std::string& fileMode) {
     if (fileMode == FileMode::READ || fileMode == FileMode::UPDATE) {
         if (file.isDirectory()) throw IOError("Error #3003: \"" + path + "\" is a folder", 3003);
         if (file.exists()) {
-            buffer_.mutableBytes() = readWholeFile(path);
+            // The stream's bytes are a ByteArray's vector: the file is read into it.
+            const ByteBuffer read = readWholeFile(path);
+            buffer_.mutableBytes().assign(read.begin(), read.end());
         } else if (fileMode == FileMode::READ) {
             throw IOError("Error #3003: File or directory does not exist: \"" + path + "\"", 3003);
         }

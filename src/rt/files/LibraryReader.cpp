@@ -225,7 +225,7 @@ Library readLibrary(const uint8_t* data, size_t size, const SharedBytes::Buffer&
     const uint8_t* body = data + 20;
     size_t bodyLength = storedSize;
     if (header.deflated()) {
-        std::vector<uint8_t> inflated;
+        ByteBuffer inflated;
         try {
             inflated = deflate::inflate(data + 20, storedSize, deflate::Format::Zlib, bodySize);
         } catch (const IOError& e) {

@@ -103,14 +103,7 @@ public:
             if (end != value.c_str() && n > 0 && n <= net::kPictureAnswerLimit) buffer_.reserve(static_cast<size_t>(n));
         }
     }
-    // A local file's bytes, read whole: kept as they are, not copied again.
-    bool takeBody(std::vector<uint8_t>& body) override {
-        if (stale() || !buffer_.empty()) return false;
-        buffer_.swap(body);
-        taken_ = true;
-        return true;
-    }
-    // Better still, a local file mapped: a library's pictures are views of it.
+    // A local file mapped: a library's pictures are views of it.
     bool takesFile() const override { return !remote_ && !stale(); }
     void takeFile(SharedBytes::Buffer file) override {
         file_ = std::move(file);
@@ -208,19 +201,27 @@ void Loader::loadBytes(const ByteArrayPtr& bytes, const LoaderContextPtr& contex
     loadOwnedBytes(bytes->bytes(), context);
 }
 
-void Loader::loadOwnedBytes(std::vector<uint8_t> copy, const LoaderContextPtr& context) {
+void Loader::loadOwnedBytes(std::vector<uint8_t> bytes, const LoaderContextPtr& context) {
+    loadHeld(std::make_shared<const ByteBlock>(std::move(bytes)), context);
+}
+
+void Loader::loadOwnedBytes(ByteBuffer bytes, const LoaderContextPtr& context) {
+    loadHeld(std::make_shared<const ByteBlock>(std::move(bytes)), context);
+}
+
+void Loader::loadHeld(SharedBytes::Buffer held, const LoaderContextPtr& context) {
     begin("", context);
     std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());
     const uint64_t generation = generation_;
     // Like a download, the answer comes later than the call.
-    Loop::instance().post([weak, generation, copy = std::move(copy)]() mutable {
+    Loop::instance().post([weak, generation, held = std::move(held)]() mutable {
         auto self = weak.lock();
         if (!self || self->generation_ != generation) return;
-        const double n = static_cast<double>(copy.size());
+        const double n = static_cast<double>(held->size());
         self->info_->bytesLoaded = self->info_->bytesTotal = n;
         self->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, n, n));
         if (self->generation_ != generation) return;
-        self->finishLocal(std::make_shared<const ByteBlock>(std::move(copy)));
+        self->finishLocal(std::move(held));
     });
 }
 

@@ -56,6 +56,7 @@ public:
     // loadBytes for bytes the caller hands over (a library it has just made):
     // the same events, without a copy of the bytes.
     void loadOwnedBytes(std::vector<uint8_t> bytes, const LoaderContextPtr& context = nullptr);
+    void loadOwnedBytes(ByteBuffer bytes, const LoaderContextPtr& context = nullptr);
     void close();
     void unload();
 
@@ -73,6 +74,8 @@ private:
     void begin(const std::string& url, const LoaderContextPtr& context);
     void finish(std::vector<uint8_t> bytes, bool fromRemote);
     void finishLocal(SharedBytes::Buffer held);
+    // loadOwnedBytes's common part: the held bytes are loaded on a later turn of the loop.
+    void loadHeld(SharedBytes::Buffer held, const LoaderContextPtr& context);
     void fail(const std::string& type, const std::string& text);
     void readLibrary(SharedBytes::Buffer held, const std::string& where);
     void showLibrary(lib::Library model, const std::string& where);

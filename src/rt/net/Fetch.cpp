@@ -205,7 +205,7 @@ private:
         auto l = st->listener;
         l->onOpen();
         if (st->cancelled) return;
-        std::vector<uint8_t> bytes;
+        ByteBuffer bytes;
         std::shared_ptr<const ByteBlock> file;
         try {
             if (l->takesFile()) file = ByteBlock::ofFile(path);
@@ -218,9 +218,8 @@ private:
         }
         const size_t size = file ? file->size() : bytes.size();
         const double total = static_cast<double>(size);
-        bool taken = true;
+        const bool taken = file != nullptr;
         if (file) l->takeFile(std::move(file));
-        else taken = l->takeBody(bytes);
         size_t done = 0;
         while (done < size) {
             const size_t n = std::min(kLocalChunk, size - done);

@@ -60,13 +60,10 @@ public:
                               const std::vector<std::pair<std::string, std::string>>& headers) {}
     virtual void onData(const uint8_t* data, size_t size, double bytesLoaded, double bytesTotal) {}
     // A local file is read whole before its first onData. A listener that
-    // gathers the whole body may take it here instead of copying it chunk by
-    // chunk (swap it out and answer true): the onData calls still follow, one
-    // a chunk, for progress, but carry no data (null, with the chunk's size).
-    virtual bool takeBody(std::vector<uint8_t>& body) { return false; }
-    // A listener that keeps a local file whole may rather have it mapped
-    // (ByteBlock::ofFile): asked before the file is read; takeFile then
-    // replaces takeBody, and the onData calls carry no data.
+    // keeps the whole body may have it mapped instead of copying it chunk by
+    // chunk (ByteBlock::ofFile): asked before the file is read; the onData
+    // calls still follow, one a chunk, for progress, but carry no data (null,
+    // with the chunk's size).
     virtual bool takesFile() const { return false; }
     virtual void takeFile(std::shared_ptr<const ByteBlock> file) {}
     virtual void onComplete() {}

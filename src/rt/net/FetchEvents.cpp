@@ -29,7 +29,11 @@ void FetchEvents::onHttpStatus(int status, const std::string& url,
     }
 }
 
-bool FetchEvents::takeBody(std::vector<uint8_t>& body) { return owner_ && owner_->takeBody(body); }
+bool FetchEvents::takesFile() const { return owner_ && owner_->takesFile(); }
+
+void FetchEvents::takeFile(std::shared_ptr<const ByteBlock> file) {
+    if (owner_) owner_->takeFile(std::move(file));
+}
 
 void FetchEvents::onData(const uint8_t* data, size_t size, double loaded, double total) {
     if (!owner_) return;

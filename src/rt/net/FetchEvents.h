@@ -32,7 +32,8 @@ public:
     void onOpen() override;
     void onHttpStatus(int status, const std::string& url,
                       const std::vector<std::pair<std::string, std::string>>& headers) override;
-    bool takeBody(std::vector<uint8_t>& body) override;
+    bool takesFile() const override;
+    void takeFile(std::shared_ptr<const ByteBlock> file) override;
     void onData(const uint8_t* data, size_t size, double loaded, double total) override;
     void onComplete() override;
     void onIOError(const std::string& text) override;

@@ -8,6 +8,7 @@
 // the fetch runs.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "rt/core/EventDispatcher.h"
@@ -29,9 +30,10 @@ private:
     virtual void received(const uint8_t* data, size_t size, double loaded, double total) = 0;
     // The fetch ended well: dispatch "complete".
     virtual void completed() = 0;
-    // A local file's bytes, read whole before the first chunk: a dispatcher
-    // that keeps the whole body may take them here (see FetchListener).
-    virtual bool takeBody(std::vector<uint8_t>&) { return false; }
+    // A local file, mapped whole before the first chunk: a dispatcher that
+    // keeps the whole body may take it here (see FetchListener).
+    virtual bool takesFile() const { return false; }
+    virtual void takeFile(std::shared_ptr<const ByteBlock>) {}
 };
 
 }  // namespace rt

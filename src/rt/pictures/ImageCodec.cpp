@@ -199,36 +199,46 @@ void straight(uint32_t c, uint8_t* rgba) {
 
 }  // namespace
 
-std::vector<uint8_t> encodePng(const PixelsRef& px, int compressionLevel) {
-    if (!px.data || px.width <= 0 || px.height <= 0) throw IOError("PNG encoding failed: no pixels");
+namespace {
+
+// libpng's part of encodePng, apart from the buffers it fills: locals a
+// longjmp crosses stay few and unchanged after the setjmp.
+std::vector<uint8_t> writePngRows(png_bytep* rows, int width, int height, int compressionLevel) {
     std::vector<uint8_t> out;
-    const size_t w = static_cast<size_t>(px.width);
-    // Straight RGBA bytes, four to a pixel word; every byte is written before libpng reads the rows.
-    PixelBuffer words(w * static_cast<size_t>(px.height));
-    uint8_t* rgba = reinterpret_cast<uint8_t*>(words.data());
-    for (int y = 0; y < px.height; ++y) {
-        const uint32_t* src = px.row(y);
-        uint8_t* dst = rgba + static_cast<size_t>(y) * w * 4;
-        for (size_t x = 0; x < w; ++x) straight(src[x], dst + x * 4);
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows(static_cast<size_t>(px.height));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         throw IOError("PNG encoding failed");
     }
     png_set_write_fn(png, &out, pngWrite, pngFlush);
     if (compressionLevel >= 0) png_set_compression_level(png, std::min(compressionLevel, 9));
-    png_set_IHDR(png, info, static_cast<png_uint_32>(px.width), static_cast<png_uint_32>(px.height), 8,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < px.height; ++y) rows[size_t(y)] = rgba + static_cast<size_t>(y) * w * 4;
-    png_write_image(png, rows.data());
+    png_write_image(png, rows);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePng(const PixelsRef& px, int compressionLevel) {
+    if (!px.data || px.width <= 0 || px.height <= 0) throw IOError("PNG encoding failed: no pixels");
+    const size_t w = static_cast<size_t>(px.width);
+    // Straight RGBA bytes, four to a pixel word; every byte is written before libpng reads the rows.
+    PixelBuffer words(w * static_cast<size_t>(px.height));
+    uint8_t* const rgba = reinterpret_cast<uint8_t*>(words.data());
+    std::vector<png_bytep> rows(static_cast<size_t>(px.height));
+    for (int y = 0; y < px.height; ++y) {
+        const uint32_t* src = px.row(y);
+        uint8_t* dst = rgba + static_cast<size_t>(y) * w * 4;
+        for (size_t x = 0; x < w; ++x) straight(src[x], dst + x * 4);
+        rows[size_t(y)] = dst;
+    }
+    return writePngRows(rows.data(), px.width, px.height, compressionLevel);
 }
 
 void writePngFile(const std::string& path, const PixelsRef& pixels) {

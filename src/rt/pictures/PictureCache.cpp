@@ -58,6 +58,7 @@ void Picture::install(Result r) {
     // Decoded ahead of use, it outlives at least the frame it was decoded in.
     lastDrawn_ = std::max(lastDrawn_, cache_.frame_);
     cache_.bytes_ += decodedSize();
+    ++cache_.decodes_;
 }
 
 void Picture::release() {
@@ -228,6 +229,11 @@ int64_t PictureCache::budget() const {
 int64_t PictureCache::decodedBytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return bytes_;
+}
+
+uint64_t PictureCache::decodes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decodes_;
 }
 
 void PictureCache::decodeSoon(const PicturePtr& picture) {

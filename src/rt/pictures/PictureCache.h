@@ -119,6 +119,10 @@ public:
     int64_t budget() const;
     // The bytes of the decoded pixels the cache holds now.
     int64_t decodedBytes() const;
+    // How many decodes of a picture the cache has made so far (on a worker
+    // or on the thread that read it): a picture read again while its pixels
+    // are kept adds none.
+    uint64_t decodes() const;
     // Waits until no decode asked for ahead is waiting or under way.
     void waitForPrefetches();
     // As prefetch, asked by a frame about to draw the picture: frames draw
@@ -144,6 +148,7 @@ private:
     bool stop_ = false;
     int64_t budget_ = kDefaultBudget;
     int64_t bytes_ = 0;
+    uint64_t decodes_ = 0;
     uint64_t frame_ = 1;
     uint64_t lastRead_ = 0;  // the last frame in which a picture was read
 };
