@@ -26,17 +26,19 @@ struct ExitCase {
 TEST(ServicesExitRun, QuitAndCloseWhileWorkIsInFlightEndCleanly) {
     marbek::testing::RemoteServerProcess server(MARBEK_REMOTE_FIXTURES, 2000);
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
-    // The start interstitial closed, then start pressed: the wall and banner
+    // On the android screen (720 x 1280): the start interstitial closed, then
+    // start pressed once the ad configuration is in: the wall and banner
     // lists are fetched and parsed in the background and their pictures
     // decoded, the save is written. The runs end at several moments of that.
     const ExitCase cases[] = {
         {"quit at once", "quit\n"},
         {"close at once", "close\n"},
-        {"quit as the lists arrive", "wait 3000\ntap 584 56\nwait 500\ntap 320 1020\nwait 200\nquit\n"},
-        {"close as the lists arrive", "wait 3000\ntap 584 56\nwait 500\ntap 320 1020\nwait 200\nclose\n"},
-        {"quit as the pictures decode", "wait 3000\ntap 584 56\nwait 500\ntap 320 1020\nwait 1500\nquit\n"},
-        {"close as the pictures decode", "wait 3000\ntap 584 56\nwait 500\ntap 320 1020\nwait 1500\nclose\n"},
+        {"quit as the lists arrive", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 200\nquit\n"},
+        {"close as the lists arrive", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 200\nclose\n"},
+        {"quit as the pictures decode", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 1500\nquit\n"},
+        {"close as the pictures decode", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 1500\nclose\n"},
     };
+    int intoPlay = 0;
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
         marbek::testing::EndToEnd game;
@@ -44,9 +46,17 @@ TEST(ServicesExitRun, QuitAndCloseWhileWorkIsInFlightEndCleanly) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         for (const char* report : kReports) EXPECT_FALSE(run.errHas(report)) << report << "\n" << run.err;
         EXPECT_TRUE(run.saveError.empty()) << run.saveError;
-        if (std::string(c.script).find("tap 320 1020") != std::string::npos)
+        if (std::string(c.script).find("tap 360 1150") != std::string::npos) {
             EXPECT_FALSE(run.save.isUndefined()) << "the game saved on its way into play";
+            ++intoPlay;
+        }
     }
+    // Every run that pressed start reached play, which asks for the wall's list.
+    const std::string asked = server.drainLog();
+    int listAsks = 0;
+    for (size_t at = 0; (at = asked.find("/mob/xml/campaign/android/campaign.xml", at)) != std::string::npos; ++at)
+        ++listAsks;
+    EXPECT_EQ(listAsks, intoPlay) << asked;
 }
 
 }  // namespace
