@@ -110,9 +110,12 @@ void Workers::work(Queue& q) {
         item.job = nullptr;  // what it held goes before the next job starts
         {
             std::lock_guard<std::mutex> lock(q.mutex);
-            // Once the queue is closed the loop is about to be torn down and
-            // would drop the message with the answer: the stop logs it.
-            if (!failure.empty() && q.closed) q.failedAtStop.push_back(std::move(failure));
+            // Once the workers are stopping the loop is about to be torn down
+            // and would drop the message with the answer: the stop logs it,
+            // after it joined this thread. (The stop marks itself before it
+            // closes the queues, and a job it cut short may fail in between.)
+            if (!failure.empty() && (q.closed || instance().stopping()))
+                q.failedAtStop.push_back(std::move(failure));
             else if (!failure.empty()) answer = [text = std::move(failure)] { logError(text); };
         }
         if (answer) Loop::instance().post(std::move(answer));
