@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -260,11 +261,18 @@ RunResult EndToEnd::runWith(const std::vector<std::string>& launcher, bool headl
     }
 
     // Artefacts: the second and later runs within one test get a prefix of their own.
+    // A test may run the program from several threads at once.
+    static std::mutex countMutex;
     static std::string lastTest;
-    static int runInTest = 0;
+    static int runsInTest = 0;
     const std::string test = currentTestName();
-    runInTest = test == lastTest ? runInTest + 1 : 1;
-    lastTest = test;
+    int runInTest = 1;
+    {
+        std::lock_guard<std::mutex> lock(countMutex);
+        runsInTest = test == lastTest ? runsInTest + 1 : 1;
+        lastTest = test;
+        runInTest = runsInTest;
+    }
     const fs::path keep = fs::path(MARBEK_E2E_SHOTS) / test;
     if (runInTest == 1) {
         std::error_code ec;

@@ -4,6 +4,7 @@
 // afterwards. Header only: the test program defines MARBEK_REMOTE_FIXTURES
 // (the folder served) and MARBEK_REMOTE_SERVER (the program).
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ public:
         if (pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            // A test program killed (a timeout, a sanitizer's halt) takes its
+            // server along, which would otherwise hold the test's output open.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
