@@ -1,22 +1,19 @@
 // The real program, against the loopback server, quit and closed while its
 // background work is in flight (the campaign and wall lists parsed, remote
 // pictures decoded, the save written, fonts warming up): each run exits 0 by
-// itself, its standard error holds no sanitizer report (under the sanitizer
-// builds the program is built with them and reports there), and the save it
+// itself, writes no sanitizer report (on standard error or, under the
+// sanitizer builds, in its report files), and the save it
 // leaves decodes whole.
 #include <string>
 #include <vector>
 
 #include "support/EndToEnd.h"
+#include "support/ExitReports.h"
 #include "support/RemoteServerProcess.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// What a sanitizer or the C++ runtime prints when the exit goes wrong.
-const char* const kReports[] = {"AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:",
-                                "pure virtual method called", "free(): ", "terminate called"};
 
 struct ExitCase {
     const char* name;
@@ -42,9 +39,11 @@ TEST(ServicesExitRun, QuitAndCloseWhileWorkIsInFlightEndCleanly) {
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
         marbek::testing::EndToEnd game;
-        const auto run = game.run(c.script, {"--remote", server.base(), "--device", "android"});
+        marbek::testing::ExitReports reports;
+        const auto run =
+            game.runUnder(reports.launcher(), c.script, {"--remote", server.base(), "--device", "android"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        for (const char* report : kReports) EXPECT_FALSE(run.errHas(report)) << report << "\n" << run.err;
+        EXPECT_EQ(reports.found(run.err), "") << run.err;
         EXPECT_TRUE(run.saveError.empty()) << run.saveError;
         if (std::string(c.script).find("tap 360 1150") != std::string::npos) {
             EXPECT_FALSE(run.save.isUndefined()) << "the game saved on its way into play";
