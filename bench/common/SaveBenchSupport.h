@@ -7,6 +7,7 @@
 
 #include "rt/files/AtomicWriter.h"
 #include "rt/files/File.h"
+#include "rt/system/Loop.h"
 
 namespace benchsupport {
 
@@ -18,11 +19,12 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "marbek-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
+        rt::Loop::instance().resetForTests();
         rt::File::setStorageDirectory(path_);
     }
     ~StorageFolder() {
         rt::AtomicWriter::instance().flush();
-        rt::File::resetDirectories();
+        rt::Loop::instance().resetForTests();  // forgets the folder
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

@@ -54,7 +54,6 @@
 #include "rt/files/File.h"
 #include "rt/sound/AudioEngine.h"
 #include "rt/render/BoxScaler.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
@@ -90,7 +89,6 @@ struct World : marbek::testing::GameStage {
     bool ready = false;
 
     World() {
-        rt::installMediaHooks();
         rt::Loop::instance().resetForTests();
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory("/tmp/marbek-game-frame-bench");

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rt/display/Display.h"
+#include "rt/system/Loop.h"
 
 using namespace rt;
 
@@ -54,7 +55,7 @@ static void BM_BoundsWalk(benchmark::State& state) {
     auto stage = buildScreen(24, static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(stage->boundsIn(stage.get()));
     state.SetItemsProcessed(state.iterations() * 24 * state.range(0));
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 BENCHMARK(BM_BoundsWalk)->Arg(10)->Arg(40);
 
@@ -65,7 +66,7 @@ static void BM_HitTestWalk(benchmark::State& state) {
         benchmark::DoNotOptimize(stage->hitTarget(300, y));
         y = y > 950 ? 0 : y + 7;
     }
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 BENCHMARK(BM_HitTestWalk)->Arg(10)->Arg(40);
 
@@ -84,7 +85,7 @@ static void BM_AdvanceTimelines(benchmark::State& state) {
     stage->advanceTimelines();
     for (auto _ : state) stage->advanceTimelines();
     state.SetItemsProcessed(state.iterations() * clips);
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 BENCHMARK(BM_AdvanceTimelines)->Arg(100)->Arg(1000);
 
@@ -100,7 +101,7 @@ static void BM_DispatchDeepTree(benchmark::State& state) {
     }
     for (auto _ : state) leaf->dispatchEvent(std::make_shared<TouchEvent>(TouchEvent::TOUCH_END));
     benchmark::DoNotOptimize(heard);
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 BENCHMARK(BM_DispatchDeepTree)->Arg(8)->Arg(32)->Arg(128);
 
@@ -117,7 +118,7 @@ static void BM_PointerInputDeepTree(benchmark::State& state) {
         stage->processInput();
     }
     if (heard != static_cast<int>(state.iterations())) state.SkipWithError("taps were lost");
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 BENCHMARK(BM_PointerInputDeepTree)->Arg(8)->Arg(32);
 

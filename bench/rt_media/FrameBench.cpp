@@ -10,13 +10,13 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
+#include "rt/system/Loop.h"
 
 namespace {
 
 std::shared_ptr<rt::Stage> busyStage() {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     auto stage = rt::Stage::create(640, 1136);
     std::vector<std::shared_ptr<rt::BitmapData>> art;
     for (int k = 0; k < 8; ++k) {
@@ -64,7 +64,7 @@ void frame(benchmark::State& state, bool caching) {
     }
     state.counters["layers"] = double(renderer.stats().layers);
     state.counters["cacheMB"] = double(renderer.cache().bytes()) / (1024 * 1024);
-    rt::Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 
 void BM_Frame200Bitmaps20Texts(benchmark::State& state) { frame(state, true); }

@@ -27,10 +27,7 @@ struct FpsAndRamTest : ::testing::Test {
         stage = rt::Stage::create(640, 960);
         stage->setFrameRate(60);
     }
-    void TearDown() override {
-        rt::Stage::reset();
-        rt::Loop::instance().resetForTests();
-    }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
     void wheel(int delta) {
         stage->wheel(10, 10, delta);
         stage->processInput();

@@ -11,8 +11,8 @@
 #include "rt/files/File.h"
 #include "rt/files/LibraryFormat.h"
 #include "rt_io/LibraryFixture.h"
-#include "support/AppFolder.h"
 #include "support/FrameworkFixture.h"
+#include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
 using namespace marbek;
@@ -21,7 +21,12 @@ using marbek::testing::FrameworkTest;
 namespace {
 
 struct LibraryLoadTest : FrameworkTest {
-    marbek::testing::AppFolder app;  // holds no library at all
+    marbek::testing::TempDir app{"marbek-app"};  // holds no library at all
+    // The folder is the application folder from the fixture's reset on.
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        rt::File::setApplicationDirectory(app.path());
+    }
 };
 
 TEST_F(LibraryLoadTest, AMissingLibraryCallsNothingAndIsReported) {

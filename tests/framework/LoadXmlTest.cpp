@@ -119,9 +119,6 @@ TEST_F(LoadXmlTest, ADataFileStepStoresBuildsAndGoesOnOnlyPastWhatTheGameCanDoWi
     marbek::testing::TempDir app("marbek-data-step");
     app.write("assets/xml/task.xml", std::string(100, ' '));
     rt::File::setApplicationDirectory(app.path());
-    struct Restore {
-        ~Restore() { rt::File::resetDirectories(); }
-    } restore;
     const std::string overLimit(9000, 'x');
     struct Case {
         const char* what;

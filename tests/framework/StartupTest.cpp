@@ -57,7 +57,6 @@ struct StartupTest : ::testing::Test {
     void TearDown() override {
         net = nullptr;
         rt::setRandomSource(previousRandom);
-        rt::Stage::reset();
         rt::Loop::instance().resetForTests();
     }
     int loadedLines() const {

@@ -93,7 +93,6 @@ struct StorageTest : ::testing::Test {
     void TearDown() override {
         rt::detail::setAtomicReplaceFaultHook({});
         rt::AtomicWriter::instance().flush();  // nothing of this test lands in the next one's folder
-        rt::File::resetDirectories();
         rt::Loop::instance().resetForTests();
     }
 

@@ -51,7 +51,6 @@ struct GameTest : ::testing::Test, GameStage {
     void TearDown() override {
         stop();
         freshWorld();
-        rt::File::resetDirectories();
         appDir = nullptr;
         storageDir = nullptr;
     }

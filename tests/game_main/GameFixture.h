@@ -28,9 +28,7 @@
 #include "rt/core/Trace.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
-#include "rt/library/ApplicationDomain.h"
 #include "rt/files/File.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Multitouch.h"
@@ -45,18 +43,22 @@ struct GameFixture : ::testing::Test, GameStage {
     std::filesystem::path storage;
 
     void SetUp() override {
-        rt::installMediaHooks();
+        freshWorld();
         storageDir_ = std::make_unique<TempDir>("marbek-game-main");
         storage = storageDir_->path();
-        rt::File::setApplicationDirectory(assetDir());
-        rt::File::setStorageDirectory(storage.string());
+        useFolders();
     }
 
     void TearDown() override {
         stop();
         freshWorld();
-        rt::File::resetDirectories();
         storageDir_.reset();
+    }
+
+    // The folders the program is started with: the real assets, the test's storage.
+    void useFolders() const {
+        rt::File::setApplicationDirectory(assetDir());
+        rt::File::setStorageDirectory(storage.string());
     }
 
     // A fresh start of the program on the same storage folder: new loop,
@@ -64,6 +66,7 @@ struct GameFixture : ::testing::Test, GameStage {
     void start(std::initializer_list<const char*> libraries, const std::string& device = "ios", int w = 640,
                int h = 1136) {
         shutDown();  // the reset puts the configuration back to its load values
+        useFolders();  // and forgets the folders, which each start is given again
         storeDataFiles();
         GameStage::start(device, w, h);
         for (const char* lib : libraries) ASSERT_TRUE(loadLibrary(lib)) << lib << " did not load from " << assetDir();
@@ -83,7 +86,6 @@ struct GameFixture : ::testing::Test, GameStage {
 
     void shutDown() {
         stop();
-        rt::ApplicationDomain::currentDomain()->clear();
         rt::Loop::instance().resetForTests();
     }
 

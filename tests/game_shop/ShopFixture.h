@@ -87,7 +87,6 @@ struct ShopTest : ::testing::Test, GameStage {
         shop = nullptr;
         stop();
         freshWorld();
-        rt::File::resetDirectories();
     }
 
     // A fresh start inside a test that walks a table of cases.

@@ -39,7 +39,6 @@
 #include "rt/files/AtomicWriter.h"
 #include "rt/files/ByteArray.h"
 #include "rt/files/File.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 #include "support/ClothingXml.h"
 #include "support/GameStage.h"
@@ -155,7 +154,6 @@ protected:
     std::shared_ptr<rt::Stage> stage;
 
     void SetUp() override {
-        rt::installMediaHooks();
         rt::Loop::instance().resetForTests();
         rt::File::setApplicationDirectory(assetDir());
         rt::File::setStorageDirectory(storage.path());
@@ -164,12 +162,7 @@ protected:
         JConfig::MANUFACTURER = JConfig::MANUFACTURER_IOS;
         useData(wardrobe(), threeTasks(), {{1, 1, "", 1}});
     }
-    void TearDown() override {
-        rt::File::resetDirectories();
-        rt::Loop::instance().resetForTests();
-        rt::Stage::reset();
-        rt::ApplicationDomain::currentDomain()->clear();
-    }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
 
     static void forgetTables() {
         JTaskDatas::clear();
@@ -198,7 +191,9 @@ protected:
         forgetTables();
         JGameConfig::initData();
         while (stage->numChildren() > 0) stage->removeChildAt(0);
-        // The libraries are loaded again, as a new start of the program does.
+        // The libraries are loaded again, as a new start of the program does:
+        // a restart in the middle of a case keeps its folders, data files and
+        // clock, so it empties the class domain alone rather than by a reset.
         rt::ApplicationDomain::currentDomain()->clear();
         auto run = std::make_unique<Game>();
         auto root = rt::Sprite::make();

@@ -129,16 +129,11 @@ protected:
         LoadedArtTest::SetUpTestSuite();
         std::filesystem::create_directories(MARBEK_RENDER_DIR);
     }
-    static void TearDownTestSuite() {
-        rt::Stage::reset();
-        LoadedArtTest::TearDownTestSuite();
-    }
     void SetUp() override {
         LoadedArtTest::SetUp();
         stage_ = rt::Stage::create(kW, kH);
         stage_->setColor(kBackdrop);
     }
-    void TearDown() override { rt::Stage::reset(); }
 
     // A view of the UI library on the stage, shifted so its whole box shows.
     std::shared_ptr<rt::MovieClip> putOnStage(const SymbolSpec& want) {

@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         stage_.reset();
-        rt::Stage::reset();
         AdNetworkFixture::TearDown();
     }
     // Renders the stage and the native views over it, as the runtime's frame does.

@@ -40,10 +40,6 @@ protected:
         native::registerBaiduNative();
         native::registerGdtNative();
     }
-    void TearDown() override {
-        AdNetworkFixture::TearDown();
-        rt::File::resetDirectories();
-    }
     // Events of a bridge as "<type> <data>".
     template <class Event>
     rt::FunctionPtr eventRecorder() {

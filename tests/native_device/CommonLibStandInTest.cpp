@@ -142,7 +142,7 @@ TEST_F(CommonLibStandInTest, KeychainKeepsItemsInAPrivateFileAndNeverLogsThem) {
     EXPECT_EQ(st.st_mode & 0777, 0600);
 
     // A new run reads what the last one kept.
-    rt::Loop::instance().resetForTests();
+    newRun();
     keychain = CommonANE::getInstance()->keyChain();
     EXPECT_EQ(keychain->get("token").toString(), "s3cr3t-c");
     EXPECT_EQ(keychain->remove("token"), E::success);

@@ -28,7 +28,7 @@ protected:
     // The program ends and starts again on the same storage folder.
     void restart() {
         rt::shutdownNativeExtensions();
-        rt::Loop::instance().resetForTests();
+        newRun();
         rt::Loop::instance().clock().setWallTime(kNowMs);
         marbek::native::registerPushNotificationNative();
     }

@@ -7,6 +7,7 @@
 
 #include "rt/files/File.h"
 #include "rt/render/NativeViewLayer.h"
+#include "rt/system/Loop.h"
 #include "support/NativeSideTest.h"
 #include "support/TempDir.h"
 
@@ -18,9 +19,11 @@ protected:
         NativeSideTest::SetUp();
         rt::File::setStorageDirectory(storage_.path());
     }
-    void TearDown() override {
-        NativeSideTest::TearDown();
-        rt::File::resetDirectories();
+    // A new run of the program on the same storage folder: the loop's reset
+    // forgets the folder, which the run is given again as it starts.
+    void newRun() {
+        rt::Loop::instance().resetForTests();
+        rt::File::setStorageDirectory(storage_.path());
     }
     static rt::NativeViewLayer& layer() { return rt::NativeViewLayer::instance(); }
     // A press and a release at one point, as a tap reaches the layer.

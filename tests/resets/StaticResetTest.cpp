@@ -3,10 +3,13 @@
 // reset must undo it without any help from the test.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bridges/common/BridgeSlot.h"
 #include "framework/data/JCampaignDatas.h"
@@ -15,6 +18,7 @@
 #include "framework/data/JGameConfig.h"
 #include "framework/data/JTaskDatas.h"
 #include "framework/data/JURLDatas.h"
+#include "framework/embedded/EmbeddedImage.h"
 #include "framework/system/GameEntry.h"
 #include "framework/system/JConfig.h"
 #include "framework/system/JDispatcher.h"
@@ -24,8 +28,16 @@
 #include "game/player/JPlayerDatas.h"
 #include "game/ui/shop/JUI_BuyClothingView.h"
 #include "game/ui/shop/JUI_DescribeView.h"
+#include "rt/display/BitmapData.h"
+#include "rt/display/EncoderOptions.h"
+#include "rt/display/Shape.h"
 #include "rt/display/Stage.h"
+#include "rt/display/TextField.h"
+#include "rt/files/File.h"
 #include "rt/files/Xml.h"
+#include "rt/library/ApplicationDomain.h"
+#include "rt/library/SymbolLibrary.h"
+#include "rt/pictures/ImageCodec.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Math.h"
@@ -37,6 +49,7 @@
 #include "services/admob/AdMobManager.h"
 #include "services/campaign/JCampaignControl.h"
 #include "services/campaign/JMoreGameDatas.h"
+#include "support/TempDir.h"
 #include "tween/Tween.h"
 
 namespace marbek {
@@ -61,6 +74,34 @@ bool installedIsEmpty(Seam (*install)(Seam)) {
     return empty;
 }
 
+// Whether the media hooks a start of the program installs are in place: a
+// shape drawn into a bitmap paints it, and a bitmap encodes to a PNG file.
+bool programMediaHooks() {
+    if (!rt::BitmapData::drawHook || !rt::BitmapData::encodeHook) return false;
+    auto red = rt::Shape::make();
+    red->graphics()->beginFill(0xFF0000);
+    red->graphics()->drawRect(0, 0, 4, 4);
+    auto target = rt::BitmapData::make(4, 4, true, 0);
+    target->draw(red);
+    const auto png = target->encode(rt::RectData{0, 0, 4, 4}, rt::Value(std::make_shared<rt::PNGEncoderOptions>()));
+    const bool isPng = png.size() > 8 && png[1] == 'P' && png[2] == 'N' && png[3] == 'G';
+    return target->getPixel32(2, 2) == 0xFFFF0000u && isPng;
+}
+
+// An embedded picture decoded from a folder of the test's own: what was
+// decoded stays in the cache, so the picture a later read gives away whether
+// the cache kept the first one.
+struct EmbeddedPicture {
+    marbek::testing::TempDir folder{"marbek-reset-picture"};
+    // Puts a w x h picture in place of the file and reads it through the cache.
+    int widthRead(int w) const {
+        folder.write("assets/probe.png", rt::image::encodePng(rt::image::solid(w, 1, 0xFF00FF00)));
+        rt::File::setApplicationDirectory(folder.path());
+        const auto px = EmbeddedImage::pixelsOf("probe.png");
+        return px ? px->width() : 0;
+    }
+};
+
 struct Row {
     const char* name;
     std::function<void()> change;    // what a run leaves behind
@@ -72,7 +113,43 @@ TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
     const auto stage = rt::Stage::create(64, 64);
     std::weak_ptr<JDispatcher> busBefore;
     std::weak_ptr<rt::NativeApplication> appBefore;
+    const EmbeddedPicture picture;
+    // The folders a fresh start works out, the storage folder inside one of
+    // the test's own (a fresh start makes it), and folders a run may choose.
+    const marbek::testing::TempDir dataHome{"marbek-reset-data"}, chosen{"marbek-reset-chosen"};
+    const char* dataHomeBefore = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> keptDataHome =
+        dataHomeBefore ? std::optional<std::string>(dataHomeBefore) : std::nullopt;
+    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    rt::Loop::instance().resetForTests();
+    const std::string freshApp = rt::File::applicationDirectory()->nativePath();
+    const std::string freshStorage = rt::File::applicationStorageDirectory()->nativePath();
     const Row rows[] = {
+        {"the stage", [] { rt::Stage::create(8, 8); }, [] { return rt::Stage::current() == nullptr; }},
+        {"the class domain",
+         [] { rt::ApplicationDomain::currentDomain()->define(std::make_shared<rt::Class>("ResetProbe")); },
+         [] { return rt::ApplicationDomain::currentDomain()->definitionNames().empty(); }},
+        {"the embedded pictures' cache", [&] { picture.widthRead(2); }, [&] { return picture.widthRead(3) == 3; }},
+        {"the media hooks",
+         [] {
+             rt::BitmapData::drawHook = nullptr;
+             rt::BitmapData::encodeHook = [](const rt::BitmapData&, const rt::RectData&, const rt::Value&) {
+                 return std::vector<uint8_t>{};
+             };
+             rt::TextField::setMeasureHook(nullptr);
+             rt::setSoundFactory(nullptr);
+             rt::setSoundCheck(nullptr);
+         },
+         &programMediaHooks},
+        {"the file folders",
+         [&] {
+             rt::File::setApplicationDirectory(chosen.path());
+             rt::File::setStorageDirectory(chosen.path());
+         },
+         [&] {
+             return rt::File::applicationDirectory()->nativePath() == freshApp &&
+                    rt::File::applicationStorageDirectory()->nativePath() == freshStorage;
+         }},
         {"JUI_BuyClothingView::isShow", [] { JUI_BuyClothingView::isShow = true; },
          [] { return !JUI_BuyClothingView::isShow; }},
         {"JUI_DescribeView::isShow", [] { JUI_DescribeView::isShow = true; }, [] { return !JUI_DescribeView::isShow; }},
@@ -176,7 +253,9 @@ TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
         rt::Loop::instance().resetForTests();
         EXPECT_TRUE(row.atDefault());
     }
-    rt::Stage::reset();
+    if (keptDataHome) setenv("XDG_DATA_HOME", keptDataHome->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    rt::Loop::instance().resetForTests();
 }
 
 // A table built before a reset is built again from the texts stored after it,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rt/display/Display.h"
+#include "rt/system/Loop.h"
 
 using namespace rt;
 
@@ -51,7 +52,7 @@ TEST(Container, TreeEventsBubbleAndReachTheWholeSubtree) {
                                                      "removedFromStage:button@button"}));
     EXPECT_EQ(panel->parent(), nullptr);
     EXPECT_EQ(button->stage(), nullptr);
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 
 TEST(Container, AddingAChildWithAParentTakesItFromTheOldParentFirst) {

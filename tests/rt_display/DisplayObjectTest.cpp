@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rt/display/Display.h"
+#include "rt/system/Loop.h"
 
 using namespace rt;
 
@@ -192,7 +193,7 @@ TEST(DisplayObjectGeometry, BoundsAndCoordinatesThroughNestedMatrices) {
     EXPECT_EQ(back.y, 1);
     EXPECT_TRUE(shape->hitTestPoint(95, 12, true));
     EXPECT_FALSE(shape->hitTestPoint(95, 30, true));
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 
 TEST(DisplayObjectGeometry, RootStageAndMouseFollowTheTree) {
@@ -212,5 +213,5 @@ TEST(DisplayObjectGeometry, RootStageAndMouseFollowTheTree) {
     EXPECT_EQ(child->mouseX(), 30);
     EXPECT_EQ(child->get("mouseY").toNumber(), 30);
     EXPECT_EQ(stage->get("mouseX").toNumber(), 80);
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rt/display/Display.h"
+#include "rt/system/Loop.h"
 
 using namespace rt;
 
@@ -29,8 +30,11 @@ std::string nameOf(const std::shared_ptr<InteractiveObject>& o) {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { stage = Stage::create(200, 200); }
-    void TearDown() override { Stage::reset(); }
+    void SetUp() override {
+        rt::Loop::instance().resetForTests();
+        stage = Stage::create(200, 200);
+    }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
 
     // Listens on the stage for the given types (both phases) and logs "type:target".
     void record(std::initializer_list<const char*> types) {

@@ -6,6 +6,7 @@
 
 #include "rt/core/Trace.h"
 #include "rt/display/Display.h"
+#include "rt/system/Loop.h"
 
 using namespace rt;
 
@@ -147,7 +148,7 @@ TEST(MovieClip, FrameScriptsRunWhenTheirFrameIsEntered) {
     EXPECT_EQ(mc->currentFrame(), 1);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("broken"), std::string::npos);
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 
 TEST(MovieClip, PlayingClipsAdvanceOneFramePerFrameAndLoop) {
@@ -185,7 +186,7 @@ TEST(MovieClip, PlayingClipsAdvanceOneFramePerFrameAndLoop) {
     stage->advanceTimelines();
     EXPECT_EQ(still->currentFrame(), 1);
     EXPECT_EQ(still->totalFrames(), 1);
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 
 TEST(MovieClip, AClipRemovedByAnEarlierClipsFrameIsNotAdvanced) {
@@ -202,7 +203,7 @@ TEST(MovieClip, AClipRemovedByAnEarlierClipsFrameIsNotAdvanced) {
     EXPECT_EQ(second->currentFrame(), 1);
     stage->advanceTimelines();
     EXPECT_EQ(second->currentFrame(), 1);
-    Stage::reset();
+    rt::Loop::instance().resetForTests();
 }
 
 // A clip showing one picture per frame (keys 1 and 2 alternate): a bitmap

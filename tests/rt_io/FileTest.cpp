@@ -7,6 +7,7 @@
 #include "rt/files/AtomicFile.h"
 #include "rt/files/File.h"
 #include "rt/files/FileStream.h"
+#include "rt/system/Loop.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ TEST(File, PathsResolveAndNormalise) {
 
 TEST(File, WellKnownFolders) {
     marbek::testing::TempDir tmp;
-    File::resetDirectories();
+    rt::Loop::instance().resetForTests();
     const std::string storage = tmp.path() + "/store/deep";
     EXPECT_TRUE(File::configureFromArgs({"marbek", "--headless", "--storage", storage}));
     auto dir = File::applicationStorageDirectory();
@@ -50,8 +51,8 @@ TEST(File, WellKnownFolders) {
     EXPECT_EQ(File::applicationStorageDirectory()->nativePath(), tmp.path());
     EXPECT_FALSE(File::configureFromArgs({"--device", "ios"}));
 
-    // Without --storage: the XDG data folder under "marbek".
-    File::resetDirectories();
+    // A fresh start without --storage: the XDG data folder under "marbek".
+    rt::Loop::instance().resetForTests();
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const std::string keep = oldXdg ? oldXdg : "";
     setenv("XDG_DATA_HOME", (tmp.path() + "/xdg").c_str(), 1);
@@ -61,7 +62,7 @@ TEST(File, WellKnownFolders) {
 
     File::setApplicationDirectory(tmp.path());
     EXPECT_EQ(File::applicationDirectory()->resolvePath("assets/xml")->nativePath(), tmp.path() + "/assets/xml");
-    File::resetDirectories();
+    rt::Loop::instance().resetForTests();
 }
 
 TEST(File, DirectoriesAndDeletion) {

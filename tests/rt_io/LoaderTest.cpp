@@ -70,15 +70,13 @@ std::shared_ptr<T> childOf(const std::shared_ptr<DisplayObject>& parent, const s
 
 class Loading : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startAfresh(); }
+    void TearDown() override { Loop::instance().resetForTests(); }
+    // A fresh start of the program on the test's folder, with nothing loaded
+    // yet: each row of a table loads its library into an empty class domain.
+    void startAfresh() {
         Loop::instance().resetForTests();
-        ApplicationDomain::currentDomain()->clear();
         File::setApplicationDirectory(app_.path());
-    }
-    void TearDown() override {
-        ApplicationDomain::currentDomain()->clear();
-        File::resetDirectories();
-        Loop::instance().resetForTests();
     }
     LoaderPtr loadLibrary(const lib::Library& library) {
         auto loader = Loader::make();
@@ -287,7 +285,7 @@ TEST_F(Loading, LocalFilesPicturesAndFailures) {
         {"ftp://example.invalid/0_UI.swf", {"securityError"}, nullptr},
     };
     for (const auto& c : cases) {
-        ApplicationDomain::currentDomain()->clear();
+        startAfresh();
         auto loader = Loader::make();
         Events got = runLoad(loader, [&] { loader->load(URLRequest(c.url), LoaderContext::make(true)); });
         got.erase(std::remove(got.begin(), got.end(), "progress"), got.end());
@@ -672,7 +670,7 @@ TEST_F(Loading, ALibraryIsReadWhereNoFrameWaitsForIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ApplicationDomain::currentDomain()->clear();
+        startAfresh();
         std::ofstream(app_.path() + "/" + c.file, std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         marbek::testing::TraceCapture trace;

@@ -471,7 +471,7 @@ TEST(Fetch, ClassifiesUrls) {
         EXPECT_EQ(rt::net::classifyUrl(c.url, &path), c.kind) << c.url;
         if (c.kind == K::Local) EXPECT_EQ(path, c.path) << c.url;
     }
-    rt::File::resetDirectories();
+    rt::Loop::instance().resetForTests();  // forgets the folder
 }
 
 namespace {

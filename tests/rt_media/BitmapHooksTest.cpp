@@ -6,12 +6,12 @@
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
 #include "rt/pictures/ImageCodec.h"
-#include "rt/shell/MediaHooks.h"
+#include "rt/system/Loop.h"
 
 namespace {
 
 struct BitmapHooksTest : ::testing::Test {
-    void SetUp() override { rt::installMediaHooks(); }
+    void SetUp() override { rt::Loop::instance().resetForTests(); }
 };
 
 TEST_F(BitmapHooksTest, DrawPlacesTheObjectByTheMatrixOnly) {

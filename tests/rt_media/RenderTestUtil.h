@@ -1,14 +1,16 @@
 #pragma once
-// Small renders for pixel checks: a stage of a given size, drawn by a renderer.
+// Small renders for pixel checks: a stage of a given size on a fresh runtime,
+// drawn by a renderer.
 #include <cstdint>
 #include <memory>
 
 #include "rt/display/Stage.h"
 #include "rt/render/Renderer.h"
+#include "support/FreshRuntime.h"
 
 namespace marbek::testing {
 
-struct SmallStage {
+struct SmallStage : FreshRuntime {
     std::shared_ptr<rt::Stage> stage;
     rt::Renderer renderer;
     int w, h;
@@ -17,7 +19,6 @@ struct SmallStage {
         stage = rt::Stage::create(w, h);
         stage->setColor(color);
     }
-    ~SmallStage() { rt::Stage::reset(); }
 
     void render() { renderer.renderStage(*stage, w, h); }
     // 0xAARRGGBB as drawn (the stage is opaque, so premultiplied equals straight).

@@ -24,10 +24,7 @@ struct RuntimeTest : ::testing::Test {
     marbek::testing::TempDir dir;
 
     void SetUp() override { rt::Loop::instance().resetForTests(); }
-    void TearDown() override {
-        rt::Stage::reset();
-        rt::Loop::instance().resetForTests();
-    }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
 
     rt::RunOptions options(const std::string& device, const std::string& script) {
         std::vector<std::string> args = {"--headless", "--device", device, "--screen", "200x300",

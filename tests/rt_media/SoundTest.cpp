@@ -6,7 +6,6 @@
 #include "rt/sound/AudioEngine.h"
 #include "rt/library/SymbolLibrary.h"
 #include "rt/sound/AudioProbe.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/core/Trace.h"
 #include "rt/sound/SilentAudioBackend.h"
 #include "rt/sound/Sound.h"
@@ -346,7 +345,7 @@ TEST_F(SoundTest, GoingSilentWhileADeviceOpensDropsTheDeviceAndPlaysWhatWaited) 
 // A sound whose file is damaged past its first bytes is named, with its
 // library, as soon as the library is read; the others pass in silence.
 TEST(LibrarySounds, ADamagedSoundIsReportedWhenItsLibraryIsRead) {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     rt::lib::Library lib;
     lib.addSoundSymbol("S_Good", rt::lib::SoundFormat::Wav, marbek::testing::wav(100));
     std::vector<uint8_t> noFormat;  // RIFF/WAVE, then straight to the data

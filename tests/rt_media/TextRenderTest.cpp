@@ -4,7 +4,6 @@
 
 #include "RenderTestUtil.h"
 #include "rt/display/TextField.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 
 namespace {
@@ -12,7 +11,7 @@ namespace {
 using marbek::testing::SmallStage;
 
 struct TextRenderTest : ::testing::Test {
-    void SetUp() override { rt::installMediaHooks(); }
+    void SetUp() override { rt::Loop::instance().resetForTests(); }
 
     static std::shared_ptr<rt::TextField> field(const std::string& text, double size, double w, double h) {
         auto f = rt::TextField::make();

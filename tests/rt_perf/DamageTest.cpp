@@ -16,8 +16,8 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
+#include "rt/system/Loop.h"
 #include "rt_perf/FramePixels.h"
 
 namespace {
@@ -45,8 +45,8 @@ std::shared_ptr<rt::BitmapData> picture(int w, int h, uint32_t alpha) {
 }
 
 struct Fixture : ::testing::Test {
-    void SetUp() override { rt::installMediaHooks(); }
-    void TearDown() override { rt::Stage::reset(); }
+    void SetUp() override { rt::Loop::instance().resetForTests(); }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
 };
 
 using Damage = Fixture;
@@ -195,7 +195,6 @@ TEST_F(Damage, AContainerMaskedByAnOpaqueRectangleIsClippedAsAMaskedLayerWouldBe
             const bool erasing = c.what == std::string("erasing child");
             EXPECT_EQ(r.stats().layers, uint64_t(shaped || erasing) + uint64_t(erasing)) << c.what;
             pictures[kind] = copyOf(r);
-            rt::Stage::reset();
         }
         EXPECT_EQ(pictures[kBitmap], pictures[kShape]) << c.what;
         EXPECT_EQ(pictures[kStretchedPixel], pictures[kShape]) << c.what;
@@ -212,7 +211,6 @@ TEST_F(Damage, AContainerMaskedByAnOpaqueRectangleIsClippedAsAMaskedLayerWouldBe
 TEST_F(Damage, DamageLimitedFramesEqualWholeFramesOverRandomChanges) {
   for (unsigned seed : {1234u, 2024u, 31337u}) {
     SCOPED_TRACE(seed);
-    rt::Stage::reset();
     constexpr int W = 160, H = 120;
     auto stage = rt::Stage::create(W, H);
     stage->setColor(0x336699);

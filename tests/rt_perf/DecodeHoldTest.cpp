@@ -14,8 +14,8 @@
 #include "rt/pictures/ImageCodec.h"
 #include "rt/pictures/PictureCache.h"
 #include "rt/library/SymbolLibrary.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
+#include "rt/system/Loop.h"
 #include "rt_perf/FramePixels.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct DecodeHold : ::testing::Test {
     std::shared_ptr<rt::Bitmap> shown;
 
     void SetUp() override {
-        rt::installMediaHooks();
+        rt::Loop::instance().resetForTests();
         stage = rt::Stage::create(kHoldW, kHoldH);
         rt::lib::Library lib;
         lib.addBitmap("hold_Pic", rt::image::encodePng(stripedPicture(kLargeW, kLargeH)));
@@ -54,6 +54,7 @@ struct DecodeHold : ::testing::Test {
         shown->setX(10);
         shown->setY(8);
     }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
     bool decoded() const { return library->picture(0)->decoded(); }
     void heldThenDrawn();
 };

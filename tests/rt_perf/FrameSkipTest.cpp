@@ -11,10 +11,10 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/display/TextField.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/render/NativeViewLayer.h"
 #include "rt/render/Renderer.h"
 #include "rt_perf/FramePixels.h"
+#include "support/FreshRuntime.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ uint32_t pixel(const rt::Renderer& r, int x, int y) {
     return f.data[size_t(y) * (f.strideBytes / 4) + x] | 0;
 }
 
-struct Scene {
+struct Scene : marbek::testing::FreshRuntime {
     std::shared_ptr<rt::Stage> stage = rt::Stage::create(kW, kH);
     std::shared_ptr<rt::Sprite> layer = rt::Sprite::make();
     std::shared_ptr<rt::BitmapData> pic = rt::BitmapData::make(4, 4, true, 0xFFFF0000);
@@ -34,7 +34,6 @@ struct Scene {
     std::shared_ptr<rt::TextField> text = rt::TextField::make();
 
     Scene() {
-        rt::installMediaHooks();
         stage->setColor(0xFFFFFF);
         stage->addChild(layer);
         layer->addChild(bitmap);
@@ -50,7 +49,6 @@ struct Scene {
         text->setY(14);
         layer->addChild(text);
     }
-    ~Scene() { rt::Stage::reset(); }
 };
 
 using marbek::testing::copyOf;

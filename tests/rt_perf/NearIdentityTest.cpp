@@ -11,8 +11,8 @@
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
 #include "rt/render/DrawRules.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
+#include "rt/system/Loop.h"
 #include "rt_perf/FramePixels.h"
 
 namespace {
@@ -32,7 +32,7 @@ struct Frame {
 
 // A translucent picture and a shape inside one container, under `ct`.
 Frame draw(const rt::ColorTransformData& ct) {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     auto stage = rt::Stage::create(kNearW, kNearH);
     stage->setColor(0x336699);
     auto group = rt::Sprite::make();
@@ -49,7 +49,7 @@ Frame draw(const rt::ColorTransformData& ct) {
     rt::Renderer r;
     r.renderStage(*stage, kNearW, kNearH);
     Frame f{marbek::testing::copyOf(r), r.stats().layers};
-    rt::Stage::reset();
+    rt::Loop::instance().resetForTests();
     return f;
 }
 

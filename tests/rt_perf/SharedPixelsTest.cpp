@@ -13,7 +13,6 @@
 #include "rt/pictures/PictureCache.h"
 #include "rt/library/SymbolLibrary.h"
 #include "rt/render/DrawRules.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 
 namespace {
@@ -32,7 +31,7 @@ std::shared_ptr<BitmapData> fresh(rt::SymbolLibrary& library) {
 }
 
 TEST(SharedPixels, EveryKindOfWriteLeavesTheLibraryPictureUnchanged) {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     auto library = pictureLibrary();
     const std::vector<std::pair<const char*, std::function<void(BitmapData&)>>> writes = {
         {"setPixel32", [](BitmapData& b) { b.setPixel32(1, 1, 0xFFFF0000); }},
@@ -97,7 +96,7 @@ TEST(SharedPixels, CloneSharesUntilEitherSideWrites) {
 }
 
 TEST(SharedPixels, DrawingABitmapIntoItsCloneReadsThePictureAsItWas) {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     auto a = BitmapData::make(4, 1, true, 0);
     a->setPixel32(0, 0, 0xFFFF0000);
     auto c = a->clone();
@@ -114,7 +113,7 @@ TEST(SharedPixels, DrawingABitmapIntoItsCloneReadsThePictureAsItWas) {
 namespace {
 
 TEST(SharedPixels, APictureNotYetDecodedDrawsOnItsFirstDrawAsAnEagerDecodeDoes) {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     rt::ArgbImage picture = rt::image::solid(9, 5, 0);
     for (uint32_t i = 0; i < picture.pixels.size(); ++i)
         picture.pixels[i] = BitmapData::premultiply((0x30 + i * 5) << 24 | (i * 40 % 256) << 16 | (i * 7 % 256) << 8 | i);
@@ -146,7 +145,7 @@ namespace {
 // Whether a bitmap is opaque is kept with its picture's pixels; a bitmap
 // written to has pixels of its own and is answered for itself.
 TEST(SharedPixels, OpacityIsAnsweredPerPictureAndForEveryBitmapWrittenTo) {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     rt::lib::Library lib;
     lib.addBitmap("op_Solid", rt::image::encodePng(rt::image::solid(6, 4, 0xFF2040C0)));
     lib.addBitmap("op_Glass", rt::image::encodePng(rt::image::solid(6, 4, 0x80102060)));

@@ -9,7 +9,6 @@
 #include "rt/display/Shape.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/render/Renderer.h"
 #include "rt/render/SurfacePool.h"
 #include "rt/system/BackgroundWork.h"
@@ -172,7 +171,7 @@ TEST(SurfacePool, APreparedBufferServesTheFirstLayerOfItsSize) {
 // closed and opened again seconds later: the second opening draws in the
 // buffers the first one gave back, layers and cached shapes alike.
 TEST(SurfacePool, AScreenOpenedAgainMakesNoNewSurface) {
-    rt::installMediaHooks();
+    rt::Loop::instance().resetForTests();
     constexpr int W = 640, H = 1136;
     auto stage = rt::Stage::create(W, H);
     auto box = [](uint32_t colour, double x, double y, double w, double h, double alpha = 1) {
@@ -219,5 +218,5 @@ TEST(SurfacePool, AScreenOpenedAgainMakesNoNewSurface) {
     frames(30);
     EXPECT_GT(renderer.stats().layers, 0u);
     EXPECT_EQ(pool.allocations(), first);
-    rt::Stage::reset();
+    rt::Loop::instance().resetForTests();
 }

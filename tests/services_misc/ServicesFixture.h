@@ -81,7 +81,6 @@ protected:
         started = false;
         rt::Loop::instance().resetForTests();
         rt::shutdownNativeExtensions();
-        rt::File::resetDirectories();
         stop();
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh temporary folder that is the program's application folder for the
 // duration of a test: relative URLs and library names resolve inside it. The
-// loop is reset on the way in and out, so each test starts at frame 0.
+// loop is reset on the way in and out, so each test starts at frame 0, and the
+// reset on the way out forgets the folder.
 #include "rt/files/File.h"
 #include "rt/system/Loop.h"
 #include "support/TempDir.h"
@@ -14,10 +15,7 @@ public:
         rt::Loop::instance().resetForTests();
         rt::File::setApplicationDirectory(path());
     }
-    ~AppFolder() {
-        rt::Loop::instance().resetForTests();
-        rt::File::resetDirectories();
-    }
+    ~AppFolder() { rt::Loop::instance().resetForTests(); }
 };
 
 }  // namespace marbek::testing

@@ -29,10 +29,7 @@ struct FrameworkTest : ::testing::Test {
         useDevice("ios");
         wireManagers(data, ctrl, view);
     }
-    void TearDown() override {
-        rt::Loop::instance().resetForTests();
-        rt::Stage::reset();
-    }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
 
     static void useDevice(const std::string& name, int w = 0, int h = 0) {
         auto p = rt::DeviceProfile::named(name);

@@ -16,7 +16,6 @@
 #include "framework/data/JEmbedClassPbjData.h"
 #include "framework/data/JGameConfig.h"
 #include "framework/data/JLanguageDatas.h"
-#include "framework/embedded/EmbeddedImage.h"
 #include "framework/system/JConfig.h"
 #include "framework/system/JControlManager.h"
 #include "framework/system/JCtnControl.h"
@@ -29,8 +28,6 @@
 #include "rt/core/Function.h"
 #include "rt/display/Sprite.h"
 #include "rt/display/Stage.h"
-#include "rt/library/ApplicationDomain.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/system/Device.h"
 #include "rt/system/Loop.h"
 #include "rt/system/Multitouch.h"
@@ -120,18 +117,14 @@ struct GameStage {
     }
 
     // The runtime and the framework as a fresh start of the program finds
-    // them: a new loop and stage, the load-time settings, no data texts or
+    // them: a new loop, no stage, the load-time settings, no data texts or
     // tables, no bus, an empty class domain and picture cache, the media
-    // hooks in place, an iOS device.
-    static void freshWorld() {
-        rt::Loop::instance().resetForTests();
-        rt::Stage::reset();
-        rt::ApplicationDomain::currentDomain()->clear();
-        EmbeddedImage::clearCache();
-        rt::installMediaHooks();
-    }
+    // hooks in place, the folders of the environment, an iOS device. The
+    // loop's reset does all of it; a fixture sets its folders after it.
+    static void freshWorld() { rt::Loop::instance().resetForTests(); }
 
-    // Lets go of the managers, the layers and the stage.
+    // Lets go of the managers, the layers and the stage (the run's current
+    // stage goes with the next reset, or the next start() replaces it).
     void stop() {
         for (auto id : hooks_) rt::Loop::instance().removeFrameHook(id);
         hooks_.clear();
@@ -140,7 +133,6 @@ struct GameStage {
         data.reset();
         root.reset();
         stage.reset();
-        rt::Stage::reset();
     }
 
 private:

@@ -7,7 +7,6 @@
 #include "rt/library/ApplicationDomain.h"
 #include "rt/files/File.h"
 #include "rt/net/URLRequest.h"
-#include "rt/shell/MediaHooks.h"
 #include "rt/system/Loop.h"
 #include "support/Pump.h"
 
@@ -24,9 +23,7 @@ LoadedArt::State& LoadedArt::state() {
 }
 
 std::string LoadedArt::load() {
-    rt::installMediaHooks();
     rt::Loop::instance().resetForTests();
-    rt::ApplicationDomain::currentDomain()->clear();
     state() = {};
     rt::File::setApplicationDirectory(assetDir());
     using namespace marbek::art;
@@ -53,8 +50,6 @@ std::string LoadedArt::load() {
 
 void LoadedArt::unload() {
     state() = {};
-    rt::ApplicationDomain::currentDomain()->clear();
-    rt::File::resetDirectories();
     rt::Loop::instance().resetForTests();
 }
 

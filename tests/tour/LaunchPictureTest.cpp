@@ -22,10 +22,8 @@ namespace {
 
 class LaunchPicture : public ::testing::Test {
 protected:
-    void TearDown() override {
-        rt::File::resetDirectories();
-        rt::Loop::instance().resetForTests();
-    }
+    void SetUp() override { rt::Loop::instance().resetForTests(); }
+    void TearDown() override { rt::Loop::instance().resetForTests(); }
 };
 
 TEST_F(LaunchPicture, TheDocumentsClassShowsTheFileBesideTheProgram) {

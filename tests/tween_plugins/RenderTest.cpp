@@ -30,7 +30,6 @@ protected:
     }
     void TearDown() override {
         stage.reset();
-        rt::Stage::reset();
         PluginsTest::TearDown();
     }
     uint32_t pixel(int x, int y) {

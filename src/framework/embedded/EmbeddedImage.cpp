@@ -8,8 +8,14 @@
 #include "rt/files/AtomicFile.h"
 #include "rt/files/File.h"
 #include "rt/pictures/ImageCodec.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek {
+
+namespace {
+// A fresh start has decoded none of its pictures (and may read them from another folder).
+const rt::ResetStatic resetsCache{&EmbeddedImage::clearCache};
+}  // namespace
 
 std::map<std::string, rt::BitmapDataPtr>& EmbeddedImage::cache() {
     static std::map<std::string, rt::BitmapDataPtr> pictures;

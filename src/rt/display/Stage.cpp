@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PropertyNames.h"
+#include "rt/system/ResetStatic.h"
 
 namespace rt {
 
@@ -12,6 +13,9 @@ std::shared_ptr<Stage>& currentStage() {
     static std::shared_ptr<Stage> stage;
     return stage;
 }
+
+// A fresh start has no stage until the program makes one.
+const ResetStatic resetsStage{&Stage::reset};
 }  // namespace
 
 std::shared_ptr<Stage> Stage::create(int width, int height) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "rt/core/Trace.h"
+#include "rt/system/ResetStatic.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,10 @@ std::string defaultStorageDir() {
 [[noreturn]] void ioFail(const std::string& what, const std::string& path, const std::error_code& ec) {
     throw IOError("Error #3001: File or directory access denied: " + what + " \"" + path + "\": " + ec.message(), 3001);
 }
+
+// A fresh start works both folders out again (from its environment and its
+// command line); a folder a test chose is forgotten with the test.
+const ResetStatic resetsFolders{&File::resetDirectories};
 
 }  // namespace
 

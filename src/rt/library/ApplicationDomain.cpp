@@ -1,8 +1,16 @@
 #include "rt/library/ApplicationDomain.h"
 
 #include "rt/core/Trace.h"
+#include "rt/system/ResetStatic.h"
 
 namespace rt {
+
+namespace {
+// A fresh start has loaded no library yet. The loop's reset runs this after the
+// workers stopped and the queued tasks were dropped, so no load still under
+// way defines its symbols into the emptied domain afterwards.
+const ResetStatic resetsDomain{[] { ApplicationDomain::currentDomain()->clear(); }};
+}  // namespace
 
 std::shared_ptr<ApplicationDomain> ApplicationDomain::currentDomain() {
     static std::shared_ptr<ApplicationDomain> domain = [] {

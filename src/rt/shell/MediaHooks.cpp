@@ -12,6 +12,7 @@
 #include "rt/display/TextField.h"
 #include "rt/library/SymbolLibrary.h"
 #include "rt/sound/AudioProbe.h"
+#include "rt/system/ResetStatic.h"
 
 namespace rt {
 
@@ -55,6 +56,10 @@ std::vector<uint8_t> encodeBitmap(const BitmapData& source, const RectData& rect
     if (options.as<PNGEncoderOptions>()) return image::encodePng(view);
     throw ArgumentError("BitmapData.encode: the options must be JPEGEncoderOptions or PNGEncoderOptions", 2004);
 }
+
+// A fresh start installs the program's own hooks before anything is drawn or
+// played: a reset puts them back over whatever stand-in a test installed.
+const ResetStatic resetsHooks{&installMediaHooks};
 
 }  // namespace
 
