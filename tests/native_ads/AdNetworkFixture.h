@@ -21,11 +21,8 @@ protected:
         NativeSideTest::SetUp();
         useDevice("ios");
         rt::Options::set(rt::RunOptions{});
-        marbek::adnet::AdFill::resetFills();
-        rt::NativeViewLayer::instance().clear();
     }
     void TearDown() override {
-        marbek::adnet::AdFill::resetFills();
         rt::Options::set(rt::RunOptions{});
         NativeSideTest::TearDown();
     }

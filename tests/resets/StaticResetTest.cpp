@@ -28,6 +28,7 @@
 #include "game/player/JPlayerDatas.h"
 #include "game/ui/shop/JUI_BuyClothingView.h"
 #include "game/ui/shop/JUI_DescribeView.h"
+#include "native/adnet/AdFill.h"
 #include "rt/display/BitmapData.h"
 #include "rt/display/EncoderOptions.h"
 #include "rt/display/Shape.h"
@@ -183,6 +184,9 @@ TEST(StaticReset, EveryStaticIsBackToItsLoadValue) {
              AdMobManager::mEventCall = rt::fn([] {});
          },
          [] { return !AdMobManager::mtestFunction && !AdMobManager::mEventCall; }},
+        {"the ad networks' test fills",
+         [] { marbek::adnet::AdFill::setFill("", marbek::adnet::Fill::Fail); },
+         [] { return marbek::adnet::AdFill::forNetwork("gdt") == marbek::adnet::Fill::Fill; }},
         {"GameEntry",
          [] {
              GameEntry::createLogo = [](const std::shared_ptr<JControlManager>&) {};

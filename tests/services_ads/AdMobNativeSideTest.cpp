@@ -39,8 +39,6 @@ class AdMobNative : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Loop::instance().resetForTests();
-        rt::NativeViewLayer::instance().clear();
-        adnet::AdFill::resetFills();
         screen(640, 1136);
         rt::unregisterNativeExtension(admob::kExtensionId);
         native::registerAdMobNative();
@@ -52,8 +50,6 @@ protected:
         rt::unregisterNativeExtension(admob::kExtensionId);
         admob::state().mTestDeviceID.reset();
         admob::state().mIsInterstitialLoaded = false;
-        adnet::AdFill::resetFills();
-        rt::NativeViewLayer::instance().clear();
         rt::Loop::instance().resetForTests();
     }
     void screen(int w, int h) {

@@ -23,8 +23,6 @@ protected:
     void SetUp() override {
         AdTest::SetUp();
         transport = std::make_unique<ConfigTransport>();  // after the reset, which puts the real one back
-        rt::NativeViewLayer::instance().clear();
-        adnet::AdFill::resetFills();
         rt::unregisterNativeExtension(admob::kExtensionId);
         native::registerAdMobNative();
         // The bridges are process-wide singletons bound to their first context.
@@ -36,8 +34,6 @@ protected:
     void TearDown() override {
         AdMobManager::manager()->dispose();
         rt::unregisterNativeExtension(admob::kExtensionId);
-        rt::NativeViewLayer::instance().clear();
-        adnet::AdFill::resetFills();
         AdTest::TearDown();
     }
     std::shared_ptr<JAdControl> start(Fields fields) {

@@ -26,15 +26,12 @@ class EndToEnd : public AdTest {
 protected:
     void SetUp() override {
         AdTest::SetUp();
-        rt::NativeViewLayer::instance().clear();
-        adnet::AdFill::resetFills();
         rt::unregisterNativeExtension(admob::kExtensionId);
         native::registerAdMobNative();
     }
     void TearDown() override {
         AdMobManager::manager()->dispose();
         rt::unregisterNativeExtension(admob::kExtensionId);
-        rt::NativeViewLayer::instance().clear();
         AdTest::TearDown();
     }
     // Runs frames (virtual time) while waiting for the network, until done.

@@ -4,6 +4,7 @@
 
 #include "rt/core/Value.h"
 #include "rt/shell/Options.h"
+#include "rt/system/ResetStatic.h"
 
 namespace marbek::adnet {
 
@@ -33,6 +34,10 @@ Fill AdFill::forNetwork(const std::string& network) {
 void AdFill::setFill(const std::string& network, Fill fill) { testFills()[rt::asciiLower(network)] = fill; }
 
 void AdFill::resetFills() { testFills().clear(); }
+
+namespace {
+const rt::ResetStatic resetsFills{&AdFill::resetFills};
+}  // namespace
 
 double AdFill::answerDelayMs(Fill fill) { return fill == Fill::Slow ? kSlowDelayMs : kFillDelayMs; }
 

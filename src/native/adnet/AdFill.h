@@ -28,6 +28,7 @@ public:
     static Fill forNetwork(const std::string& network);
     // Test seam: network "" sets the default of every network.
     static void setFill(const std::string& network, Fill fill);
+    // Forgets the tests' settings; every reset of the loop does it too.
     static void resetFills();
 
     // How long a request of a network with that setting waits for its answer.
