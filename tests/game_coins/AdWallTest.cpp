@@ -181,6 +181,12 @@ TEST_F(AdWallTest, BarsArriveInAColumnAndTheWallSlidesInOverTheBackdrop) {
     ASSERT_TRUE(wall->backdrop());
     EXPECT_EQ(layer->getChildIndex(wall->backdrop()) + 1, layer->getChildIndex(wall->model()));
     EXPECT_EQ(wall->backdrop()->alpha(), 0.5);
+    // The half-dark sheet covers the whole 640 x 960 frame, whatever draws it.
+    const rt::RectData sheet = wall->backdrop()->boundsIn(layer.get());
+    EXPECT_EQ(sheet.x, 0);
+    EXPECT_EQ(sheet.y, 0);
+    EXPECT_EQ(sheet.width, 640);
+    EXPECT_EQ(sheet.height, 960);
 }
 
 TEST_F(AdWallTest, ATapOnABarLogsPingsAndOpensItsLinkAndTheWallStaysOpen) {

@@ -551,6 +551,40 @@ TEST_F(Loading, FailingFetchesBeyondTheFileHandleLimitEndInIoErrors) {
     EXPECT_GT(net::figures().mostInFlight, 64u);
 }
 
+// A remote picture larger than one chunk still reports its progress chunk by
+// chunk, and the loader info's bytes are the answer as it came.
+TEST_F(Loading, ARemotePictureReportsProgressAndKeepsItsBytes) {
+    // Noise does not compress: a few hundred kilobytes, several chunks.
+    ArgbImage noise = image::solid(300, 300, 0xFF000000);
+    uint32_t seed = 777;
+    for (uint32_t& px : noise.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        px = 0xFF000000u | (seed >> 8);
+    }
+    const auto noisy = image::encodePng(noise);
+    marbek::testing::LoopbackServer server;
+    server.get("/noise.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(noisy.begin(), noisy.end()), "image/png");
+    });
+    server.start();
+    auto loader = Loader::make();
+    std::vector<double> loaded;
+    loader->contentLoaderInfo()->addEventListener("progress", fn([&](Event& e) {
+        loaded.push_back(static_cast<ProgressEvent&>(e).bytesLoaded);
+    }));
+    const Events got = runLoad(loader, [&] { loader->load(URLRequest(server.url("/noise.png"))); });
+    EXPECT_EQ(got, (Events{"open", "init", "complete"}));
+    ASSERT_GT(loaded.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
+    EXPECT_EQ(loaded.back(), static_cast<double>(noisy.size()));
+    EXPECT_EQ(loader->contentLoaderInfo()->bytesTotal, static_cast<double>(noisy.size()));
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes()->bytes(), noisy);
+    auto bmp = std::dynamic_pointer_cast<Bitmap>(loader->content());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->bitmapData()->getPixel32(299, 299), noise.pixels.back());
+    EXPECT_EQ(loader->contentLoaderInfo()->contentType, "image/png");
+}
+
 // Remote pictures share one budget of decoded pixels: a picture past it is
 // refused with ioError, and the budget comes back when pictures are dropped.
 TEST_F(Loading, RemotePicturesStayWithinTheirPixelBudget) {

@@ -18,7 +18,9 @@
 #include "rt/core/Trace.h"
 #include "rt/core/Function.h"
 #include "rt/files/ByteArray.h"
+#include "rt/files/ByteBlock.h"
 #include "rt/files/File.h"
+#include "rt/net/Fetch.h"
 #include "rt/net/NavigateToURL.h"
 #include "rt/net/URLLoader.h"
 #include "rt/net/URLStream.h"
@@ -61,6 +63,12 @@ public:
         server_.get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
+        });
+        // The same bytes as /big, in one answer that states its length.
+        server_.get("/sized", [](const httplib::Request&, httplib::Response& res) {
+            std::string body(kBigSize, '\0');
+            for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i % 251);
+            res.set_content(body, "application/octet-stream");
         });
         server_.get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
@@ -315,6 +323,105 @@ TEST_F(Network, StreamGivesProgressForEveryChunkBeforeComplete) {
     for (size_t i = 0; i < received.size(); i += 9973) ASSERT_EQ(received[i], i % 251) << i;
     EXPECT_THROW(stream->readByte(), rt::EOFError);
     EXPECT_THROW(stream->close(), rt::IOError);  // no longer connected
+}
+
+namespace {
+
+// A fetch listener that keeps the answer's body whole: what it heard, in order
+// ("data" once for a run of chunks), where every chunk's bytes lay, and the body.
+struct BodyTaker : rt::net::FetchListener {
+    std::vector<std::string> events;
+    std::vector<const uint8_t*> chunkData;
+    std::vector<size_t> chunkSizes;
+    std::vector<double> loaded;
+    std::shared_ptr<const rt::ByteBlock> body;
+    int bodies = 0;
+    std::function<void()> onChunk;  // run after a chunk is recorded
+
+    void note(const std::string& e) {
+        if (e != "data" || events.empty() || events.back() != "data") events.push_back(e);
+    }
+    bool takesBody() const override { return true; }
+    void takeBody(std::shared_ptr<const rt::ByteBlock> b) override {
+        ++bodies;
+        body = std::move(b);
+        note("body");
+    }
+    void onOpen() override { note("open"); }
+    void onData(const uint8_t* data, size_t size, double l, double) override {
+        chunkData.push_back(data);
+        chunkSizes.push_back(size);
+        loaded.push_back(l);
+        note("data");
+        if (onChunk) onChunk();
+    }
+    void onComplete() override { note("complete"); }
+    void onIOError(const std::string&) override { note("ioError"); }
+    bool finished() const { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }
+};
+
+}  // namespace
+
+// A listener that keeps the body whole is handed the one buffer the fetch
+// built, not a copy: each chunk's progress shows the body so far in that
+// same buffer (an answer that states its length never moves it), and the
+// buffer goes over once, just before "complete". A failed fetch hands none.
+TEST_F(Network, AListenerKeepingTheBodyGetsTheFetchsOwnBufferWithProgressForEveryChunk) {
+    LoopbackServer server;
+    struct Case {
+        const char* path;
+        Events events;
+        bool statedLength;
+    };
+    const Case cases[] = {
+        {"/sized", {"open", "data", "body", "complete"}, true},
+        {"/big", {"open", "data", "body", "complete"}, false},  // chunked: grows as it comes
+        {"/missing", {"open", "ioError"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        rt::Loop::instance().resetForTests();
+        auto taker = std::make_shared<BodyTaker>();
+        rt::net::FetchRequest request;
+        request.url = server.url(c.path);
+        rt::net::fetch(std::move(request), taker);
+        ASSERT_TRUE(pumpUntil([&] { return taker->finished(); }));
+        EXPECT_EQ(taker->events, c.events);
+        if (c.events.back() != "complete") {
+            EXPECT_EQ(taker->bodies, 0);
+            continue;
+        }
+        ASSERT_EQ(taker->bodies, 1);
+        ASSERT_EQ(taker->body->size(), LoopbackServer::kBigSize);
+        for (size_t i = 0; i < taker->body->size(); i += 997) ASSERT_EQ(taker->body->data()[i], i % 251) << i;
+        EXPECT_GT(taker->chunkData.size(), 1u) << "300 kB arrive in several chunks";
+        for (size_t i = 0; i < taker->chunkData.size(); ++i) {
+            EXPECT_EQ(taker->chunkSizes[i], static_cast<size_t>(taker->loaded[i])) << "the body so far, chunk " << i;
+            if (c.statedLength) EXPECT_EQ(taker->chunkData[i], taker->body->data()) << "moved at chunk " << i;
+        }
+        EXPECT_EQ(taker->chunkData.back(), taker->body->data()) << "the last chunk's buffer is the one handed over";
+        EXPECT_EQ(taker->loaded.back(), static_cast<double>(LoopbackServer::kBigSize));
+        EXPECT_EQ(rt::net::figures().bytesHeld, 0u);
+    }
+}
+
+// A fetch cancelled from its own progress hands no body and says nothing more.
+TEST_F(Network, ACancelledFetchHandsNoBody) {
+    LoopbackServer server;
+    rt::Loop::instance().resetForTests();
+    auto taker = std::make_shared<BodyTaker>();
+    rt::net::FetchRequest request;
+    request.url = server.url("/sized");
+    const rt::net::FetchId id = rt::net::fetch(std::move(request), taker);
+    taker->onChunk = [id] { rt::net::cancel(id); };
+    ASSERT_TRUE(pumpUntil([&] { return rt::net::activeFetches() == 0; }));
+    for (int i = 0; i < 20; ++i) {
+        rt::net::waitForNetwork(5);
+        rt::Loop::instance().pump();
+    }
+    EXPECT_EQ(taker->events, (Events{"open", "data"}));
+    EXPECT_EQ(taker->chunkData.size(), 1u);
+    EXPECT_EQ(taker->bodies, 0);
 }
 
 TEST_F(Network, LocalStreamChunksAndEndianReads) {

@@ -31,7 +31,9 @@ protected:
     }
 };
 
-ByteArrayPtr bytesOf(const std::vector<uint8_t>& encoded) { return ByteArray::make(encoded); }
+std::shared_ptr<const ByteBlock> bytesOf(const std::vector<uint8_t>& encoded) {
+    return std::make_shared<const ByteBlock>(encoded);
+}
 
 struct Answers {
     std::vector<std::shared_ptr<PixelBuffer>> held;

@@ -1,8 +1,6 @@
 #include "rt/library/Loader.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <strings.h>
 
 #include "rt/core/Milestones.h"
 #include "rt/core/Trace.h"
@@ -90,39 +88,30 @@ public:
         if (stale()) return;
         owner_->info_->dispatchEvent(Event::OPEN);
     }
-    // A remote answer that says its length lands in one buffer of that size:
-    // grown as it streams, a picture's bytes would be copied into new pages
-    // at every doubling. The length is only a hint (a compressed answer
-    // grows past it); what is taken stays bounded by the fetch's limit.
-    void onHttpStatus(int, const std::string&, const std::vector<std::pair<std::string, std::string>>& headers) override {
-        if (stale() || !remote_ || !buffer_.empty()) return;
-        for (const auto& [name, value] : headers) {
-            if (name.size() != 14 || strncasecmp(name.c_str(), "content-length", 14) != 0) continue;
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
-            if (end != value.c_str() && n > 0 && n <= net::kPictureAnswerLimit) buffer_.reserve(static_cast<size_t>(n));
-        }
-    }
     // A local file mapped: a library's pictures are views of it.
     bool takesFile() const override { return !remote_ && !stale(); }
-    void takeFile(SharedBytes::Buffer file) override {
-        file_ = std::move(file);
-        taken_ = true;
-    }
+    void takeFile(SharedBytes::Buffer file) override { file_ = std::move(file); }
+    // A remote answer is built whole by the fetch (in one buffer of its
+    // stated length) and handed over as it is: no copy of it is grown here.
+    bool takesBody() const override { return remote_ && !stale(); }
+    void takeBody(SharedBytes::Buffer body) override { file_ = std::move(body); }
+    // A local file's chunks carry no bytes (the file is taken whole); a
+    // remote one's carry the body so far, whose head the budget reads.
     void onData(const uint8_t* data, size_t size, double loaded, double total) override {
         if (stale()) return;
-        if (!taken_) buffer_.insert(buffer_.end(), data, data + size);
         owner_->info_->bytesLoaded = loaded;
         owner_->info_->bytesTotal = total;
-        if (remote_ && !taken_ && refusedByBudget()) return;
+        if (remote_ && refusedByBudget(data, size)) return;
         owner_->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
     }
     void onComplete() override {
         auto self = std::move(owner_);
         if (!self || self->generation_ != generation_) return;
         self->fetch_.ended();
-        if (file_) self->finishLocal(std::move(file_));
-        else self->finish(std::move(buffer_), remote_);
+        // A fetch that completes has handed its bytes over; an empty answer may bring none.
+        if (!file_) file_ = std::make_shared<const ByteBlock>(ByteBuffer());
+        if (remote_) self->finishRemote(std::move(file_));
+        else self->finishLocal(std::move(file_));
     }
     void onIOError(const std::string& text) override {
         auto self = std::move(owner_);
@@ -141,11 +130,11 @@ private:
     bool stale() const { return !owner_ || owner_->generation_ != generation_; }
     // A remote picture that the pixel budget cannot take is refused as soon
     // as its header has come, rather than downloaded whole for nothing.
-    bool refusedByBudget() {
-        if (sized_) return false;
+    bool refusedByBudget(const uint8_t* head, size_t size) {
+        if (sized_ || !head) return false;
         std::string why;
-        const image::Fit fit = image::fitsBudget(buffer_.data(), buffer_.size(), kMaxRemotePictureSide, &why);
-        sized_ = fit != image::Fit::Unknown || buffer_.size() >= kHeaderBytes;
+        const image::Fit fit = image::fitsBudget(head, size, kMaxRemotePictureSide, &why);
+        sized_ = fit != image::Fit::Unknown || size >= kHeaderBytes;
         if (fit != image::Fit::Over) return false;
         auto self = std::move(owner_);
         self->close();
@@ -159,10 +148,8 @@ private:
     std::shared_ptr<Loader> owner_;
     uint64_t generation_;
     bool remote_;
-    bool taken_ = false;
     bool sized_ = false;
-    std::vector<uint8_t> buffer_;
-    SharedBytes::Buffer file_;
+    SharedBytes::Buffer file_;  // the local file, or the remote answer's body
 };
 
 Loader::Loader() : info_(std::make_shared<LoaderInfo>()) {}
@@ -234,16 +221,13 @@ void Loader::fail(const std::string& type, const std::string& text) {
     dispatchErrorEvent(*info_, e, text);
 }
 
-void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
-    if (!fromRemote) {
-        finishLocal(std::make_shared<const ByteBlock>(std::move(bytes)));
-        return;
-    }
+void Loader::finishRemote(SharedBytes::Buffer body) {
     const std::string where = info_->url.empty() ? std::string("bytes") : info_->url;
-    info_->bytesLoaded = info_->bytesTotal = static_cast<double>(bytes.size());
-    // A remote picture decodes on a worker from the loader info's ByteArray.
-    info_->setBytes(ByteArray::make(std::move(bytes)));
-    decodeRemote(info_->bytes(), where);
+    info_->bytesLoaded = info_->bytesTotal = static_cast<double>(body->size());
+    // The fetch's own buffer: the loader info and the worker's decode share
+    // it (the info makes a ByteArray of it only when asked for its bytes).
+    info_->setFile(body);
+    decodeRemote(std::move(body), where);
 }
 
 void Loader::finishLocal(SharedBytes::Buffer held) {
@@ -381,14 +365,14 @@ void Loader::complete() {
     if (generation_ == generation) info_->dispatchEvent(Event::COMPLETE);
 }
 
-void Loader::decodeRemote(const ByteArrayPtr& held, const std::string& where) {
+void Loader::decodeRemote(SharedBytes::Buffer held, const std::string& where) {
     // Decoding a large picture takes longer than a frame: it runs on a worker,
     // and the answer comes back as a task of the loop. Only PNG and JPEG are
     // taken from the network, never a library.
     std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());
     const uint64_t generation = generation_;
-    const bool png = !held->bytes().empty() && held->bytes()[0] == 0x89;
-    image::decodeOnWorker(held, kMaxRemotePictureSide, [weak, generation, where, png](ArgbImage px, const std::string& error) {
+    const bool png = !held->empty() && held->data()[0] == 0x89;
+    image::decodeOnWorker(std::move(held), kMaxRemotePictureSide, [weak, generation, where, png](ArgbImage px, const std::string& error) {
         auto self = weak.lock();
         if (!self || self->generation_ != generation) return;
         if (!error.empty()) {

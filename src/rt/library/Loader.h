@@ -72,7 +72,7 @@ protected:
 private:
     class Listener;
     void begin(const std::string& url, const LoaderContextPtr& context);
-    void finish(std::vector<uint8_t> bytes, bool fromRemote);
+    void finishRemote(SharedBytes::Buffer body);
     void finishLocal(SharedBytes::Buffer held);
     // loadOwnedBytes's common part: the held bytes are loaded on a later turn of the loop.
     void loadHeld(SharedBytes::Buffer held, const LoaderContextPtr& context);
@@ -80,7 +80,7 @@ private:
     void readLibrary(SharedBytes::Buffer held, const std::string& where);
     void showLibrary(lib::Library model, const std::string& where);
     void refuseLibrary(const std::string& where, const std::string& why);
-    void decodeRemote(const ByteArrayPtr& held, const std::string& where);
+    void decodeRemote(SharedBytes::Buffer held, const std::string& where);
     bool showPicture(ArgbImage px, bool png, bool remote, const std::string& where);
     void complete();
 

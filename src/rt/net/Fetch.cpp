@@ -77,6 +77,12 @@ struct FetchState {
     long status = 0;
     double loaded = 0;
     bool tooLarge = false;
+    // The answer's body, built here for a listener that takes it whole. A
+    // plain vector on purpose: its pages are made as the bytes arrive, chunk
+    // by chunk, rather than all at once (as a ByteBuffer's are) in the frame
+    // that sees the answer's first bytes.
+    bool keepsBody = false;
+    std::vector<uint8_t> body;
     std::vector<std::pair<std::string, std::string>> headers;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 };
@@ -185,6 +191,7 @@ private:
         st->finished = true;
         states_.erase(st->id);
         bytesHeld_ -= static_cast<size_t>(st->loaded);
+        std::vector<uint8_t>().swap(st->body);  // tasks still queued for the state hold no answer
         if (st->queued) {
             st->queued = false;  // left in the queue, skipped when its turn comes
             --queuedCount_;
@@ -268,9 +275,22 @@ private:
         const double total = len > 0 ? static_cast<double>(len) : 0;
         // As bytes, not chars: the copy is then one memmove, not a loop of conversions.
         const auto* first = reinterpret_cast<const uint8_t*>(data);
-        auto chunk = std::make_shared<std::vector<uint8_t>>(first, first + bytes);
         const double loaded = st->loaded;
         StatePtr self = Fetcher::instance().stateOf(st->easy);
+        if (st->keepsBody) {
+            // One buffer for the whole answer: its stated length, when it
+            // has one (a compressed answer grows past it, still within the
+            // limit checked above), so that it is not moved as it grows.
+            if (st->body.empty() && len > 0) st->body.reserve(static_cast<size_t>(len));
+            st->body.insert(st->body.end(), first, first + bytes);
+            const size_t upTo = st->body.size();
+            Loop::instance().post([self, upTo, loaded, total] {
+                if (self->cancelled) return;
+                self->listener->onData(self->body.data(), std::min(upTo, self->body.size()), loaded, std::max(total, loaded));
+            });
+            return bytes;
+        }
+        auto chunk = std::make_shared<std::vector<uint8_t>>(first, first + bytes);
         Loop::instance().post([self, chunk, loaded, total] {
             if (self->cancelled) return;
             self->listener->onData(chunk->data(), chunk->size(), loaded, std::max(total, loaded));
@@ -340,6 +360,7 @@ private:
     void launch(const StatePtr& st) {
         st->listener->onOpen();
         if (st->cancelled) return;
+        st->keepsBody = st->listener->takesBody();
         CURL* e = curl_easy_init();
         if (!e) {
             answerLater(st, "cannot start a transfer");
@@ -416,8 +437,12 @@ private:
         Loop::instance().post([this, st, why = std::move(why)] {
             if (st->cancelled) return;
             auto l = st->listener;
+            // The body goes over as it was built, before finish lets go of it.
+            std::shared_ptr<const ByteBlock> body;
+            if (st->keepsBody && why.empty()) body = std::make_shared<const ByteBlock>(std::move(st->body));
             finish(st);
             if (why.empty()) {
+                if (body) l->takeBody(std::move(body));
                 l->onComplete();
             } else {
                 logError("Cannot load " + st->request.url + ": " + why);

@@ -66,6 +66,15 @@ public:
     // with the chunk's size).
     virtual bool takesFile() const { return false; }
     virtual void takeFile(std::shared_ptr<const ByteBlock> file) {}
+    // An http(s) answer's body, for a listener that keeps it whole (asked as
+    // the transfer starts): the fetch builds it on its side, in one buffer
+    // sized by the answer's stated length where it gives one, and hands that
+    // buffer over (takeBody) just before onComplete, not a copy of it. The
+    // onData calls still follow, one a chunk, for progress; each carries the
+    // body received so far (data at its start, size all of it), readable
+    // during the call only. A fetch that fails or is cancelled hands nothing.
+    virtual bool takesBody() const { return false; }
+    virtual void takeBody(std::shared_ptr<const ByteBlock> body) {}
     virtual void onComplete() {}
     virtual void onIOError(const std::string& text) {}
     virtual void onSecurityError(const std::string& text) {}

@@ -57,12 +57,12 @@ Fit fitsBudget(const uint8_t* head, size_t size, uint32_t maxSide, std::string* 
     return Fit::Over;
 }
 
-void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::string name) {
+void decodeOnWorker(std::shared_ptr<const ByteBlock> bytes, uint32_t maxSide, DecodeDone done, std::string name) {
     // The size first: a picture that would take the pictures alive and those
     // under way past the budget is refused at once, and its bytes are let go
     // of now rather than after the decodes queued before it.
     std::string why;
-    const std::vector<uint8_t>& b = bytes->bytes();
+    const ByteBlock& b = *bytes;
     if (fitsBudget(b.data(), b.size(), maxSide, &why) == Fit::Over) {
         bytes = nullptr;
         Loop::instance().post(answer(std::move(done), ArgbImage{}, why, nullptr));
@@ -76,7 +76,7 @@ void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::
     background::run(name + " (decoding)", [bytes = std::move(bytes), maxSide, done = std::move(done), promise]() mutable {
         ArgbImage pixels;
         std::string error;
-        const std::vector<uint8_t>& b = bytes->bytes();
+        const ByteBlock& b = *bytes;
         if (lib::isLibrary(b.data(), b.size())) {
             error = "library";
         } else {

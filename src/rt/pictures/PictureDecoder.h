@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rt/files/ByteArray.h"
+#include "rt/files/ByteBlock.h"
 #include "rt/pictures/ImageCodec.h"
 
 namespace rt::image {
@@ -19,8 +19,9 @@ namespace rt::image {
 using DecodeDone = std::function<void(ArgbImage pixels, const std::string& error)>;
 
 // Decodes `bytes` (held until the decode is over) with at most maxSide pixels
-// a side; `done` runs later on the loop, never inside this call.
-void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::string name = "");
+// a side; `done` runs later on the loop, never inside this call, with the
+// pixels as the decoder made them: the buffer is handed on, never copied.
+void decodeOnWorker(std::shared_ptr<const ByteBlock> bytes, uint32_t maxSide, DecodeDone done, std::string name = "");
 // What the background worker has not yet answered, oldest first: decodes
 // ("<name> (decoding)") and any other work queued there.
 std::vector<std::string> pendingDecodes();

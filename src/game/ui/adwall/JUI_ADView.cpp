@@ -8,7 +8,6 @@
 #include "framework/system/JSystemContorl.h"
 #include "framework/loading/File.h"
 #include "rt/core/Trace.h"
-#include "rt/display/BitmapData.h"
 #include "rt/display/Sprite.h"
 #include "rt/net/NavigateToURL.h"
 #include "rt/net/URLRequest.h"
@@ -113,7 +112,10 @@ void JUI_ADView::imageArrived(const std::shared_ptr<ADBar>& t_bar) {
     t_bar->mc->setMouseChildren(false);
     slideIn();
     if (!_bg) {
-        _bg = rt::Bitmap::make(rt::BitmapData::make(640, 960, false, 0xFF000000));
+        _bg = rt::Shape::make();
+        _bg->graphics()->beginFill(0x000000);
+        _bg->graphics()->drawRect(0, 0, 640, 960);
+        _bg->graphics()->endFill();
         _bg->setAlpha(0.5);
         auto layer = _crtl->CtnControl()->uiLayer();
         layer->addChildAt(_bg, layer->getChildIndex(_model));

@@ -25,6 +25,7 @@
 #include "rt/core/Event.h"
 #include "rt/display/Bitmap.h"
 #include "rt/display/MovieClip.h"
+#include "rt/display/Shape.h"
 #include "rt/display/Stage.h"
 
 namespace marbek {
@@ -72,7 +73,7 @@ public:
     // What tests and the game look at.
     const std::vector<std::shared_ptr<ADBar>>& adList() const { return _adList; }
     const std::shared_ptr<rt::DisplayObjectContainer>& column() const { return _ctn; }
-    const std::shared_ptr<rt::Bitmap>& backdrop() const { return _bg; }
+    const std::shared_ptr<rt::Shape>& backdrop() const { return _bg; }
     bool isFullView() const { return _isFullView; }
 
 private:
@@ -92,7 +93,8 @@ private:
     std::vector<std::shared_ptr<ADBar>> _adList;
     std::shared_ptr<rt::DisplayObjectContainer> _ctn;
     DragScroll _drag;
-    std::shared_ptr<rt::Bitmap> _bg;
+    // A black sheet over the frame, drawn as a rectangle: no pixels of its own to fill.
+    std::shared_ptr<rt::Shape> _bg;
     bool _isFullView = false;
     std::shared_ptr<ADBar> _fullViewBar;
     std::weak_ptr<rt::Stage> _stage;
