@@ -2,7 +2,11 @@
 // the frame make room for new ones and draw the same when rasterised again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "rt/core/Value.h"
@@ -93,4 +97,90 @@ TEST(RasterCache, EntriesMakeRoomForOneAnotherAndDrawTheSameWhenRasterisedAgain)
     cache.endFrame();
     EXPECT_FALSE(drawThrough(cache, *a, 2, paintA).cached);
     EXPECT_LE(cache.bytes(), one);
+}
+
+namespace {
+
+rt::MatrixData turnedBy(double degrees) {
+    const double r = degrees * 3.14159265358979 / 180, c = std::cos(r), s = std::sin(r);
+    return {c, s, -s, c, 21.25, 17.5};
+}
+
+// What drawing `paint` at `m` gives on a fresh surface, through the cache
+// (with content allowed to turn) or, when the cache declines, directly.
+struct TurnedDraw {
+    bool cached;
+    std::vector<uint32_t> px;
+};
+TurnedDraw drawTurned(rt::RasterCache& cache, const rt::ScriptObject& owner, const rt::MatrixData& m,
+                      const rt::RasterCache::Paint& paint, bool whileTurning) {
+    rt::SurfacePtr s = rt::makeImageSurface(kSide, kSide);
+    rt::ContextPtr cr(cairo_create(s.get()));
+    const bool cached = cache.draw(cr.get(), owner, 1, m, kBounds, 1, false, paint, whileTurning);
+    if (!cached) {
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+        cairo_set_matrix(cr.get(), &cm);
+        paint(cr.get());
+    }
+    cr.reset();
+    return {cached, pixels(s.get())};
+}
+
+std::vector<uint32_t> drawnDirectly(const rt::MatrixData& m, const rt::RasterCache::Paint& paint) {
+    rt::RasterCache none;
+    return drawTurned(none, *rt::Object::make(), m, paint, false).px;
+}
+
+int largestChannelDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)));
+    return most;
+}
+
+}  // namespace
+
+// Content turning from frame to frame is rasterised once, on its second
+// frame of turning, and then carried along by the change of its matrix: a
+// copy near the exact drawing, whose box is handed out to be drawn again.
+// Once it rests it is drawn exactly. Without leave to do so, turning content
+// is drawn directly every frame until it rests, as before.
+TEST(RasterCache, TurningContentIsCarriedAlongFromOneRasterAndDrawnExactlyAtRest) {
+    const auto paint = disc(0.9, 0.2, 0.1);
+    const double angles[] = {-12, -8, -5, -2, 0, 0};
+    for (const bool whileTurning : {true, false}) {
+        SCOPED_TRACE(whileTurning ? "may carry" : "may not carry");
+        rt::RasterCache cache;
+        auto card = rt::Object::make();
+        for (size_t frame = 0; frame < std::size(angles); ++frame) {
+            SCOPED_TRACE(frame);
+            const rt::MatrixData at = turnedBy(angles[frame]);
+            const TurnedDraw d = drawTurned(cache, *card, at, paint, whileTurning);
+            std::vector<rt::PixelBox> approximated;
+            cache.takeApproximated(approximated);
+            cache.endFrame();
+            const std::vector<uint32_t> exact = drawnDirectly(at, paint);
+            const bool carried = whileTurning && frame >= 2 && frame <= 4;
+            EXPECT_EQ(approximated.size(), carried ? 1u : 0u);
+            if (carried) {
+                EXPECT_TRUE(d.cached);
+                EXPECT_LE(largestChannelDifference(d.px, exact), 80)
+                    << "near the exact drawing (the previous angle's is over 100 away)";
+                // The box handed out holds every pixel the copy painted.
+                const rt::PixelBox box = approximated[0];
+                for (int y = 0; y < kSide; ++y)
+                    for (int x = 0; x < kSide; ++x)
+                        if (d.px[size_t(y) * kSide + x] != 0)
+                            EXPECT_TRUE(x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) << x << "," << y;
+            } else {
+                // Rasterised on the second angle when carrying, else on the
+                // second frame at rest; drawn directly otherwise.
+                EXPECT_EQ(d.cached, frame == (whileTurning ? 1u : 5u));
+            }
+            if (!carried) EXPECT_EQ(d.px, exact);
+        }
+        EXPECT_EQ(cache.carried(), whileTurning ? 3u : 0u);
+        EXPECT_EQ(cache.rasterised(), 1u) << "rasterised once for all the turning, or once at rest";
+    }
 }

@@ -311,6 +311,46 @@ TEST_F(Damage, DamageLimitedFramesEqualWholeFramesOverRandomChanges) {
   }
 }
 
+// A text on a card that tilts back to rest is rasterised once while it turns
+// and carried along from that raster, not laid out and drawn anew for every
+// angle. The copies are near, not exact: the frame after the card has come
+// to rest draws the text again, though the stage did not change, and shows
+// exactly what a whole drawing shows.
+TEST_F(Damage, TurningTextIsCarriedAlongAndDrawnExactlyOnceItRests) {
+    constexpr int W = 120, H = 80;
+    auto stage = rt::Stage::create(W, H);
+    stage->setColor(0xFFFFFF);
+    auto card = rt::Sprite::make();
+    auto price = rt::TextField::make();
+    price->setBoxSize(60, 24);
+    price->setText("1200");
+    card->addChild(price);
+    card->setX(30.5);
+    card->setY(20);
+    stage->addChild(card);
+
+    rt::Renderer r;
+    for (double tilt : {-10.0, -7.0, -4.0, -2.0, -1.0, 0.0}) {
+        card->setRotation(tilt);
+        r.renderStage(*stage, W, H);
+        ASSERT_FALSE(r.stats().skipped);
+    }
+    EXPECT_EQ(r.cache().rasterised(), 1u) << "rasterised once, on its second angle";
+    EXPECT_EQ(r.cache().carried(), 4u) << "every later angle carried from that raster";
+
+    r.renderStage(*stage, W, H);
+    EXPECT_FALSE(r.stats().skipped) << "the last copy is mended";
+    EXPECT_GT(r.stats().drawnPixels, 0u);
+    EXPECT_LT(r.stats().drawnPixels, uint64_t(W * H)) << "only where the copy was";
+    rt::Renderer whole;
+    whole.renderStage(*stage, W, H);
+    EXPECT_EQ(copyOf(r), copyOf(whole));
+
+    r.renderStage(*stage, W, H);
+    EXPECT_TRUE(r.stats().skipped) << "at rest nothing more is drawn";
+    EXPECT_EQ(r.cache().carried(), 4u);
+}
+
 // Pictures on whole pixels, alone or in a translucent layer, cut cleanly at
 // the edge of the damage: such damage is drawn as it stands, with no margin
 // put back afterwards, and still equals the whole frame. A turned shape

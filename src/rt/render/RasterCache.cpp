@@ -6,6 +6,12 @@
 
 namespace rt {
 
+namespace {
+
+bool singularMatrix(const MatrixData& m) { return m.a * m.d - m.b * m.c == 0; }
+
+}  // namespace
+
 void RasterCache::drop(Entry& e) {
     bytes_ -= e.bytes;
     e.bytes = 0;
@@ -27,7 +33,8 @@ bool RasterCache::makeRoom(int64_t need) {
 }
 
 bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t contentKey, const MatrixData& m,
-                       const BoundsBox& localBounds, double alpha, bool mustComposite, const Paint& paint) {
+                       const BoundsBox& localBounds, double alpha, bool mustComposite, const Paint& paint,
+                       bool whileTurning) {
     if (localBounds.empty) return true;  // nothing to draw
     BoundsBox dev;
     dev.addBox(localBounds, m);
@@ -51,13 +58,38 @@ bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t cont
         }
     }
     e.lastUsed = frame_;
-    const bool same = e.key == contentKey && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d &&
-                      std::fabs(e.fx - fx) < 1e-9 && std::fabs(e.fy - fy) < 1e-9;
+    const bool sameLinear = e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d;
+    const bool same = e.key == contentKey && sameLinear && std::fabs(e.fx - fx) < 1e-9 && std::fabs(e.fy - fy) < 1e-9;
+    // Turning: the same content, its linear part moved since it was last
+    // drawn as well as since it was rasterised. Content that stopped turning
+    // (drawn now as last time) is drawn exactly again.
+    const bool turning = whileTurning && e.key == contentKey && !sameLinear &&
+                         !(e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d);
+    e.la = m.a, e.lb = m.b, e.lc = m.c, e.ld = m.d;
+    if (turning && e.surface && !singularMatrix(e.rasterised)) {
+        ++carried_;
+        // From the surface's pixels to the raster's space, back to the
+        // content's own, then to where it is now.
+        const MatrixData toNow = MatrixData::multiply(e.rasterised.inverted(), m);
+        cairo_save(target);
+        cairo_matrix_t cm{toNow.a, toNow.b, toNow.c, toNow.d, toNow.tx, toNow.ty};
+        cairo_set_matrix(target, &cm);
+        cairo_set_source_surface(target, e.surface.get(), std::floor(e.rasterised.tx) + e.ox,
+                                 std::floor(e.rasterised.ty) + e.oy);
+        cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_BILINEAR);
+        if (alpha >= 1) cairo_paint(target);
+        else cairo_paint_with_alpha(target, alpha);
+        cairo_restore(target);
+        approximated_.push_back({int(x0), int(y0), int(x1), int(y1)});
+        return true;
+    }
     if (!same) {
         drop(e);
         e.key = contentKey;
         e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
-        if (!mustComposite) return false;  // first sight: draw directly, cache if it stays the same
+        // First sight: draw directly, cache if it stays the same (or keeps
+        // turning, from the second frame on).
+        if (!mustComposite && !turning) return false;
     }
     if (!e.surface) {
         const int64_t need = int64_t(w) * int64_t(h) * 4;
@@ -73,6 +105,7 @@ bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t cont
         e.surface = std::move(s);
         e.ox = int(x0 - tx);
         e.oy = int(y0 - ty);
+        e.rasterised = m;
         e.bytes = need;
         bytes_ += need;
         ++rasterised_;
@@ -86,6 +119,11 @@ bool RasterCache::draw(cairo_t* target, const ScriptObject& owner, uint64_t cont
     else cairo_paint_with_alpha(target, alpha);
     cairo_restore(target);
     return true;
+}
+
+void RasterCache::takeApproximated(std::vector<PixelBox>& out) {
+    out.insert(out.end(), approximated_.begin(), approximated_.end());
+    approximated_.clear();
 }
 
 void RasterCache::endFrame() {
@@ -104,6 +142,7 @@ void RasterCache::endFrame() {
 
 void RasterCache::clear() {
     entries_.clear();
+    approximated_.clear();
     bytes_ = 0;
 }
 

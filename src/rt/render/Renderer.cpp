@@ -125,7 +125,7 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
         stats_.held = true;
         return;
     }
-    if (frameValid_ && !next_.volatileContent() && next_ == shown_) {
+    if (frameValid_ && !next_.volatileContent() && next_ == shown_ && approximated_.empty()) {
         stats_.skipped = true;
         shown_.swap(next_);  // the same picture, holding the objects of now
         return;
@@ -136,6 +136,7 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
     damage_.clear();
     if (frameValid_ && next_.sameGround(shown_)) {
         next_.damageSince(shown_, damage_);
+        damage_.insert(damage_.end(), approximated_.begin(), approximated_.end());
         simplifyDamage(damage_, whole);
         int64_t area = 0;
         for (const auto& b : damage_) area += b.area();
@@ -143,6 +144,7 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
     } else {
         damage_.assign(1, whole);
     }
+    approximated_.clear();
     // The snapshot before stays in next_ until the next take, which keeps
     // the references it finds in place (as after a skipped frame).
     shown_.swap(next_);
@@ -187,7 +189,7 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
         cairo_fill(cr.get());
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     }
-    Target t{cr.get(), bound.x0, bound.y0, bound.x1, bound.y1, whole};
+    Target t{cr.get(), bound.x0, bound.y0, bound.x1, bound.y1, whole, true};
     if (!bound.empty()) {
         // Nothing drawn before an opaque picture that covers all the damage
         // shows: drawing starts there (a screen over the main screen does
@@ -205,6 +207,7 @@ void Renderer::renderStage(Stage& stage, int width, int height, bool holdForDeco
     cr.reset();
     cairo_surface_flush(frame_.get());
     if (margins) restoreMargins();
+    cache_.takeApproximated(approximated_);
     opaque_.endFrame();
     cache_.endFrame();
     if (frameCount_ % 60 == 0)
@@ -301,7 +304,7 @@ void Renderer::drawChild(Target& t, DisplayObject& o, const MatrixData& parent) 
         cairo_identity_matrix(t.cr);
         cairo_rectangle(t.cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
         cairo_clip(t.cr);
-        Target sub{t.cr, c.x0, c.y0, c.x1, c.y1, p.clip.intersect(t.extent)};
+        Target sub{t.cr, c.x0, c.y0, c.x1, c.y1, p.clip.intersect(t.extent), t.onFrame};
         drawContent(sub, o, p.m, 1);
         cairo_restore(t.cr);
         return;
@@ -522,7 +525,9 @@ void Renderer::drawText(Target& t, const TextField& f, const MatrixData& m, doub
     if (outside(t, local, m)) return;
     auto paint = [&f](cairo_t* cr) { paintTextField(cr, f); };
     const bool cacheable = caching_ && !drawingMask_;
-    if (cacheable && cache_.draw(t.cr, f, textFieldPaintKey(f), m, local, alpha, alpha < 1, paint)) return;
+    // On the frame itself a turning text may be drawn near and mended next
+    // frame; in a layer nothing would tell that its box needs drawing again.
+    if (cacheable && cache_.draw(t.cr, f, textFieldPaintKey(f), m, local, alpha, alpha < 1, paint, t.onFrame)) return;
     if (alpha < 1) {
         paintGrouped(t, local, m, alpha, paint);
         return;

@@ -22,7 +22,9 @@
 // stage colour only where no opaque picture covers it; nor is anything that
 // lies under an opaque picture covering all the damage. Frames with native
 // views over them (and the first frame after they have gone) are always drawn
-// whole. Whoever else draws into the frame surface calls invalidate(), so the
+// whole. Text that turns or scales from frame to frame is drawn from its
+// raster carried along (RasterCache), and drawn exactly once it comes to
+// rest: the frame after such a copy always draws its box again. Whoever else draws into the frame surface calls invalidate(), so the
 // next frame starts over.
 #include <cairo.h>
 
@@ -98,6 +100,7 @@ private:
         cairo_t* cr;
         int x0, y0, x1, y1;  // the clip, in the target's pixels (a frame drawn in part: the damage)
         PixelBox extent;     // what the target holds, the damage aside: layers are placed within it
+        bool onFrame = false;  // the frame surface itself (not a layer): its pixels stay on screen
     };
     void drawChild(Target& t, DisplayObject& o, const MatrixData& parent);
     void drawLayer(Target& t, DisplayObject& o, const MatrixData& m, const ColorTransformData& ct, cairo_operator_t op);
@@ -133,6 +136,9 @@ private:
     ScratchSurfaces scratch_;
     std::vector<PixelBox> damage_, drawn_;  // what changed; what is drawn (with a margin)
     std::vector<uint32_t> saved_;           // the frame's pixels under drawn_, before drawing
+    // Boxes of the frame drawn from text rasters carried to a new matrix
+    // (near, not exact): the next frame draws them again.
+    std::vector<PixelBox> approximated_;
     static constexpr int kDamageMargin = 16;
     void saveMargins();
     void restoreMargins();
