@@ -24,8 +24,9 @@
 // views over them (and the first frame after they have gone) are always drawn
 // whole. Text that turns or scales from frame to frame is drawn from its
 // raster carried along (RasterCache), and drawn exactly once it comes to
-// rest: the frame after such a copy always draws its box again. Whoever else draws into the frame surface calls invalidate(), so the
-// next frame starts over.
+// rest: the frame after such a copy always draws its box again. Whoever else
+// draws into the frame surface calls invalidate(), so the next frame starts
+// over.
 #include <cairo.h>
 
 #include <memory>
