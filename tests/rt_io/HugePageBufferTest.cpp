@@ -80,7 +80,9 @@ TEST(HugePageBuffer, EveryByteIsWritableAndTheMappingIsNoLargerThanTheSize) {
         fill(b.data(), n, static_cast<uint32_t>(n));
         EXPECT_TRUE(holds(b.data(), n, static_cast<uint32_t>(n)));
         EXPECT_TRUE(mapped(b.data(), n));
-        if (n >= kLarge) EXPECT_EQ(reinterpret_cast<uintptr_t>(b.data()) % kLarge, 0u) << "large pages need a 2 MiB boundary";
+        if (n >= kLarge) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(b.data()) % kLarge, 0u) << "large pages need a 2 MiB boundary";
+        }
     }
 }
 
