@@ -242,7 +242,11 @@ TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {
     EXPECT_EQ(a->get("custom").toInt32(), 3);
     auto sound = domain->getDefinition("S_Btn_Down")->construct().as<SoundAsset>();
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->bytes().size(), 44u);
+    EXPECT_EQ(sound->bytes(), marbek::testing::tinyWav());
+    // Every sound of the symbol shares the one copy of its file's bytes.
+    auto again = domain->getDefinition("S_Btn_Down")->construct().as<SoundAsset>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->sharedBytes(), sound->sharedBytes());
     setSoundFactory([](const SoundAssetPtr& s) { return Value("sound of " + s->symbol()); });
     EXPECT_EQ(domain->getDefinition("S_Btn_Down")->construct().toString(), "sound of S_Btn_Down");
     setSoundFactory(nullptr);

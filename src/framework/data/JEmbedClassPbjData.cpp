@@ -99,8 +99,10 @@ std::shared_ptr<rt::XML> JEmbedClassPbjData::getEmbedData(const std::string& t_t
         if (done.error) std::rethrow_exception(done.error);
         return done.tree;
     }
-    auto text = stored(key);
-    return XMLAsset::createXML(text ? rt::Value(*text) : rt::Value::null());
+    // Parsed where it is kept: a table's text is read, not copied on the way.
+    auto it = texts().find(key);
+    if (it == texts().end()) return XMLAsset::createXML(rt::Value::null());
+    return XMLAsset::fromText(it->second);
 }
 
 void JEmbedClassPbjData::clear() {

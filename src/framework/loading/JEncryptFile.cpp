@@ -65,9 +65,11 @@ void JEncryptFile::onZipComplete() {
         return;
     }
     // Stored (as shipped): unscrambled from where the bytes lie in the
-    // package (its file, mapped) straight into the library's buffer.
+    // package (its file, mapped) straight into the library's buffer, which
+    // the library keeps for the whole run (its pictures lie in it). Its
+    // megabytes come in large pages: a fault each 2 MiB, not each 4 KiB.
     if (const rt::SharedBytes stored = entry->storedData(); !stored.empty()) {
-        rt::ByteBuffer library(stored.size());
+        rt::HugePageBuffer library(stored.size());
         unscrambleModelBytes({stored.data(), stored.size()}, library.data());
         if (!stored.intact()) {
             report("damaged first entry (" + stored.buffer()->cutShortText() + ")");

@@ -21,6 +21,11 @@ ByteBlock::ByteBlock(ByteBuffer own) : buffer_(std::move(own)) {
     size_ = buffer_.size();
 }
 
+ByteBlock::ByteBlock(HugePageBuffer own) : large_(std::move(own)) {
+    data_ = large_.data();
+    size_ = large_.size();
+}
+
 ByteBlock::~ByteBlock() = default;
 
 std::shared_ptr<const ByteBlock> ByteBlock::ofFile(const std::string& path) {

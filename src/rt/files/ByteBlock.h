@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "rt/files/ByteBuffer.h"
+#include "rt/files/HugePageBuffer.h"
 
 namespace rt {
 
@@ -27,6 +28,7 @@ public:
     // Bytes of its own, taken from `own` (its storage, not a copy).
     explicit ByteBlock(std::vector<uint8_t> own);
     explicit ByteBlock(ByteBuffer own);
+    explicit ByteBlock(HugePageBuffer own);
     // The file at `path`: mapped read-only where it can be, else read into
     // memory of its own. Throws IOError naming the path and the reason.
     static std::shared_ptr<const ByteBlock> ofFile(const std::string& path);
@@ -50,7 +52,7 @@ public:
     const std::string& path() const { return path_; }
 
     // Whether the bytes are a vector that takeVector can hand over whole.
-    bool holdsVector() const { return !mapping_ && buffer_.empty(); }
+    bool holdsVector() const { return !mapping_ && buffer_.empty() && large_.empty(); }
     // The vector the bytes lie in, moved out; the block is empty after.
     std::vector<uint8_t> takeVector();
 
@@ -60,6 +62,7 @@ private:
     size_t size_ = 0;
     std::vector<uint8_t> vector_;
     ByteBuffer buffer_;  // bytes of its own that were never zeroed (a file read, an inflated body)
+    HugePageBuffer large_;  // bytes of its own in large pages (the unscrambled model library)
     std::unique_ptr<FileMapping> mapping_;
     std::string path_;
 };

@@ -196,6 +196,10 @@ void Loader::loadOwnedBytes(ByteBuffer bytes, const LoaderContextPtr& context) {
     loadHeld(std::make_shared<const ByteBlock>(std::move(bytes)), context);
 }
 
+void Loader::loadOwnedBytes(HugePageBuffer bytes, const LoaderContextPtr& context) {
+    loadHeld(std::make_shared<const ByteBlock>(std::move(bytes)), context);
+}
+
 void Loader::loadHeld(SharedBytes::Buffer held, const LoaderContextPtr& context) {
     begin("", context);
     std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(shared_from_this());

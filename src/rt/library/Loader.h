@@ -57,6 +57,7 @@ public:
     // the same events, without a copy of the bytes.
     void loadOwnedBytes(std::vector<uint8_t> bytes, const LoaderContextPtr& context = nullptr);
     void loadOwnedBytes(ByteBuffer bytes, const LoaderContextPtr& context = nullptr);
+    void loadOwnedBytes(HugePageBuffer bytes, const LoaderContextPtr& context = nullptr);
     void close();
     void unload();
 

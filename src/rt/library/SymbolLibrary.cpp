@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "rt/core/Function.h"
 #include "rt/core/Trace.h"
@@ -77,6 +78,11 @@ SymbolLibrary::SymbolLibrary(Token, lib::Library library, std::string origin)
             if (!check(lib_.sounds[static_cast<size_t>(s.sound)].bytes, why))
                 logError("Library " + origin_ + ": sound \"" + s.name + "\" is damaged: " + why);
         }
+    // The sounds' bytes move to where every sound made from them shares them:
+    // a copy of a music file is a megabyte of fresh pages on the start's frame.
+    sounds_.reserve(lib_.sounds.size());
+    for (auto& sound : lib_.sounds)
+        sounds_.push_back(std::make_shared<const std::vector<uint8_t>>(std::exchange(sound.bytes, {})));
 }
 
 SymbolLibrary::~SymbolLibrary() = default;
@@ -129,9 +135,8 @@ Value SymbolLibrary::constructIndex(int index, const Args& args) {
         return Value(button);
     }
     case lib::SymbolKind::Sound: {
-        auto& bytes = sounds_[index];
-        if (!bytes) bytes = std::make_shared<const std::vector<uint8_t>>(lib_.sounds[static_cast<size_t>(s.sound)].bytes);
-        auto asset = std::make_shared<SoundAsset>(s.name, lib_.sounds[static_cast<size_t>(s.sound)].format, bytes);
+        const auto sound = static_cast<size_t>(s.sound);
+        auto asset = std::make_shared<SoundAsset>(s.name, lib_.sounds[sound].format, sounds_[sound]);
         SoundFactory factory;
         {
             std::lock_guard<std::mutex> lock(gSoundMutex);

@@ -56,6 +56,7 @@ public:
     // origin names the library in messages (a path or "bytes").
     static std::shared_ptr<SymbolLibrary> create(lib::Library library, std::string origin);
 
+    // The model read; its sounds' bytes have moved to the sound symbols.
     const lib::Library& model() const { return lib_; }
     const std::string& origin() const { return origin_; }
 
@@ -96,7 +97,7 @@ private:
     std::map<int, std::weak_ptr<Timeline>> timelines_;
     std::vector<PicturePtr> pictures_;
     std::map<uint32_t, std::shared_ptr<BitmapData>> fills_;
-    std::map<int, std::shared_ptr<const std::vector<uint8_t>>> sounds_;
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> sounds_;  // by sound index, shared by its symbols
     std::map<int, std::weak_ptr<Class>> classes_;
 };
 
