@@ -37,8 +37,10 @@ public:
     static constexpr const char* kQueue = "heap reserve";
     static constexpr size_t kDefaultBytes = size_t(8) << 20;
     // Under the allocator's smallest threshold for mapping a buffer of its
-    // own, whatever the program set it to.
-    static constexpr size_t kBlockBytes = size_t(64) << 10;
+    // own (128 KiB), whatever the program set it to; as large as that allows,
+    // since taking a block that grows the heap writes into one new page of
+    // it on the loop's thread.
+    static constexpr size_t kBlockBytes = size_t(120) << 10;
     // Frames between two refills: a refill of a reserve still whole costs
     // the loop thread only its allocations.
     static constexpr uint64_t kFramesBetweenRefills = 30;
