@@ -121,13 +121,20 @@ TEST_F(HeapReserveTest, ARefillTheStoppedWorkersRefuseFreesItsBlocksAndIsNotCoun
     EXPECT_EQ(1u, reserve.refills());
 }
 
-TEST_F(HeapReserveTest, FramesRefillEveryFewFramesNotEveryFrame) {
+TEST_F(HeapReserveTest, FramesRefillEveryFewFramesNotEveryFrameNorOnTheFirst) {
     rt::HeapReserve reserve(kReserve);
-    for (uint64_t f = 0; f < 2 * rt::HeapReserve::kFramesBetweenRefills; ++f) {
+    const uint64_t every = rt::HeapReserve::kFramesBetweenRefills;
+    std::vector<uint64_t> refillsAfter;
+    for (uint64_t f = 1; f <= 2 * every + 1; ++f) {
         reserve.afterFrame();
         reserve.waitForRefill();
+        refillsAfter.push_back(reserve.refills());
     }
-    EXPECT_EQ(2u, reserve.refills());
+    EXPECT_EQ(0u, refillsAfter[0]) << "the start's first frames are left alone";
+    EXPECT_EQ(0u, refillsAfter[every - 2]);
+    EXPECT_EQ(1u, refillsAfter[every - 1]);
+    EXPECT_EQ(1u, refillsAfter[2 * every - 2]);
+    EXPECT_EQ(2u, refillsAfter[2 * every]);
 }
 
 }  // namespace

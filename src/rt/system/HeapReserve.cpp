@@ -46,7 +46,9 @@ HeapReserve::~HeapReserve() { waitForRefill(); }
 
 void HeapReserve::afterFrame() {
     RT_LOOP_ONLY("HeapReserve::afterFrame");
-    if (++frames_ % kFramesBetweenRefills == 1) refill();
+    // The first refill too waits that many frames: out of the way of the
+    // start, whose loading has the workers busy.
+    if (++frames_ % kFramesBetweenRefills == 0) refill();
 }
 
 bool HeapReserve::refill() {

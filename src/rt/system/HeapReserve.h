@@ -54,7 +54,8 @@ public:
     HeapReserve& operator=(const HeapReserve&) = delete;
 
     size_t bytes() const { return bytes_; }
-    // Ends a frame: refills the reserve every kFramesBetweenRefills frames.
+    // Ends a frame: refills the reserve every kFramesBetweenRefills frames,
+    // the first time after as many.
     void afterFrame();
     // Lends the reserve's blocks to the worker now; false while a refill is
     // under way, or when the workers took no more jobs.
