@@ -19,6 +19,7 @@
 #include "rt/extension/NativeExtension.h"
 #include "rt/net/NavigateToURL.h"
 #include "rt/system/Device.h"
+#include "rt/system/HeapReserve.h"
 #include "rt/system/Keyboard.h"
 #include "rt/system/KeyboardEvent.h"
 #include "rt/system/Multitouch.h"
@@ -155,6 +156,9 @@ void Runtime::frameInput() {
 void Runtime::frameRender() {
     ++frames_;
     if (!window_) return;  // headless runs draw only when a picture is asked for
+    // The pages the next screens' first frames take from the heap are
+    // touched now, by a worker (a headless run draws no frames to spare).
+    HeapReserve::instance().afterFrame();
     if (metrics_) metrics_->renderBegin();
     // A screen just built shows pictures still to be decoded; drawing it now
     // would decode them on this thread and hold the frame. They decode on the
