@@ -41,7 +41,7 @@ std::shared_ptr<DisplayObject> LoaderInfo::content() const {
 }
 
 ByteArrayPtr LoaderInfo::bytes() const {
-    if (!bytes_ && file_) bytes_ = ByteArray::make(std::vector<uint8_t>(file_->begin(), file_->end()));
+    if (!bytes_ && file_) bytes_ = ByteArray::make(std::span<const uint8_t>(file_->data(), file_->size()));
     return bytes_;
 }
 
@@ -161,7 +161,7 @@ private:
     bool remote_;
     bool taken_ = false;
     bool sized_ = false;
-    std::vector<uint8_t> buffer_;
+    ByteBuffer buffer_;  // ends as the loader info's ByteArray
     SharedBytes::Buffer file_;
 };
 
@@ -234,7 +234,7 @@ void Loader::fail(const std::string& type, const std::string& text) {
     dispatchErrorEvent(*info_, e, text);
 }
 
-void Loader::finish(std::vector<uint8_t> bytes, bool fromRemote) {
+void Loader::finish(ByteBuffer bytes, bool fromRemote) {
     if (!fromRemote) {
         finishLocal(std::make_shared<const ByteBlock>(std::move(bytes)));
         return;

@@ -72,7 +72,7 @@ protected:
 private:
     class Listener;
     void begin(const std::string& url, const LoaderContextPtr& context);
-    void finish(std::vector<uint8_t> bytes, bool fromRemote);
+    void finish(ByteBuffer bytes, bool fromRemote);
     void finishLocal(SharedBytes::Buffer held);
     // loadOwnedBytes's common part: the held bytes are loaded on a later turn of the loop.
     void loadHeld(SharedBytes::Buffer held, const LoaderContextPtr& context);

@@ -62,7 +62,7 @@ void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::
     // under way past the budget is refused at once, and its bytes are let go
     // of now rather than after the decodes queued before it.
     std::string why;
-    const std::vector<uint8_t>& b = bytes->bytes();
+    const ByteBuffer& b = bytes->bytes();
     if (fitsBudget(b.data(), b.size(), maxSide, &why) == Fit::Over) {
         bytes = nullptr;
         Loop::instance().post(answer(std::move(done), ArgbImage{}, why, nullptr));
@@ -76,7 +76,7 @@ void decodeOnWorker(ByteArrayPtr bytes, uint32_t maxSide, DecodeDone done, std::
     background::run(name + " (decoding)", [bytes = std::move(bytes), maxSide, done = std::move(done), promise]() mutable {
         ArgbImage pixels;
         std::string error;
-        const std::vector<uint8_t>& b = bytes->bytes();
+        const ByteBuffer& b = bytes->bytes();
         if (lib::isLibrary(b.data(), b.size())) {
             error = "library";
         } else {
