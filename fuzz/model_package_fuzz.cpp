@@ -71,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 std::vector<std::vector<uint8_t>> fuzzSeeds() {
     const auto library = rt::lib::write(marbek::testing::sampleLibrary(), false);
     const auto packed = rt::lib::write(marbek::testing::sampleLibrary(), true);
-    return {marbek::packModelPackage(library, false)->bytes(), marbek::packModelPackage(library, true)->bytes(),
-            marbek::packModelPackage(packed, false)->bytes()};
+    std::vector<std::vector<uint8_t>> seeds;
+    for (const auto& package : {marbek::packModelPackage(library, false), marbek::packModelPackage(library, true),
+                                marbek::packModelPackage(packed, false)})
+        seeds.emplace_back(package->bytes().begin(), package->bytes().end());
+    return seeds;
 }

@@ -108,5 +108,5 @@ std::vector<std::vector<uint8_t>> fuzzSeeds() {
     root->set("self", rt::Value::null());  // let the sample go
     rt::ByteArray empty;
     empty.writeObject(rt::Value(rt::Object::make()));
-    return {b.bytes(), empty.bytes(), {0x09, 0x01, 0x01}};
+    return {{b.bytes().begin(), b.bytes().end()}, {empty.bytes().begin(), empty.bytes().end()}, {0x09, 0x01, 0x01}};
 }

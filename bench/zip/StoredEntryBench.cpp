@@ -38,7 +38,7 @@ void BM_StoredEntryTaken(benchmark::State& state) {
             state.SkipWithError("no entry");
             break;
         }
-        const std::vector<uint8_t> content = entry->takeContent();
+        const rt::ByteBuffer content = entry->takeContent();
         if (content.size() != kStoredSize) state.SkipWithError("wrong size");
         benchmark::DoNotOptimize(content.data());
     }

@@ -15,7 +15,7 @@ constexpr size_t kMaxDeflateRatio = 1032;
 constexpr size_t kMaxZipSize = std::numeric_limits<uint32_t>::max();
 }  // namespace
 
-std::vector<uint8_t> inflateEntry(std::span<const uint8_t> data, size_t declaredSize, size_t limit) {
+rt::ByteBuffer inflateEntry(std::span<const uint8_t> data, size_t declaredSize, size_t limit) {
     if (declaredSize > limit)
         throw std::runtime_error("the entry declares " + std::to_string(declaredSize) +
                                  " inflated bytes, more than the limit of " + std::to_string(limit));
@@ -28,12 +28,19 @@ std::vector<uint8_t> inflateEntry(std::span<const uint8_t> data, size_t declared
 
     // One spare byte beyond the declared size lets us notice data that go on.
     const size_t producible = data.size() * kMaxDeflateRatio + 64;
-    std::vector<uint8_t> out(std::min(declaredSize, producible) + 1);
+    // Grown to exact sizes (reserve, then resize): a large buffer's pages are
+    // all made when it is mapped, so room beyond what is asked for would cost.
+    rt::ByteBuffer out;
+    const size_t first = std::min(declaredSize, producible) + 1;
+    out.reserve(first);
+    out.resize(first);
     size_t produced = 0;
     while (true) {
         if (produced == out.size()) {
             if (out.size() > declaredSize) break;  // the spare byte was filled too
-            out.resize(std::min(declaredSize + 1, out.size() * 2));
+            const size_t grown = std::min(declaredSize + 1, out.size() * 2);
+            out.reserve(grown);
+            out.resize(grown);
         }
         zs.next_out = out.data() + produced;
         zs.avail_out = static_cast<uInt>(out.size() - produced);

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "rt/files/ByteBuffer.h"
 
 namespace zip {
 
@@ -14,7 +15,8 @@ namespace zip {
 // taken on trust, so a small entry cannot blow up into gigabytes. The output
 // buffer is sized by what the input can really produce (deflate cannot expand
 // more than about 1032 to 1), so a header that lies about a huge size does not
-// reserve that memory either.
-std::vector<uint8_t> inflateEntry(std::span<const uint8_t> data, size_t declaredSize, size_t limit);
+// reserve that memory either. The buffer is not zeroed before the inflate
+// writes it.
+rt::ByteBuffer inflateEntry(std::span<const uint8_t> data, size_t declaredSize, size_t limit);
 
 }  // namespace zip

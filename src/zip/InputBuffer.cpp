@@ -6,7 +6,7 @@ namespace zip {
 
 InputBuffer::InputBuffer(std::span<const uint8_t> bytes) : data_(bytes.begin(), bytes.end()), end_(data_.size()) {}
 
-InputBuffer::InputBuffer(std::vector<uint8_t> whole, size_t arrived)
+InputBuffer::InputBuffer(rt::ByteBuffer whole, size_t arrived)
     : held_(std::make_shared<const rt::ByteBlock>(std::move(whole))) {
     reveal(arrived);
 }

@@ -28,7 +28,7 @@ public:
     // Holds `whole`, the parse's own buffer (an entry may take it over once
     // nothing else holds it); the first `arrived` bytes are available
     // (reveal() makes more).
-    InputBuffer(std::vector<uint8_t> whole, size_t arrived);
+    InputBuffer(rt::ByteBuffer whole, size_t arrived);
     // Holds `whole` as it is (a file mapped, say), shared with whoever else holds it.
     InputBuffer(rt::SharedBytes::Buffer whole, size_t arrived);
 

@@ -73,7 +73,7 @@ void ZipArchive::loadBytes(const rt::ByteArrayPtr& bytes) {
     if (!canLoad() || !bytes) return;
     resetLists();
     // One copy, which the entries read from: the caller may change its array.
-    InputBuffer input(bytes->bytes(), bytes->length());
+    InputBuffer input(rt::ByteBuffer(bytes->bytes()), bytes->length());
     parseFunc = State::Signature;
     const bool finished = parse(input);
     bytes->setPosition(static_cast<uint32_t>(bytes->length() - input.bytesAvailable()));

@@ -110,24 +110,24 @@ void ZipFile::makePlain() {
     } else if (!_content) {
         // Stored data checked at the parse: copied out of the archive only now.
         // The archive may be a mapped file cut short since: then the copy read zeros.
-        std::vector<uint8_t> bytes = _packed.copy();
+        rt::ByteBuffer bytes(_packed.begin(), _packed.end());
         if (!_packed.intact()) throw rt::IOError("Cannot read file " + _filename + ": " + _packed.buffer()->cutShortText() + ".");
         _content = rt::ByteArray::make(std::move(bytes));
         _packed = {};
     }
 }
 
-std::vector<uint8_t> ZipFile::takeContent() {
-    std::vector<uint8_t> out;
+rt::ByteBuffer ZipFile::takeContent() {
+    rt::ByteBuffer out;
     if (!isCompressed_ && !_content && _packedInParseBuffer && _packed.buffer().use_count() == 1 &&
-        _packed.buffer()->holdsVector()) {
+        _packed.buffer()->holdsBuffer()) {
         // The parse's buffer is this entry's alone: its data move to the
         // front of it, and the buffer is the content.
         auto buffer = std::const_pointer_cast<rt::ByteBlock>(_packed.buffer());
         const auto from = static_cast<std::ptrdiff_t>(_packed.data() - buffer->data());
         const auto size = static_cast<std::ptrdiff_t>(_packed.size());
         _packed = {};
-        out = buffer->takeVector();
+        out = buffer->takeBuffer();
         out.erase(out.begin() + from + size, out.end());
         out.erase(out.begin(), out.begin() + from);
     } else {
@@ -153,7 +153,7 @@ void ZipFile::setContent(const rt::ByteArrayPtr& data, bool doCompress) {
 
 void ZipFile::setContent(std::span<const uint8_t> data, bool doCompress) {
     // A fresh buffer: whoever holds the old content keeps it unchanged.
-    _content = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+    _content = rt::ByteArray::make(data);
     _packed = {};
     isCompressed_ = false;
     _crc32 = _content->length() == 0 ? 0 : ChecksumUtil::CRC32(_content->bytes());
@@ -202,7 +202,7 @@ void ZipFile::uncompress() {
         if (!_content) _content = rt::ByteArray::make();
         return;
     }
-    std::vector<uint8_t> plain;
+    rt::ByteBuffer plain;
     try {
         plain = inflateEntry({_packed.data(), _packed.size()}, _sizeUncompressed, rt::ByteArray::defaultMaxInflatedSize());
     } catch (const std::runtime_error& e) {
@@ -311,7 +311,7 @@ void ZipFile::parseHeadExt(InputBuffer& stream) {
             _hasAdler32 = true;
         } else if (size > 0) {
             const auto data = stream.readBytes(size);
-            _extraFields[id] = rt::ByteArray::make(std::vector<uint8_t>(data.begin(), data.end()));
+            _extraFields[id] = rt::ByteArray::make(data);
         }
         remaining -= 4u + size;
     }

@@ -99,7 +99,7 @@ public:
     // and checksum stay). Stored data read from an archive that nothing else
     // holds any more become the result where they lie, without a fresh
     // buffer; otherwise as content() (and its errors).
-    std::vector<uint8_t> takeContent();
+    rt::ByteBuffer takeContent();
     // Stored data not yet copied out, where they lie in the archive's buffer
     // (checked against the archive's checksum at the parse); empty for
     // compressed data and once content() or takeContent() made them plain.

@@ -32,9 +32,9 @@ const Library& modelLibrary() {
     if (!model) {
         const rt::ByteBuffer package = rt::readWholeFile(assetDir() + "/" + std::string(marbek::art::kModelPackage));
         auto archive = zip::ZipArchive::make();
-        archive->loadBytes(rt::ByteArray::make(std::vector<uint8_t>(package.begin(), package.end())));
+        archive->loadBytes(rt::ByteArray::make(std::span<const uint8_t>(package.data(), package.size())));
         if (archive->getFileCount() < 1) throw std::runtime_error("the model package has no entry");
-        const std::vector<uint8_t>& scrambled = archive->getFileAt(0)->content()->bytes();
+        const rt::ByteBuffer& scrambled = archive->getFileAt(0)->content()->bytes();
         std::vector<uint8_t> bytes(scrambled.size());
         for (size_t i = 0; i < scrambled.size(); ++i) bytes[i] = marbek::unscrambleModelByte(scrambled[i]);
         model = std::make_unique<Library>(read(bytes.data(), bytes.size()));

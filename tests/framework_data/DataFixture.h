@@ -63,7 +63,7 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 inline std::vector<uint8_t> amf(const rt::Value& v) {
     rt::ByteArray b;
     b.writeObject(v);
-    return b.bytes();
+    return {b.bytes().begin(), b.bytes().end()};
 }
 
 // The one value a file holds (throws on damage, like the store's own read).

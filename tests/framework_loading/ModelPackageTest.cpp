@@ -20,6 +20,7 @@ using marbek::testing::Bytes;
 namespace {
 
 Bytes modelLibraryBytes(const std::string& prefix) { return rt::lib::write(marbek::testing::modelLibrary(prefix)); }
+Bytes packageBytes(const rt::ByteArrayPtr& package) { return {package->bytes().begin(), package->bytes().end()}; }
 
 // Captures what goes to the trace sink (logError writes there too).
 struct LogCapture {
@@ -171,7 +172,7 @@ TEST(JEncryptFile, LoadsTheModelClipFromStoredOrDeflatedPackages) {
 
 TEST(JEncryptFile, FailuresEndWithoutCallbackAndAreReportedOnce) {
     const Bytes library = modelLibraryBytes("jf_");
-    const Bytes whole = packModelPackage(library, true)->bytes();
+    const Bytes whole = packageBytes(packModelPackage(library, true));
     const size_t firstEntryEnd = whole.size() - 22 - (46 + std::string(MODEL_LIBRARY_NAME).size());
     Bytes notAZip = marbek::testing::bytesOf("PK\x09\x09 certainly not a zip archive");
     struct Case {
@@ -186,7 +187,7 @@ TEST(JEncryptFile, FailuresEndWithoutCallbackAndAreReportedOnce) {
         {"cut inside the first entry", true, Bytes(whole.begin(), whole.begin() + whole.size() / 2), 0,
          "no complete entry"},
         {"not a zip", true, notAZip, 0, "damaged archive (Unknown record signature"},
-        {"not a library inside", true, packModelPackage(marbek::testing::bytesOf("not a library"), true)->bytes(), 0,
+        {"not a library inside", true, packageBytes(packModelPackage(marbek::testing::bytesOf("not a library"), true)), 0,
          "does not load"},
         // Cut after the first entry: the download's end still lets it load.
         {"cut after the first entry", true, Bytes(whole.begin(), whole.begin() + firstEntryEnd), 1, nullptr},

@@ -19,7 +19,7 @@ namespace {
 std::vector<uint8_t> encode(const Value& v) {
     ByteArray b;
     b.writeObject(v);
-    return b.bytes();
+    return {b.bytes().begin(), b.bytes().end()};
 }
 
 Value roundTrip(const Value& v) {

@@ -8,7 +8,7 @@
 using rt::ByteArray;
 
 namespace {
-std::vector<uint8_t> bytesOf(const ByteArray& b) { return b.bytes(); }
+std::vector<uint8_t> bytesOf(const ByteArray& b) { return {b.bytes().begin(), b.bytes().end()}; }
 }  // namespace
 
 TEST(ByteArray, ScalarsInBothByteOrders) {

@@ -113,7 +113,7 @@ TEST(HugePageBuffer, ALibraryReadFromOneIsTheLibraryReadFromItsFile) {
     rt::HugePageBuffer copy(file.size());
     std::memcpy(copy.data(), file.data(), file.size());
     auto block = std::make_shared<const rt::ByteBlock>(std::move(copy));
-    EXPECT_FALSE(block->holdsVector());
+    EXPECT_FALSE(block->holdsBuffer());
     const rt::lib::Library held = rt::lib::read(block);
     EXPECT_EQ(held, rt::lib::read(file.data(), file.size()));
     // The pictures are views of the block, not copies.

@@ -30,7 +30,7 @@ std::string TempDir::write(const std::string& name, std::string_view text) const
     return p.string();
 }
 
-std::string TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+std::string TempDir::write(const std::string& name, std::span<const uint8_t> bytes) const {
     return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -4,6 +4,7 @@
 // run side by side.
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
 
     // Writes a file (its folders made as needed) and answers its path.
     std::string write(const std::string& name, std::string_view text) const;
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    std::string write(const std::string& name, std::span<const uint8_t> bytes) const;
 
 private:
     std::string path_;

@@ -213,7 +213,7 @@ TEST(ZipArchive, SerializeLayoutAndRoundTrip) {
     rt::ByteArray out;
     out.writeRaw("HEAD", 4);  // written at the stream's position
     z->serialize(&out);
-    const Bytes all = out.bytes();
+    const Bytes all(out.bytes().begin(), out.bytes().end());
     ASSERT_EQ(textOf(Bytes(all.begin(), all.begin() + 4)), "HEAD");
     const Bytes b(all.begin() + 4, all.end());
 
@@ -281,7 +281,7 @@ TEST(ZipArchive, TakenContentIsWholeAndLeavesEntriesSharingTheArchiveIntact) {
     EXPECT_EQ(first->crc32(), crcOf(entries[0].data));
     EXPECT_EQ(packed->takeContent(), entries[1].data);
 
-    const Bytes taken = last->takeContent();
+    const rt::ByteBuffer taken = last->takeContent();
     EXPECT_EQ(taken, entries[2].data);
     // The archive's buffer itself, cut to the entry's data: not a fresh one.
     EXPECT_GE(taken.capacity(), whole.size());

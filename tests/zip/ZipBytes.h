@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ inline void u32(Bytes& out, uint32_t v) {
     u16(out, v >> 16);
 }
 inline void append(Bytes& out, const Bytes& b) { out.insert(out.end(), b.begin(), b.end()); }
-inline uint32_t le16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-inline uint32_t le32(const Bytes& b, size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
+inline uint32_t le16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
+inline uint32_t le32(std::span<const uint8_t> b, size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
 
 // Raw deflate (no zlib header) through zlib itself.
 inline Bytes deflateRaw(const Bytes& data, int level = 6) {

@@ -24,7 +24,7 @@ ZipFilePtr parseEntry(const Entry& e, const std::string& encoding = "utf-8") {
     return f;
 }
 
-Bytes bytesOfBA(const rt::ByteArrayPtr& b) { return b->bytes(); }
+Bytes bytesOfBA(const rt::ByteArrayPtr& b) { return {b->bytes().begin(), b->bytes().end()}; }
 
 double localMs(int y, int mo, int d, int h, int mi, int s) {
     std::tm tm{};
@@ -326,7 +326,7 @@ TEST(ZipFile, SerializeWritesLocalAndCentralRecords) {
     rt::ByteArray local, central;
     EXPECT_EQ(f->serialize(&local, false), 38u);
     EXPECT_EQ(f->serialize(&central, false, true, 1234), 51u);
-    const Bytes& l = local.bytes();
+    const auto& l = local.bytes();
     ASSERT_EQ(l.size(), 38u);
     EXPECT_EQ(le32(l, 0), 0x04034b50u);
     EXPECT_EQ(le16(l, 4), 20u);
@@ -339,7 +339,7 @@ TEST(ZipFile, SerializeWritesLocalAndCentralRecords) {
     EXPECT_EQ(le16(l, 28), 0u);
     EXPECT_EQ(textOf(Bytes(l.begin() + 30, l.end())), "a.txtabc");
 
-    const Bytes& c = central.bytes();
+    const auto& c = central.bytes();
     ASSERT_EQ(c.size(), 51u);
     EXPECT_EQ(le32(c, 0), 0x02014b50u);
     EXPECT_EQ(le32(c, 16), crcOf(bytesOf("abc")));
@@ -406,7 +406,7 @@ TEST(ZipFile, NewContentRenewsTheAdlerWrittenForIt) {
         f->setContent(std::span<const uint8_t>(c.content), false);
         rt::ByteArray out;
         f->serialize(&out, true);
-        const Bytes& o = out.bytes();
+        const auto& o = out.bytes();
         // The Adler-32 field closes the extra area, right before the data.
         EXPECT_EQ(le32(o, o.size() - c.content.size() - 4), zip::ChecksumUtil::Adler32(c.content)) << c.what;
         EXPECT_EQ(f->adler32(), zip::ChecksumUtil::Adler32(c.content)) << c.what;

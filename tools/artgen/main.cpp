@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "art/Catalogue.h"
@@ -26,7 +27,7 @@ using namespace artgen;
 
 namespace {
 
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+void writeBytes(const fs::path& path, std::span<const uint8_t> bytes) {
     rt::replaceFileAtomically(path.string(), bytes);
 }
 

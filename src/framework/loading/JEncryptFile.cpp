@@ -78,7 +78,7 @@ void JEncryptFile::onZipComplete() {
         loadLibrary(std::move(library));
         return;
     }
-    std::vector<uint8_t> library;
+    rt::ByteBuffer library;
     try {
         // The entry's own bytes, handed over: inflated, or stored in a buffer of their own.
         library = entry->takeContent();

@@ -8,6 +8,7 @@
 #include <map>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "framework/utils/Functions.h"
 #include "framework/system/JConfig.h"
@@ -16,6 +17,7 @@
 #include "rt/core/GraphRelease.h"
 #include "rt/core/LoopThread.h"
 #include "rt/core/Trace.h"
+#include "rt/files/Amf3.h"
 #include "rt/files/AtomicFile.h"
 #include "rt/files/AtomicWriter.h"
 #include "rt/files/ByteArray.h"
@@ -143,14 +145,16 @@ std::shared_ptr<rt::Object> JLocalControl::load(const std::string& path) {
     // A store made again in the same run reads what the last one wrote.
     rt::AtomicWriter::instance().settle(path);
     if (rt::File(path).exists()) {
-        rt::ByteBuffer bytes;
+        // The file is read straight into the array the store is decoded
+        // from; a damaged one is kept aside from the same bytes.
+        rt::ByteArray data;
+        const rt::ByteBuffer& bytes = data.bytes();
         bool read = false;
         std::string problem;
         std::shared_ptr<rt::Object> so;
         try {
-            bytes = rt::readWholeFile(path);
+            data.mutableBytes() = rt::readWholeFile(path);
             read = true;
-            rt::ByteArray data(std::vector<uint8_t>(bytes.begin(), bytes.end()));
             rt::Value stored = data.readObject();
             so = asStore(stored);
             if (!so) {
@@ -231,9 +235,9 @@ void JLocalControl::keepAside(const std::string& path, const rt::ByteBuffer* byt
 void JLocalControl::write(const std::string& path, const std::shared_ptr<rt::Object>& so) {
     // Encoded here, on the game's thread, so that the file holds the store as
     // it stands now; the disk work happens on the writer's thread.
-    rt::ByteArray bytes;
-    bytes.writeObject(rt::Value(so));
-    rt::AtomicWriter::instance().write(path, std::move(bytes.mutableBytes()));
+    std::vector<uint8_t> bytes;
+    rt::amf3::write(rt::Value(so), bytes);
+    rt::AtomicWriter::instance().write(path, std::move(bytes));
 }
 
 rt::Value JLocalControl::getData(const std::string& t_id) const {

@@ -352,7 +352,7 @@ private:
         if (objectRef(h, ref)) return ref;
         const uint32_t len = h >> 1;
         const auto* bytes = reinterpret_cast<const uint8_t*>(take(len));
-        return kept(Value(rt::ByteArray::make(std::vector<uint8_t>(bytes, bytes + len))));
+        return kept(Value(rt::ByteArray::make(std::span<const uint8_t>(bytes, len))));
     }
 
     void spendSlots(size_t k, size_t at) {

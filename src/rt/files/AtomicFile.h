@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace rt {
 // The new file has the permission bits `mode` (less the process's umask),
 // the temporary too, from the moment it exists.
 void replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, unsigned mode = 0644);
-inline void replaceFileAtomically(const std::string& path, const std::vector<uint8_t>& data, unsigned mode = 0644) {
+inline void replaceFileAtomically(const std::string& path, std::span<const uint8_t> data, unsigned mode = 0644) {
     replaceFileAtomically(path, data.data(), data.size(), mode);
 }
 

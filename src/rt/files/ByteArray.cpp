@@ -44,7 +44,7 @@ std::string utf8Text(const uint8_t* p, size_t n) {
 }  // namespace
 
 std::shared_ptr<ByteArray> ByteArray::fromString(std::string_view bytes) {
-    return make(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return make(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::string ByteArray::toString() const { return utf8Text(data_.data(), data_.size()); }
@@ -56,7 +56,7 @@ void ByteArray::setEndian(std::string_view e) {
 }
 
 void ByteArray::setLength(uint32_t n) {
-    data_.resize(n, 0);
+    data_.resize(n, 0);  // a longer array reads as zeros past its old end
     if (pos_ > n) pos_ = n;
 }
 
@@ -75,8 +75,15 @@ void ByteArray::need(size_t n) const {
     if (pos_ > data_.size() || data_.size() - pos_ < n) throwEof();
 }
 
+void ByteArray::growFor(ByteBuffer& bytes, size_t from, size_t size) {
+    if (size <= bytes.size()) return;
+    const size_t end = bytes.size();
+    bytes.resize(size);
+    if (from > end) std::memset(bytes.data() + end, 0, from - end);
+}
+
 uint8_t* ByteArray::reserveWrite(size_t n) {
-    if (pos_ + n > data_.size()) data_.resize(pos_ + n, 0);
+    growFor(data_, pos_, pos_ + n);
     uint8_t* p = data_.data() + pos_;
     pos_ += n;
     return p;
@@ -141,13 +148,13 @@ void ByteArray::readBytes(ByteArray& dest, uint32_t offset, uint32_t length) {
     if (length == 0) length = bytesAvailable();
     need(length);
     if (&dest == this) {
-        std::vector<uint8_t> copy(data_.begin() + pos_, data_.begin() + pos_ + length);
+        const ByteBuffer copy(data_.begin() + pos_, data_.begin() + pos_ + length);
         pos_ += length;
-        if (offset + copy.size() > data_.size()) data_.resize(offset + copy.size(), 0);
-        std::memcpy(data_.data() + offset, copy.data(), copy.size());
+        growFor(data_, offset, offset + copy.size());
+        if (!copy.empty()) std::memcpy(data_.data() + offset, copy.data(), copy.size());
         return;
     }
-    if (static_cast<size_t>(offset) + length > dest.data_.size()) dest.data_.resize(static_cast<size_t>(offset) + length, 0);
+    growFor(dest.data_, offset, static_cast<size_t>(offset) + length);
     if (length) std::memcpy(dest.data_.data() + offset, data_.data() + pos_, length);
     pos_ += length;
 }
@@ -193,7 +200,7 @@ void ByteArray::writeBytes(const ByteArray& src, uint32_t offset, uint32_t lengt
     if (length == 0) length = static_cast<uint32_t>(avail);
     if (length > avail) throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
     if (&src == this) {
-        std::vector<uint8_t> copy(data_.begin() + offset, data_.begin() + offset + length);
+        const ByteBuffer copy(data_.begin() + offset, data_.begin() + offset + length);
         writeRaw(copy.data(), copy.size());
     } else {
         writeRaw(src.data_.data() + offset, length);
@@ -220,7 +227,8 @@ deflate::Format formatOf(std::string_view algorithm) {
 
 void ByteArray::compress(std::string_view algorithm) {
     const auto format = formatOf(algorithm);
-    data_ = deflate::compress(data_.data(), data_.size(), format);
+    const std::vector<uint8_t> packed = deflate::compress(data_.data(), data_.size(), format);
+    data_.assign(packed.begin(), packed.end());
     pos_ = data_.size();
 }
 
@@ -229,9 +237,8 @@ void ByteArray::uncompress(std::string_view algorithm) { uncompress(algorithm, d
 void ByteArray::uncompress(std::string_view algorithm, size_t maxInflatedSize) {
     const auto format = formatOf(algorithm);
     // On failure the buffer keeps its bytes and position: nothing is lost.
-    // The bytes' storage is a plain vector: the inflated stream is copied into it.
-    const ByteBuffer inflated = deflate::inflate(data_.data(), data_.size(), format, maxInflatedSize);
-    data_.assign(inflated.begin(), inflated.end());
+    // The inflated stream becomes the storage as it is.
+    data_ = deflate::inflate(data_.data(), data_.size(), format, maxInflatedSize);
     pos_ = 0;
 }
 

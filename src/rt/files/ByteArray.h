@@ -3,6 +3,12 @@
 // runtime's ByteArray. Reads past the end throw EOFError and leave the position
 // where it was; writes at or past the end grow the buffer (a gap is zero-filled).
 //
+// The bytes are a ByteBuffer: growing it leaves the new bytes unset, so what
+// fills the array whole (a file read, an inflate, readBytes into it) writes
+// each byte once. Every path that grows it over a gap the write does not
+// cover (a longer length, a write or a read placed past the end) zeroes that
+// gap itself.
+//
 // It also carries the runtime's object serialisation (AMF 3, see Amf3.h) and
 // zlib / raw-deflate compression. Decompression is bounded: inflating to more
 // than the limit (maxInflatedSize, per call or by default) is an IOError, so a
@@ -10,11 +16,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rt/core/Value.h"
+#include "rt/files/ByteBuffer.h"
 
 namespace rt {
 
@@ -33,11 +41,13 @@ struct CompressionAlgorithm {
 class ByteArray : public ScriptObject {
 public:
     ByteArray() = default;
-    explicit ByteArray(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
+    // Takes the buffer as its storage.
+    explicit ByteArray(ByteBuffer bytes) : data_(std::move(bytes)) {}
+    // A copy of the bytes (a plain vector's storage cannot be taken over).
+    explicit ByteArray(std::span<const uint8_t> bytes) : data_(bytes.begin(), bytes.end()) {}
     static std::shared_ptr<ByteArray> make() { return std::make_shared<ByteArray>(); }
-    static std::shared_ptr<ByteArray> make(std::vector<uint8_t> bytes) {
-        return std::make_shared<ByteArray>(std::move(bytes));
-    }
+    static std::shared_ptr<ByteArray> make(ByteBuffer bytes) { return std::make_shared<ByteArray>(std::move(bytes)); }
+    static std::shared_ptr<ByteArray> make(std::span<const uint8_t> bytes) { return std::make_shared<ByteArray>(bytes); }
     static std::shared_ptr<ByteArray> fromString(std::string_view bytes);
 
     std::string className() const override { return "ByteArray"; }
@@ -57,8 +67,9 @@ public:
     uint32_t objectEncoding() const { return 3; }
 
     // Raw access for the runtime's own code (no position change).
-    const std::vector<uint8_t>& bytes() const { return data_; }
-    std::vector<uint8_t>& mutableBytes() { return data_; }
+    const ByteBuffer& bytes() const { return data_; }
+    // Who grows these writes every new byte (they are not zeroed).
+    ByteBuffer& mutableBytes() { return data_; }
     uint8_t at(size_t i) const { return i < data_.size() ? data_[i] : 0; }
     void setAt(size_t i, uint8_t b);
 
@@ -116,12 +127,15 @@ protected:
 private:
     void need(size_t n) const;
     uint8_t* reserveWrite(size_t n);
+    // Grows `bytes` to `size` for a write that covers [from, size): the gap
+    // between the old end and `from` reads as zeros.
+    static void growFor(ByteBuffer& bytes, size_t from, size_t size);
     template <class T>
     T readScalar();
     template <class T>
     void writeScalar(T v);
 
-    std::vector<uint8_t> data_;
+    ByteBuffer data_;
     size_t pos_ = 0;
     bool little_ = false;
 };

@@ -56,9 +56,9 @@ std::string ByteBlock::cutShortText() const {
            " was cut short while in use (changed by another program?)";
 }
 
-std::vector<uint8_t> ByteBlock::takeVector() {
-    std::vector<uint8_t> out = std::move(vector_);
-    vector_.clear();
+ByteBuffer ByteBlock::takeBuffer() {
+    ByteBuffer out = std::move(buffer_);
+    buffer_.clear();
     data_ = nullptr;
     size_ = 0;
     return out;

@@ -51,10 +51,11 @@ public:
     // The file the block was made from ("" for bytes of its own).
     const std::string& path() const { return path_; }
 
-    // Whether the bytes are a vector that takeVector can hand over whole.
-    bool holdsVector() const { return !mapping_ && buffer_.empty() && large_.empty(); }
-    // The vector the bytes lie in, moved out; the block is empty after.
-    std::vector<uint8_t> takeVector();
+    // Whether the bytes are a ByteBuffer of its own (or none) that
+    // takeBuffer can hand over whole.
+    bool holdsBuffer() const { return !mapping_ && vector_.empty() && large_.empty(); }
+    // The buffer the bytes lie in, moved out; the block is empty after.
+    ByteBuffer takeBuffer();
 
 private:
     ByteBlock() = default;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "rt/core/Trace.h"
 #include "rt/files/AtomicFile.h"
@@ -16,7 +17,7 @@ namespace {
 
 [[noreturn]] void notOpen() { throw IOError("Error #2029: This FileStream object does not have a stream opened.", 2029); }
 
-void appendToFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+void appendToFile(const std::string& path, std::span<const uint8_t> bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) throw IOError("Error #2038: File I/O Error: cannot open \"" + path + "\": " + std::strerror(errno), 2038);
     size_t done = 0;
@@ -55,9 +56,8 @@ void FileStream::open(const File& file, const std::string& fileMode) {
     if (fileMode == FileMode::READ || fileMode == FileMode::UPDATE) {
         if (file.isDirectory()) throw IOError("Error #3003: \"" + path + "\" is a folder", 3003);
         if (file.exists()) {
-            // The stream's bytes are a ByteArray's vector: the file is read into it.
-            const ByteBuffer read = readWholeFile(path);
-            buffer_.mutableBytes().assign(read.begin(), read.end());
+            // The file's bytes, read straight into the stream's storage.
+            buffer_.mutableBytes() = readWholeFile(path);
         } else if (fileMode == FileMode::READ) {
             throw IOError("Error #3003: File or directory does not exist: \"" + path + "\"", 3003);
         }

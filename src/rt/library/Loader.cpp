@@ -39,7 +39,7 @@ std::shared_ptr<DisplayObject> LoaderInfo::content() const {
 }
 
 ByteArrayPtr LoaderInfo::bytes() const {
-    if (!bytes_ && file_) bytes_ = ByteArray::make(std::vector<uint8_t>(file_->begin(), file_->end()));
+    if (!bytes_ && file_) bytes_ = ByteArray::make(std::span<const uint8_t>(file_->data(), file_->size()));
     return bytes_;
 }
 

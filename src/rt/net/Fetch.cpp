@@ -500,7 +500,7 @@ FetchRequest fromURLRequest(const URLRequest& request) {
     const Value& data = request.data;
     std::string text;
     std::vector<uint8_t> bytes;
-    if (auto ba = data.as<ByteArray>()) bytes = ba->bytes();
+    if (auto ba = data.as<ByteArray>()) bytes.assign(ba->bytes().begin(), ba->bytes().end());
     else if (!data.isNullish()) text = data.toString();  // URLVariables encode themselves
     if (r.method == "GET") {
         if (!text.empty()) {

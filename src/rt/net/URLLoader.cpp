@@ -16,7 +16,7 @@ void URLLoader::received(const uint8_t* data, size_t size, double loaded, double
 }
 
 void URLLoader::completed() {
-    std::vector<uint8_t> bytes = std::move(buffer_);
+    ByteBuffer bytes = std::move(buffer_);
     buffer_.clear();
     if (dataFormat == URLLoaderDataFormat::BINARY) {
         data = Value(ByteArray::make(std::move(bytes)));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/files/ByteBuffer.h"
 #include "rt/net/FetchingDispatcher.h"
 #include "rt/net/URLRequest.h"
 
@@ -43,7 +44,7 @@ private:
     void completed() override;
 
     std::string url_;  // of the running load (for the start-up milestones)
-    std::vector<uint8_t> buffer_;
+    ByteBuffer buffer_;  // ends as `data`'s ByteArray
 };
 
 using URLLoaderPtr = std::shared_ptr<URLLoader>;
