@@ -1,9 +1,32 @@
+# Sources of a library compiled a few to a unit: each of its files pulls in
+# much the same standard headers and instantiates much the same templates
+# (shared pointers, functions, variants, strings), and compiling them once per
+# batch instead of once per file takes about a third of the compile time.
+# A batch is one translation unit, so names private to a file (an anonymous
+# namespace, a static function) must differ within its library; a file that
+# cannot share a unit is marked SKIP_UNITY_BUILD_INCLUSION beside its library.
+# A type private to a file is no longer in the unit's main file, which GCC
+# would flag for every class that holds one; and clang, seeing all of a class's
+# members in one unit, flags a field none of them reads (AdMobBanner's size),
+# which it does not when the files compile apart.
+# MARBEK_UNITY=OFF compiles every file on its own (to find a file that leans
+# on another's includes, or to bisect a miscompile).
+option(MARBEK_UNITY "Compile the libraries' sources in batches" ON)
+function(marbek_unity name)
+  if(MARBEK_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>
+      $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>)
+  endif()
+endfunction()
+
 # marbek_library(NAME DIR DEPS...): a static library of every .cpp under DIR
 # (an interface library passing DEPS on while DIR has no source yet).
 function(marbek_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    marbek_unity(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     if(ARGN)
       target_link_libraries(${name} PUBLIC ${ARGN})
