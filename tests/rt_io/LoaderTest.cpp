@@ -42,6 +42,17 @@ using namespace rt;
 
 namespace {
 
+// A 300 px square of noise, which does not compress: a picture file of a few
+// hundred kilobytes, several chunks of a transfer.
+ArgbImage noisePicture(uint32_t seed) {
+    ArgbImage noise = image::solid(300, 300, 0xFF000000);
+    for (uint32_t& px : noise.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        px = 0xFF000000u | (seed >> 8);
+    }
+    return noise;
+}
+
 // Loads and pumps until the loader has answered; the event types in order.
 // The listeners stay on the loader: later events (unload) land in `log` when given.
 std::vector<std::string> runLoad(const LoaderPtr& loader, const std::function<void()>& start, int maxFrames = 400,
@@ -317,13 +328,7 @@ TEST_F(Loading, LocalFilesPicturesAndFailures) {
 }
 
 TEST_F(Loading, ALocalFileLargerThanAChunkArrivesWholeWithProgressForEveryChunk) {
-    // Noise does not compress: a picture file of a few hundred kilobytes.
-    ArgbImage noise = image::solid(300, 300, 0xFF000000);
-    uint32_t seed = 12345;
-    for (uint32_t& px : noise.pixels) {
-        seed = seed * 1103515245u + 12345u;
-        px = 0xFF000000u | (seed >> 8);
-    }
+    const ArgbImage noise = noisePicture(12345);
     const auto png = image::encodePng(noise);
     ASSERT_GT(png.size(), 3u * 65536);
     std::ofstream(app_.path() + "/noise.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
@@ -558,13 +563,7 @@ TEST_F(Loading, FailingFetchesBeyondTheFileHandleLimitEndInIoErrors) {
 // A remote picture larger than one chunk still reports its progress chunk by
 // chunk, and the loader info's bytes are the answer as it came.
 TEST_F(Loading, ARemotePictureReportsProgressAndKeepsItsBytes) {
-    // Noise does not compress: a few hundred kilobytes, several chunks.
-    ArgbImage noise = image::solid(300, 300, 0xFF000000);
-    uint32_t seed = 777;
-    for (uint32_t& px : noise.pixels) {
-        seed = seed * 1103515245u + 12345u;
-        px = 0xFF000000u | (seed >> 8);
-    }
+    const ArgbImage noise = noisePicture(777);
     const auto noisy = image::encodePng(noise);
     marbek::testing::LoopbackServer server;
     server.get("/noise.png", [&](const httplib::Request&, httplib::Response& res) {
