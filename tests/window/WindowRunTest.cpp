@@ -134,8 +134,11 @@ TEST_F(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeaves
     EXPECT_EQ(shown.countChanged(frame, 8, PixelBox{0, 160, 640, 1136}), 0u) << "the shop's grid and buttons";
 
     // The window sends up only what changed: frames after the first send up
-    // less than the whole screen, and once the shop stands still (the last
-    // second before the shot) frames send up nothing at all.
+    // less than the whole screen, and once the shop stands still frames send
+    // up nothing at all. It stands still from a second after the purchase
+    // until a second and a half before the shot: near the shot, the free
+    // coins' ad offer, timed from the game screen's opening, may light up its
+    // button (later or sooner with the machine's load).
     std::ifstream in(metrics);
     ASSERT_TRUE(in) << "no metrics written";
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -149,7 +152,7 @@ TEST_F(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeaves
         const std::vector<rt::Value> v = f.asArray()->toVector();
         const double start = v[0].toNumber(), sent = v[4].toNumber();
         if (sent > 0 && sent < screen) ++partial;
-        if (start > end - 1500 && start < end - 500) {
+        if (start > end - 3000 && start < end - 1500) {
             ++stillFrames;
             if (sent > 0) ++stillSent;
         }
