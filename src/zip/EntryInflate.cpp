@@ -28,19 +28,13 @@ rt::ByteBuffer inflateEntry(std::span<const uint8_t> data, size_t declaredSize, 
 
     // One spare byte beyond the declared size lets us notice data that go on.
     const size_t producible = data.size() * kMaxDeflateRatio + 64;
-    // Grown to exact sizes (reserve, then resize): a large buffer's pages are
-    // all made when it is mapped, so room beyond what is asked for would cost.
     rt::ByteBuffer out;
-    const size_t first = std::min(declaredSize, producible) + 1;
-    out.reserve(first);
-    out.resize(first);
+    rt::resizeExactly(out, std::min(declaredSize, producible) + 1);
     size_t produced = 0;
     while (true) {
         if (produced == out.size()) {
             if (out.size() > declaredSize) break;  // the spare byte was filled too
-            const size_t grown = std::min(declaredSize + 1, out.size() * 2);
-            out.reserve(grown);
-            out.resize(grown);
+            rt::resizeExactly(out, std::min(declaredSize + 1, out.size() * 2));
         }
         zs.next_out = out.data() + produced;
         zs.avail_out = static_cast<uInt>(out.size() - produced);

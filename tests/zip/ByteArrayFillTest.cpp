@@ -54,6 +54,13 @@ TEST(ByteArrayFill, GrowingLeavesZerosInGapsAndTheDataElsewhere) {
     marbek::testing::TempDir dir;
     const std::string file = dir.write("stream.bin", std::string("file bytes"));
     const Bytes plain = pattern(700);
+    // The content of the one entry of an archive holding `plain`, stored
+    // (method 0) or deflated (method 8).
+    auto entryContent = [&plain](int method) {
+        auto z = zip::ZipArchive::make();
+        z->loadBytes(rt::ByteArray::make(marbek::testing::archive({{.name = "e.bin", .data = plain, .method = method}})));
+        return z->getFileAt(0)->content();
+    };
 
     const struct {
         const char* what;
@@ -115,20 +122,8 @@ TEST(ByteArrayFill, GrowingLeavesZerosInGapsAndTheDataElsewhere) {
              return b;
          },
          plain},
-        {"a deflated zip entry",
-         [&plain] {
-             auto z = zip::ZipArchive::make();
-             z->loadBytes(rt::ByteArray::make(marbek::testing::archive({{.name = "d.bin", .data = plain, .method = 8}})));
-             return z->getFileAt(0)->content();
-         },
-         plain},
-        {"a stored zip entry",
-         [&plain] {
-             auto z = zip::ZipArchive::make();
-             z->loadBytes(rt::ByteArray::make(marbek::testing::archive({{.name = "s.bin", .data = plain, .method = 0}})));
-             return z->getFileAt(0)->content();
-         },
-         plain},
+        {"a deflated zip entry", [&] { return entryContent(8); }, plain},
+        {"a stored zip entry", [&] { return entryContent(0); }, plain},
     };
     for (const auto& c : cases) {
         for (int round = 0; round < 3; ++round) {

@@ -33,12 +33,8 @@ ByteBuffer inflate(const uint8_t* data, size_t size, Format format, size_t maxSi
     z_stream zs{};
     if (inflateInit2(&zs, windowBits(format)) != Z_OK)
         throw IOError("Error #2058: There was an error decompressing the data.", 2058);
-    // Grown to exact sizes (reserve, then resize): a large buffer's pages are
-    // all made when it is mapped, so room beyond what is asked for would cost.
     ByteBuffer out;
-    const size_t first = std::min<size_t>(maxSize, std::max<size_t>(256, size * 4));
-    out.reserve(first);
-    out.resize(first);
+    resizeExactly(out, std::min<size_t>(maxSize, std::max<size_t>(256, size * 4)));
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
     int rc = Z_OK;
@@ -59,9 +55,7 @@ ByteBuffer inflate(const uint8_t* data, size_t size, Format format, size_t maxSi
                                   2058);
                 throw IOError("Error #2058: There was an error decompressing the data: damaged or cut short.", 2058);
             }
-            const size_t grown = std::min(maxSize, out.size() * 2);
-            out.reserve(grown);
-            out.resize(grown);
+            resizeExactly(out, std::min(maxSize, out.size() * 2));
         }
         zs.next_out = out.data() + zs.total_out;
         zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
