@@ -242,12 +242,14 @@ TEST_F(LoopTest, RealClockPumpRunsAFrameNowAndRunSleepsBetweenFrames) {
     loop.clock().useReal();
     loop.setFrameRate(100);  // 10 ms frames
     std::vector<double> at;
-    loop.addFrameHook(rt::FramePhase::AfterFrame, [&] { at.push_back(loop.now()); });
+    loop.addFrameHook(rt::FramePhase::AfterFrame, [&] { at.push_back(loop.lastFrameTime()); });
     loop.run([&] { return at.size() < 4; });
     ASSERT_EQ(4u, at.size());
-    // Three intervals of 10 ms between the first and the fourth frame: at least
-    // that much real time passed (an upper bound would make the test flaky).
-    EXPECT_GE(at[3] - at[0], 29.0);
+    // A late frame lets the next one start at once, but each frame is due at
+    // least one interval after the one before was due: the fourth frame
+    // starts at least three intervals after the first (an upper bound would
+    // make the test flaky).
+    EXPECT_GE(at[3] - at[0], 30.0);
 }
 
 TEST_F(LoopTest, WallTimeIsSettableAndMovesWithTheVirtualClock) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <future>
@@ -56,9 +57,11 @@ struct WorkersTest : ::testing::Test {
     std::vector<std::string> errors;
     void SetUp() override {
         loop.resetForTests();
+        // The stop closes the queues in this order: the queue that runs its
+        // waiting jobs comes first, so a case can hold the stop there.
+        workers.define({"test run at stop", 1, rt::Workers::AtStop::RunWaiting});
         workers.define({"test in order", 1, rt::Workers::AtStop::DropWaiting});
         workers.define({"test side by side", 3, rt::Workers::AtStop::DropWaiting});
-        workers.define({"test run at stop", 1, rt::Workers::AtStop::RunWaiting});
         rt::setTraceSink([this](const std::string& l) { errors.push_back(l); });
     }
     void TearDown() override {
@@ -137,7 +140,10 @@ TEST_F(WorkersTest, StopFinishesTheRunningJobAndDropsOrRunsTheWaitingAsDeclared)
     auto held = std::make_shared<int>(0);
     std::weak_ptr<int> heldByDropped = held;
     workers.run("test in order", "running", job(&dropping, "running"));
+    std::atomic<bool> droppedRan{false};
     workers.run("test in order", "waiting", [&, held] {
+        droppedRan = true;
+        std::lock_guard<std::mutex> lock(m);
         ran.push_back("a dropped job ran");
         return rt::Workers::Answer();
     });
@@ -150,9 +156,15 @@ TEST_F(WorkersTest, StopFinishesTheRunningJobAndDropsOrRunsTheWaitingAsDeclared)
 
     std::thread opener([&] {
         // The stop waits for the running jobs; they are let go once the stop
-        // refuses new jobs.
+        // refuses new jobs. The ordered queue's job ends first, while the
+        // stop still waits on the other queue and has not yet closed this
+        // one: its worker must end there, not start the job the stop drops.
         while (!workers.stopping()) std::this_thread::yield();
+        const size_t threadsBefore = processThreads();
         dropping.release();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!droppedRan && processThreads() >= threadsBefore && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
         running.release();
     });
     workers.stop();

@@ -87,6 +87,8 @@ public:
     double frameInterval() const { return 1000.0 / frameRate_; }
     // Number of frames run so far.
     uint64_t frameCount() const { return frameCount_; }
+    // Time at which the running or last frame started.
+    double lastFrameTime() const { return lastFrameTime_; }
     // Time at which the next frame is due, and how long until then (0 when due).
     double nextFrameTime() const { return nextFrameTime_; }
     double msUntilNextFrame() const;

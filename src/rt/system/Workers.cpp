@@ -92,6 +92,9 @@ void Workers::work(Queue& q) {
             std::unique_lock<std::mutex> lock(q.mutex);
             q.wake.wait(lock, [&] { return q.closed || !q.waiting.empty(); });
             if (q.waiting.empty()) return;  // closed, and nothing left to run
+            // The stop marks itself before it closes the queues one by one:
+            // a job that finished in between starts none of those it drops.
+            if (q.settings.atStop == AtStop::DropWaiting && instance().stopping()) return;
             item = std::move(q.waiting.front());
             q.waiting.pop_front();
             q.running.push_back(item.name);
