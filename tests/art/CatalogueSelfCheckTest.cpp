@@ -187,7 +187,7 @@ TEST(CatalogueSelfCheck, SoundsAreWavesOfUsefulLengthsAndTheMusicLoopsWithoutAJu
     const rt::lib::Library& lib = library(std::string(kLibSound));
     auto seconds = [&](const char* name, std::vector<int16_t>* samples) {
         const rt::lib::Symbol* s = lib.find(name);
-        const std::vector<uint8_t>& w = lib.sounds.at(s->sound).bytes;
+        const rt::SharedBytes& w = lib.sounds.at(s->sound).bytes;
         auto u32 = [&](size_t at) { return uint32_t(w[at]) | uint32_t(w[at + 1]) << 8 | uint32_t(w[at + 2]) << 16 | uint32_t(w[at + 3]) << 24; };
         EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF");
         uint32_t rate = u32(24), bytesPerSecond = u32(28), dataSize = u32(40);

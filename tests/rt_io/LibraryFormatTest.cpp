@@ -200,7 +200,11 @@ TEST(LibraryFormat, InvalidModelsAreRefusedWithTheFault) {
              b[1] = 'X';
              l.images[0].bytes = std::move(b);
          }, "is not the PNG or JPEG file"},
-        {"sound not a wav", [](Library& l) { l.sounds[0].bytes[0] = 'X'; }, "is not the WAV or OGG file"},
+        {"sound not a wav", [](Library& l) {
+             std::vector<uint8_t> b = l.sounds[0].bytes.copy();
+             b[0] = 'X';
+             l.sounds[0].bytes = std::move(b);
+         }, "is not the WAV or OGG file"},
         {"filter parameters", [](Library& l) { l.find("GameView")->frames[0].children[0].filters.push_back({FilterKind::Blur, {1}}); }, "filter with wrong parameters"},
     };
     for (const auto& c : cases) {

@@ -254,10 +254,10 @@ TEST_F(Loading, SymbolClassesBuildWhatTheCatalogueDescribes) {
     auto sound = domain->getDefinition("S_Btn_Down")->construct().as<SoundAsset>();
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->bytes(), marbek::testing::tinyWav());
-    // Every sound of the symbol shares the one copy of its file's bytes.
+    // Every sound of the symbol plays the one copy of its file's bytes.
     auto again = domain->getDefinition("S_Btn_Down")->construct().as<SoundAsset>();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->sharedBytes(), sound->sharedBytes());
+    EXPECT_EQ(again->bytes().data(), sound->bytes().data());
     setSoundFactory([](const SoundAssetPtr& s) { return Value("sound of " + s->symbol()); });
     EXPECT_EQ(domain->getDefinition("S_Btn_Down")->construct().toString(), "sound of S_Btn_Down");
     setSoundFactory(nullptr);

@@ -11,10 +11,13 @@
 #include "rt/sound/Sound.h"
 #include "rt/sound/SoundMixer.h"
 #include "rt/system/Loop.h"
+#include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
 #include <future>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -157,16 +160,56 @@ TEST_F(SoundTest, PlayAnswersNullWhenAllVoicesAreBusyOrTheSoundIsBroken) {
 struct CountingBackend : rt::SilentAudioBackend {
     int* prepared;
     explicit CountingBackend(int* counter) : prepared(counter) {}
-    std::shared_ptr<Clip> prepare(const std::vector<uint8_t>& bytes, const rt::AudioInfo& info, std::string* e) override {
+    std::shared_ptr<Clip> prepare(std::span<const uint8_t> bytes, const rt::AudioInfo& info, std::string* e) override {
         ++*prepared;
         return SilentAudioBackend::prepare(bytes, info, e);
     }
 };
 
+// A library read from its file plays its sounds from the file's mapping, and
+// a sound whose file was cut short under it is refused, said with the file's
+// path, the first time it would play: no bus error, no copy of its bytes.
+TEST_F(SoundTest, ALibrarySoundPlaysFromItsMappedFileAndIsRefusedOnceTheFileIsCutShort) {
+    marbek::testing::TempDir tmp;
+    rt::lib::Library model;
+    model.addSoundSymbol("Music", rt::lib::SoundFormat::Wav, marbek::testing::wav(4000));  // 64 KB: many pages
+    model.addSoundSymbol("Click", rt::lib::SoundFormat::Wav, marbek::testing::wav(200));
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "whole");
+        const std::string path = tmp / (cut ? "cut.lib" : "whole.lib");
+        rt::lib::writeFile(model, path, rt::lib::Body::Stored);
+        auto library = rt::SymbolLibrary::create(rt::lib::readFile(path), path);
+        const rt::SharedBytes& music = library->model().sounds.at(0).bytes;
+        ASSERT_TRUE(music.buffer() && music.buffer()->mapped());
+        EXPECT_EQ(music, rt::SharedBytes(marbek::testing::wav(4000)));
+
+        int prepared = 0;
+        rt::AudioEngine::instance().useBackend(std::make_unique<CountingBackend>(&prepared));
+        auto sound = library->construct("Music").as<rt::Sound>();
+        ASSERT_TRUE(sound && sound->playable());
+        EXPECT_DOUBLE_EQ(4000, sound->length());
+        if (cut) ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+        marbek::testing::TraceCapture trace;
+        const rt::SoundChannelPtr channel = sound->play();
+        EXPECT_EQ(1, prepared);
+        if (cut) {
+            EXPECT_FALSE(channel);
+            EXPECT_EQ(1u, trace.count(path + " was cut short")) << trace.text();
+            // Refused once for this output: playing again says nothing more.
+            EXPECT_FALSE(library->construct("Music").as<rt::Sound>()->play());
+            EXPECT_EQ(1u, trace.count("cut short")) << trace.text();
+        } else {
+            EXPECT_TRUE(channel);
+            EXPECT_EQ(0u, trace.lines().size()) << trace.text();
+        }
+        rt::SoundMixer::stopAll();
+    }
+}
+
 TEST_F(SoundTest, SoundsOfOneLibrarySymbolShareTheirDecodedAudio) {
     int prepared = 0;
     rt::AudioEngine::instance().useBackend(std::make_unique<CountingBackend>(&prepared));
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(marbek::testing::wav(200));
+    const rt::SharedBytes bytes(marbek::testing::wav(200));
     auto a = rt::Sound::fromSharedBytes(bytes, "Click");
     auto b = rt::Sound::fromSharedBytes(bytes, "Click");
     ASSERT_TRUE(a->play());

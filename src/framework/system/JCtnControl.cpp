@@ -3,7 +3,7 @@
 #include "framework/system/JConfig.h"
 #include "framework/system/JControlManager.h"
 #include "framework/system/JSystemContorl.h"
-#include "rt/display/BitmapData.h"
+#include "rt/display/SolidPixels.h"
 
 namespace marbek {
 
@@ -30,7 +30,9 @@ void JCtnControl::initCtn(const std::shared_ptr<rt::DisplayObjectContainer>& t_c
     }
 
     const int h = JConfig::STAGE_ASPECT_RATIO == 4 ? DESIGN_HEIGHT_TALL : DESIGN_HEIGHT;
-    auto frame = rt::Bitmap::make(rt::BitmapData::make(DESIGN_WIDTH, h, false, 0xFFFFFFFF), "auto", false);
+    // The white sheet that masks the layers: its pixels (three megabytes on a
+    // tall screen) are made only when something reads them, not at start.
+    auto frame = rt::Bitmap::make(rt::SolidPixels::sheet(DESIGN_WIDTH, h, false, 0xFFFFFFFF), "auto", false);
     _mainLayer->addChild(frame);
     _mainLayer->setMask(frame);
 

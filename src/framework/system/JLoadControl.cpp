@@ -79,7 +79,7 @@ void JLoadControl::fetchDataFile(const std::string& name, const std::string& url
                                  std::function<void(std::string)> onText, const std::string& after,
                                  std::function<void()> onMissing) {
     auto request = HTTP::make("text", "get");
-    request->onComplete = rt::fn([onText = std::move(onText)](rt::Value data) {
+    request->onComplete = rt::fn([onText = std::move(onText)](const rt::Value& data) {
         onText(data.isNullish() ? std::string() : data.toString());
     });
     std::weak_ptr<JLoadControl> weak = std::static_pointer_cast<JLoadControl>(shared_from_this());

@@ -1,5 +1,7 @@
 #include "framework/utils/HTTP.h"
 
+#include <utility>
+
 #include "rt/core/Errors.h"
 #include "rt/system/ResetStatic.h"
 #include "rt/net/URLVariables.h"
@@ -98,7 +100,12 @@ size_t HTTP::runningCount() { return running().size(); }
 void HTTP::complete() {
     auto keep = std::static_pointer_cast<HTTP>(shared_from_this());
     removeEvent();
-    if (onComplete) onComplete->call({_loader->data});
+    if (!onComplete) return;
+    // The answer is handed over, not copied: a data file's text is a
+    // megabyte at most, and every copy of it is fresh pages on the frame.
+    rt::Args answer;
+    answer.push_back(std::exchange(_loader->data, rt::Value()));
+    onComplete->call(answer);
 }
 
 void HTTP::ioErrorHandler() { failed(); }

@@ -38,7 +38,7 @@ public:
 
     std::string url;                                 // the last URL requested
     rt::Value data = rt::Value::null();              // name/value pairs sent as URL variables
-    rt::FunctionPtr onComplete;                      // called with the loader's data
+    rt::FunctionPtr onComplete;                      // called with the loader's data, moved out of it
     rt::FunctionPtr onError;                         // called with no argument on an I/O or security error
 
     const std::shared_ptr<rt::URLLoader>& loader() const { return _loader; }

@@ -199,7 +199,7 @@ struct Image {
 
 struct Sound {
     SoundFormat format = SoundFormat::Wav;
-    std::vector<uint8_t> bytes;
+    SharedBytes bytes;  // read from a held file: where they lie in it, as an image's
     bool operator==(const Sound&) const = default;
 };
 

@@ -251,7 +251,7 @@ Library readLibrary(const uint8_t* data, size_t size, const SharedBytes::Buffer&
     lib.sounds.resize(in.count("sound table", 5));
     for (auto& s : lib.sounds) {
         s.format = static_cast<SoundFormat>(in.u8("sound"));
-        s.bytes = in.blob("sound data");
+        s.bytes = in.sharedBlob(bodyBuffer, "sound data");
     }
     lib.symbols.resize(in.count("symbol table", 7));
     std::vector<PendingRef> refs;

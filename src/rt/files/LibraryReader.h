@@ -32,10 +32,10 @@ struct Header {
 // enough for any thread: nothing is inflated or summed.
 Header readHeader(const uint8_t* data, size_t size);
 // Reads and validates a library; a LibraryFormatError on any fault. The
-// images' bytes are copied out of `data`.
+// images' and sounds' bytes are copied out of `data`.
 Library read(const uint8_t* data, size_t size);
-// The same for a file held in memory: the images' bytes stay where they lie
-// and hold the file (or, for a deflated body, the inflated body).
+// The same for a file held in memory: the images' and sounds' bytes stay
+// where they lie and hold the file (or, for a deflated body, the inflated body).
 Library read(const SharedBytes::Buffer& file);
 // The file is mapped, not copied: the images and sounds read are views of
 // the mapping and keep it.

@@ -5,29 +5,30 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "rt/core/Value.h"
 #include "rt/files/LibraryFormat.h"
+#include "rt/files/SharedBytes.h"
 
 namespace rt {
 
 class SoundAsset : public ScriptObject {
 public:
-    SoundAsset(std::string symbol, lib::SoundFormat format, std::shared_ptr<const std::vector<uint8_t>> bytes)
+    // `bytes` lie where the library holds them (its mapped file, for a
+    // library read from one), shared by every asset of the symbol.
+    SoundAsset(std::string symbol, lib::SoundFormat format, SharedBytes bytes)
         : symbol_(std::move(symbol)), format_(format), bytes_(std::move(bytes)) {}
 
     std::string className() const override { return "Sound"; }
 
     const std::string& symbol() const { return symbol_; }
     lib::SoundFormat format() const { return format_; }
-    const std::vector<uint8_t>& bytes() const { return *bytes_; }
-    const std::shared_ptr<const std::vector<uint8_t>>& sharedBytes() const { return bytes_; }
+    const SharedBytes& bytes() const { return bytes_; }
 
 private:
     std::string symbol_;
     lib::SoundFormat format_;
-    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+    SharedBytes bytes_;
 };
 
 using SoundAssetPtr = std::shared_ptr<SoundAsset>;

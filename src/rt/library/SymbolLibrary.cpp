@@ -75,14 +75,10 @@ SymbolLibrary::SymbolLibrary(Token, lib::Library library, std::string origin)
         for (const auto& s : lib_.symbols) {
             if (s.kind != lib::SymbolKind::Sound) continue;
             std::string why;
-            if (!check(lib_.sounds[static_cast<size_t>(s.sound)].bytes, why))
+            const SharedBytes& bytes = lib_.sounds[static_cast<size_t>(s.sound)].bytes;
+            if (!check({bytes.data(), bytes.size()}, why))
                 logError("Library " + origin_ + ": sound \"" + s.name + "\" is damaged: " + why);
         }
-    // The sounds' bytes move to where every sound made from them shares them:
-    // a copy of a music file is a megabyte of fresh pages on the start's frame.
-    sounds_.reserve(lib_.sounds.size());
-    for (auto& sound : lib_.sounds)
-        sounds_.push_back(std::make_shared<const std::vector<uint8_t>>(std::exchange(sound.bytes, {})));
 }
 
 SymbolLibrary::~SymbolLibrary() = default;
@@ -136,7 +132,9 @@ Value SymbolLibrary::constructIndex(int index, const Args& args) {
     }
     case lib::SymbolKind::Sound: {
         const auto sound = static_cast<size_t>(s.sound);
-        auto asset = std::make_shared<SoundAsset>(s.name, lib_.sounds[sound].format, sounds_[sound]);
+        // Every instance plays the bytes where the library holds them (in its
+        // file, for a library read from one): a sound is never copied out.
+        auto asset = std::make_shared<SoundAsset>(s.name, lib_.sounds[sound].format, lib_.sounds[sound].bytes);
         SoundFactory factory;
         {
             std::lock_guard<std::mutex> lock(gSoundMutex);

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ void setSoundFactory(SoundFactory factory);
 // Installs the check a library runs on each sound symbol when it is read
 // (the media layer knows the sound formats): it answers false with the reason
 // for a sound that cannot be played. Empty: sounds are not checked.
-using SoundCheck = std::function<bool(const std::vector<uint8_t>& bytes, std::string& why)>;
+using SoundCheck = std::function<bool(std::span<const uint8_t> bytes, std::string& why)>;
 void setSoundCheck(SoundCheck check);
 
 class SymbolLibrary : public std::enable_shared_from_this<SymbolLibrary> {
@@ -56,7 +57,8 @@ public:
     // origin names the library in messages (a path or "bytes").
     static std::shared_ptr<SymbolLibrary> create(lib::Library library, std::string origin);
 
-    // The model read; its sounds' bytes have moved to the sound symbols.
+    // The model read. Its pictures' and sounds' bytes lie where the file
+    // holds them, and every instance of a sound symbol plays those bytes.
     const lib::Library& model() const { return lib_; }
     const std::string& origin() const { return origin_; }
 
@@ -97,7 +99,6 @@ private:
     std::map<int, std::weak_ptr<Timeline>> timelines_;
     std::vector<PicturePtr> pictures_;
     std::map<uint32_t, std::shared_ptr<BitmapData>> fills_;
-    std::vector<std::shared_ptr<const std::vector<uint8_t>>> sounds_;  // by sound index, shared by its symbols
     std::map<int, std::weak_ptr<Class>> classes_;
 };
 

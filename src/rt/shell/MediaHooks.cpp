@@ -69,9 +69,9 @@ void installMediaHooks() {
     BitmapData::encodeHook = &encodeBitmap;
     // A library's sound symbol becomes a playable Sound sharing the library's bytes.
     setSoundFactory([](const SoundAssetPtr& asset) -> Value {
-        return Value(Sound::fromSharedBytes(asset->sharedBytes(), asset->symbol()));
+        return Value(Sound::fromSharedBytes(asset->bytes(), asset->symbol()));
     });
-    setSoundCheck([](const std::vector<uint8_t>& bytes, std::string& why) { return probeAudio(bytes, &why).has_value(); });
+    setSoundCheck([](std::span<const uint8_t> bytes, std::string& why) { return probeAudio(bytes, &why).has_value(); });
 }
 
 }  // namespace rt

@@ -4,8 +4,8 @@
 // all bookkeeping (which slot belongs to which channel); a backend only plays.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "AudioProbe.h"
 
@@ -23,7 +23,9 @@ public:
     virtual const char* name() const = 0;
     virtual int voiceCount() const = 0;
 
-    virtual std::shared_ptr<Clip> prepare(const std::vector<uint8_t>& bytes, const AudioInfo& info, std::string* error) = 0;
+    // `bytes` may lie in a mapped file: the engine asks whether the file is
+    // still whole after this has read them.
+    virtual std::shared_ptr<Clip> prepare(std::span<const uint8_t> bytes, const AudioInfo& info, std::string* error) = 0;
     // Starts `clip` on voice `slot` from `startMs`, played `plays` times in all
     // (each repeat from startMs). False when the output refuses.
     virtual bool start(int slot, const std::shared_ptr<Clip>& clip, double startMs, int plays, double volume, double pan) = 0;

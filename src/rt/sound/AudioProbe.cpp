@@ -15,7 +15,7 @@ std::optional<AudioInfo> fail(std::string* error, const std::string& what) {
     return std::nullopt;
 }
 
-std::optional<AudioInfo> probeWav(const std::vector<uint8_t>& b, std::string* error) {
+std::optional<AudioInfo> probeWav(std::span<const uint8_t> b, std::string* error) {
     const size_t n = b.size();
     bool haveFmt = false;
     AudioInfo info;
@@ -53,7 +53,7 @@ std::optional<AudioInfo> probeWav(const std::vector<uint8_t>& b, std::string* er
     return fail(error, haveFmt ? "WAV has no data chunk" : "WAV has no format chunk");
 }
 
-std::optional<AudioInfo> probeOgg(const std::vector<uint8_t>& b, std::string* error) {
+std::optional<AudioInfo> probeOgg(std::span<const uint8_t> b, std::string* error) {
     const size_t n = b.size();
     size_t pos = 0;
     bool first = true;
@@ -104,7 +104,7 @@ std::optional<AudioInfo> probeOgg(const std::vector<uint8_t>& b, std::string* er
 
 }  // namespace
 
-std::optional<AudioInfo> probeAudio(const std::vector<uint8_t>& bytes, std::string* error) {
+std::optional<AudioInfo> probeAudio(std::span<const uint8_t> bytes, std::string* error) {
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
         return probeWav(bytes, error);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return probeOgg(bytes, error);

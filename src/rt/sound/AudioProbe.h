@@ -4,8 +4,8 @@
 // a damaged sound is refused before it reaches the audio device.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace rt {
 
@@ -17,6 +17,6 @@ struct AudioInfo {
     double lengthMs = 0;
 };
 
-std::optional<AudioInfo> probeAudio(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+std::optional<AudioInfo> probeAudio(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
 }  // namespace rt

@@ -131,7 +131,7 @@ void SdlAudioBackend::channelFinished(int channel) {
     if (SdlAudioBackend* self = g_open.load()) self->reportEnded(channel);
 }
 
-std::shared_ptr<AudioBackend::Clip> SdlAudioBackend::prepare(const std::vector<uint8_t>& bytes, const AudioInfo& info,
+std::shared_ptr<AudioBackend::Clip> SdlAudioBackend::prepare(std::span<const uint8_t> bytes, const AudioInfo& info,
                                                              std::string* error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;

@@ -26,7 +26,7 @@ public:
 
     const char* name() const override { return "SDL2_mixer"; }
     int voiceCount() const override { return voices_; }
-    std::shared_ptr<Clip> prepare(const std::vector<uint8_t>& bytes, const AudioInfo& info, std::string* error) override;
+    std::shared_ptr<Clip> prepare(std::span<const uint8_t> bytes, const AudioInfo& info, std::string* error) override;
     bool start(int slot, const std::shared_ptr<Clip>& clip, double startMs, int plays, double volume, double pan) override;
     void stop(int slot) override;
     void setVolume(int slot, double volume, double pan) override;

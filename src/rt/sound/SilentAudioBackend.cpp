@@ -6,7 +6,7 @@ namespace rt {
 
 SilentAudioBackend::SilentAudioBackend(int voices) : voices_(static_cast<size_t>(voices)) {}
 
-std::shared_ptr<AudioBackend::Clip> SilentAudioBackend::prepare(const std::vector<uint8_t>&, const AudioInfo& info,
+std::shared_ptr<AudioBackend::Clip> SilentAudioBackend::prepare(std::span<const uint8_t>, const AudioInfo& info,
                                                                 std::string*) {
     auto clip = std::make_shared<Clip>();
     clip->info = info;

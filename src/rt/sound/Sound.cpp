@@ -17,16 +17,19 @@ std::unordered_map<const void*, std::weak_ptr<SoundData>>& shared() {
 
 }  // namespace
 
-std::shared_ptr<Sound> Sound::fromSharedBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                              const std::string& name) {
-    if (!bytes) bytes = std::make_shared<const std::vector<uint8_t>>();
+std::shared_ptr<Sound> Sound::fromSharedBytes(SharedBytes bytes, const std::string& name) {
     auto sound = std::make_shared<Sound>();
     sound->name_ = name;
     auto& known = shared();
-    auto it = known.find(bytes.get());
+    // The same bytes are the same range of the same buffer (no bytes share nothing).
+    const auto same = [&](const SoundData& d) {
+        return !bytes.empty() && d.bytes.buffer() == bytes.buffer() && d.bytes.data() == bytes.data() &&
+               d.bytes.size() == bytes.size();
+    };
+    auto it = known.find(bytes.data());
     if (it != known.end()) {
         auto data = it->second.lock();
-        if (data && data->bytes == bytes) {
+        if (data && same(*data)) {
             sound->data_ = std::move(data);
             return sound;
         }
@@ -35,16 +38,16 @@ std::shared_ptr<Sound> Sound::fromSharedBytes(std::shared_ptr<const std::vector<
         for (auto i = known.begin(); i != known.end();) i = i->second.expired() ? known.erase(i) : std::next(i);
     auto data = std::make_shared<SoundData>();
     std::string error;
-    data->info = probeAudio(*bytes, &error);
+    data->info = probeAudio({bytes.data(), bytes.size()}, &error);
     if (!data->info) logError("sound " + name + ": cannot be played: " + error);
     data->bytes = std::move(bytes);
-    known[data->bytes.get()] = data;
+    if (!data->bytes.empty()) known[data->bytes.data()] = data;
     sound->data_ = std::move(data);
     return sound;
 }
 
 std::shared_ptr<Sound> Sound::fromBytes(std::vector<uint8_t> bytes, const std::string& name) {
-    return fromSharedBytes(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), name);
+    return fromSharedBytes(SharedBytes(std::move(bytes)), name);
 }
 
 SoundChannelPtr Sound::play(double startTime, int loops, const SoundTransformPtr& transform) {
@@ -53,7 +56,7 @@ SoundChannelPtr Sound::play(double startTime, int loops, const SoundTransformPtr
 
 bool Sound::getBuiltin(std::string_view name, Value& out) const {
     if (name == "length") out = length();
-    else if (name == "bytesLoaded" || name == "bytesTotal") out = static_cast<double>(data_->bytes->size());
+    else if (name == "bytesLoaded" || name == "bytesTotal") out = static_cast<double>(data_->bytes.size());
     else return EventDispatcher::getBuiltin(name, out);
     return true;
 }

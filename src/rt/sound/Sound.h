@@ -11,13 +11,16 @@
 #include "AudioBackend.h"
 #include "SoundChannel.h"
 #include "rt/core/EventDispatcher.h"
+#include "rt/files/SharedBytes.h"
 
 namespace rt {
 
 // What every Sound made from the same bytes shares: the file, what it holds,
 // and the audio prepared for the current output (decoded once, not per sound).
+// The bytes may lie in a library's mapped file: a file cut short under them
+// reads as zeros past its end, and the sound is refused when it is prepared.
 struct SoundData {
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    SharedBytes bytes;
     std::optional<AudioInfo> info;
     std::shared_ptr<AudioBackend::Clip> clip;
     uint64_t clipBackend = 0;  // the engine's backend serial the clip was made for
@@ -28,10 +31,10 @@ public:
     // Never fails: bytes that are not a playable WAV or Ogg give a sound of
     // length 0 whose play() answers null, with the reason on standard error.
     static std::shared_ptr<Sound> fromBytes(std::vector<uint8_t> bytes, const std::string& name = "sound");
-    // Sounds of the same shared bytes (a library's sound symbol) share their
-    // data: the file is read and decoded once however many sounds are made.
-    static std::shared_ptr<Sound> fromSharedBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                                  const std::string& name = "sound");
+    // Sounds of the same shared bytes (a library's sound symbol: the same
+    // bytes where the library holds them) share their data: the file is read
+    // and decoded once however many sounds are made.
+    static std::shared_ptr<Sound> fromSharedBytes(SharedBytes bytes, const std::string& name = "sound");
 
     std::string className() const override { return "Sound"; }
     bool isDynamic() const override { return false; }

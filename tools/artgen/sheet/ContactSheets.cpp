@@ -404,7 +404,7 @@ void writeSounds(const ArtSet& art, const std::string& dir) {
     std::filesystem::create_directories(dir + "/sounds");
     for (const rt::lib::Symbol& sym : art.sound.symbols) {
         if (sym.kind != rt::lib::SymbolKind::Sound) continue;
-        const std::vector<uint8_t>& bytes = art.sound.sounds.at(sym.sound).bytes;
+        const rt::SharedBytes& bytes = art.sound.sounds.at(sym.sound).bytes;
         std::ofstream out(dir + "/sounds/" + sym.name + ".wav", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
