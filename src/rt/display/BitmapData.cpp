@@ -57,7 +57,7 @@ void BitmapData::checkSize(int width, int height) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
     checkSize(width, height);
-    pixels_ = std::make_shared<PixelBuffer>(size_t(width) * height, stored(fillColor));
+    pixels_ = filledPixels(size_t(width) * height, stored(fillColor));
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, SharedPixels pixels)

@@ -1,7 +1,5 @@
 #include "rt/display/SolidPixels.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace rt {
@@ -13,13 +11,7 @@ SolidPixels::SolidPixels(int width, int height, uint32_t argb)
 BitmapData::SharedPixels SolidPixels::pixels() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (pixels_) return pixels_;
-    auto px = std::make_shared<PixelBuffer>(count_);  // unset: every pixel is written below
-    // A colour of four equal bytes (white, black, clear) is one memset, which
-    // the C library does far faster than a loop storing a pixel at a time.
-    const auto byte = static_cast<uint8_t>(stored_);
-    if (stored_ == 0x01010101u * byte) std::memset(px->data(), byte, count_ * sizeof(uint32_t));
-    else std::fill_n(px->data(), count_, stored_);
-    pixels_ = std::move(px);
+    pixels_ = filledPixels(count_, stored_);
     return pixels_;
 }
 
