@@ -288,12 +288,10 @@ private:
         const double loaded = st->loaded;
         StatePtr self = Fetcher::instance().stateOf(st->easy);
         if (st->keepsBody) {
-            // One buffer for the whole answer: its stated length, when it
-            // has one (a compressed answer grows past it, still within the
-            // limit checked above), so that it is not moved as it grows.
-            if (st->body.empty() && len > 0) st->body.reserve(static_cast<size_t>(len));
             st->body.insert(st->body.end(), first, first + bytes);
             const size_t upTo = st->body.size();
+            // The task reads the body where it lies when it runs: the room
+            // made below is where the listener first sees it.
             Loop::instance().post([self, upTo, loaded, total] {
                 if (self->cancelled) return;
                 self->listener->onData(self->body.data(), std::min(upTo, self->body.size()), loaded, std::max(total, loaded));
@@ -304,6 +302,13 @@ private:
                 st->refused = true;
                 return 0;  // aborts the transfer
             }
+            // One buffer for the whole answer: its stated length, when it
+            // has one (a compressed answer grows past it, still within the
+            // limit checked above), so that it is not moved as it grows.
+            // Made only once the body was not refused at its first chunk: a
+            // large buffer is a mapping of its own, and a refused answer
+            // would have the loop's thread unmap it again for nothing.
+            if (len > 0 && st->body.capacity() < static_cast<size_t>(len)) st->body.reserve(static_cast<size_t>(len));
             return bytes;
         }
         auto chunk = std::make_shared<std::vector<uint8_t>>(first, first + bytes);
