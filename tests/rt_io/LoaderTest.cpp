@@ -619,6 +619,56 @@ TEST_F(Loading, RemotePicturesStayWithinTheirPixelBudget) {
     th.join();
 }
 
+// A remote picture that the pixel budget refuses is refused from its header:
+// the loader hears "ioError" as it always did, and the transfer ends there,
+// the rest of the picture never read. The transfer is driven to its end with
+// no task run in between, as a headless run does between its frames.
+TEST_F(Loading, APictureOverThePixelBudgetIsNotReadPastItsHeader) {
+    // 2048 px a side in over a megabyte: a band of noise, which does not compress.
+    ArgbImage picture = image::solid(2048, 2048, 0xFF3366CC);
+    uint32_t seed = 11;
+    for (size_t i = 0; i < 2048u * 160u; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        picture.pixels[i] = 0xFF000000u | (seed >> 8);
+    }
+    const auto png = image::encodePng(picture);
+    ASSERT_GT(png.size(), size_t{1} << 20);
+    marbek::testing::LoopbackServer server;
+    server.get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    server.start();
+
+    struct Case {
+        const char* what;
+        bool budgetSpent;
+        Events events;
+    };
+    const Case cases[] = {
+        {"within the budget", false, {"open", "init", "complete"}},
+        {"over the budget", true, {"open", "ioError"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        std::shared_ptr<PixelBuffer> held;
+        if (c.budgetSpent) held = image::holdPixels(PixelBuffer(image::kRemotePixelBudget / 4));
+        auto loader = Loader::make();
+        Events events;
+        for (const char* type : {"open", "init", "complete", "ioError", "securityError"})
+            loader->contentLoaderInfo()->addEventListener(type, fn([&events](Event& e) { events.push_back(e.type()); }));
+        loader->load(URLRequest(server.url("/big.png")));
+        Loop::instance().pump();  // the transfer starts
+        ASSERT_TRUE(net::finishTransfers(10000));
+        const size_t read = net::figures().mostBytesHeld;
+        ASSERT_TRUE(marbek::testing::pumpUntil([&] { return events.size() == c.events.size(); }, 600,
+                                               marbek::testing::kLoopbackWaitMs));
+        EXPECT_EQ(events, c.events);
+        if (c.budgetSpent) EXPECT_LT(read, size_t{64} << 10) << "read on after the refusal";
+        else EXPECT_EQ(read, png.size());
+    }
+}
+
 // A close or a second load abandons the running fetch there and then: the
 // transfer is gone and nothing of it reaches the loader afterwards.
 TEST_F(Loading, ACloseOrASecondLoadAbandonsTheRunningFetch) {

@@ -337,6 +337,7 @@ struct BodyTaker : rt::net::FetchListener {
     std::shared_ptr<const rt::ByteBlock> body;
     int bodies = 0;
     std::function<void()> onChunk;  // run after a chunk is recorded
+    bool refuses = false;  // the body, from its first bytes
 
     void note(const std::string& e) {
         if (e != "data" || events.empty() || events.back() != "data") events.push_back(e);
@@ -355,9 +356,11 @@ struct BodyTaker : rt::net::FetchListener {
         note("data");
         if (onChunk) onChunk();
     }
+    bool refusesBody(const uint8_t*, size_t) override { return refuses; }
     void onComplete() override { note("complete"); }
     void onIOError(const std::string&) override { note("ioError"); }
     bool finished() const { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }
+    double lastLoaded() const { return loaded.empty() ? 0 : loaded.back(); }
 };
 
 }  // namespace
@@ -422,6 +425,98 @@ TEST_F(Network, ACancelledFetchHandsNoBody) {
     EXPECT_EQ(taker->events, (Events{"open", "data"}));
     EXPECT_EQ(taker->chunkData.size(), 1u);
     EXPECT_EQ(taker->bodies, 0);
+}
+
+// A listener that keeps the body may refuse it from its first bytes: the
+// transfer ends there, the rest of the answer unread, and the listener hears
+// the chunk it judged, then an I/O error, or nothing more once it cancelled.
+// The transfer is driven to its end with no task run in between, as a
+// headless run does, so only the fetch itself can stop the reading.
+TEST_F(Network, ABodyRefusedFromItsFirstBytesIsNotReadFurther) {
+    LoopbackServer server;
+    struct Case {
+        const char* what;
+        bool refuses, cancels;
+        Events events;
+    };
+    const Case cases[] = {
+        {"kept", false, false, {"open", "data", "body", "complete"}},
+        {"refused", true, false, {"open", "data", "ioError"}},
+        {"refused, then cancelled by the listener", true, true, {"open", "data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Loop::instance().resetForTests();
+        auto taker = std::make_shared<BodyTaker>();
+        taker->refuses = c.refuses;
+        rt::net::FetchRequest request;
+        request.url = server.url("/sized");
+        const rt::net::FetchId id = rt::net::fetch(std::move(request), taker);
+        if (c.cancels) taker->onChunk = [id] { rt::net::cancel(id); };
+        rt::Loop::instance().pump();  // the transfer starts
+        ASSERT_TRUE(rt::net::finishTransfers(10000));
+        const size_t read = rt::net::figures().mostBytesHeld;
+        ASSERT_TRUE(pumpUntil([&] { return rt::net::activeFetches() == 0; }));
+        rt::Loop::instance().pump();  // anything still to come would come now
+        EXPECT_EQ(taker->events, c.events);
+        if (c.refuses) {
+            EXPECT_LT(read, size_t{64} << 10) << "read on after the refusal";
+            EXPECT_EQ(taker->chunkData.size(), 1u);
+            EXPECT_EQ(taker->bodies, 0);
+        } else {
+            EXPECT_EQ(read, LoopbackServer::kBigSize);
+        }
+    }
+}
+
+// A frame takes in a bounded share of the answers' bytes: an answer lying
+// whole in the socket arrives over several frames, none reading much more
+// than kAnswerBytesPerFrame of it, and still arrives whole.
+TEST_F(Network, AFrameReadsABoundedShareOfAnAnswerAlreadyAtHand) {
+    constexpr size_t kSize = 1u << 20;  // loopback sockets hold it whole unread
+    std::mutex m;
+    std::condition_variable cv;
+    bool written = false;
+    marbek::testing::LoopbackServer server;
+    server.get("/whole", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kSize, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            std::string piece(std::min<size_t>(64u << 10, kSize - offset), '\0');
+            for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>((offset + i) % 251);
+            if (!sink.write(piece.data(), piece.size())) return false;
+            if (offset + piece.size() == kSize) {
+                std::lock_guard<std::mutex> lock(m);
+                written = true;
+                cv.notify_all();
+            }
+            return true;
+        });
+    });
+    server.start();
+    rt::Loop::instance().resetForTests();
+    auto taker = std::make_shared<BodyTaker>();
+    rt::net::FetchRequest request;
+    request.url = server.url("/whole");
+    request.maxBytes = kSize;
+    rt::net::fetch(std::move(request), taker);
+    ASSERT_TRUE(pumpUntil([&] { return !server.log().empty(); }));
+    {
+        std::unique_lock<std::mutex> lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return written; }));
+    }
+    std::vector<double> perFrame;
+    for (int i = 0; i < 600 && !taker->finished(); ++i) {
+        const double before = taker->lastLoaded();
+        rt::net::waitForNetwork(kLoopbackWaitMs);
+        rt::Loop::instance().pump();
+        perFrame.push_back(taker->lastLoaded() - before);
+    }
+    ASSERT_TRUE(taker->finished());
+    EXPECT_EQ(taker->events.back(), "complete");
+    ASSERT_TRUE(taker->body);
+    ASSERT_EQ(taker->body->size(), kSize);
+    for (size_t i = 0; i < kSize; i += 4093) ASSERT_EQ(taker->body->data()[i], i % 251) << i;
+    const double most = *std::max_element(perFrame.begin(), perFrame.end());
+    EXPECT_LE(most, static_cast<double>(rt::net::kAnswerBytesPerFrame + (32u << 10))) << "one frame read " << most;
 }
 
 TEST_F(Network, LocalStreamChunksAndEndianReads) {

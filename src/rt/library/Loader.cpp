@@ -95,13 +95,27 @@ public:
     // stated length) and handed over as it is: no copy of it is grown here.
     bool takesBody() const override { return remote_ && !stale(); }
     void takeBody(SharedBytes::Buffer body) override { file_ = std::move(body); }
+    // A remote picture that the pixel budget cannot take is refused as soon
+    // as its header has come, rather than downloaded whole for nothing: the
+    // fetch asks while it reads, and stops the transfer on a refusal; the
+    // loader hears of it with the chunk that brought the header.
+    bool refusesBody(const uint8_t* head, size_t size) override {
+        if (sized_ || !head || stale()) return false;
+        const image::Fit fit = image::fitsBudget(head, size, kMaxRemotePictureSide, &why_);
+        sized_ = fit != image::Fit::Unknown || size >= kHeaderBytes;
+        if (fit == image::Fit::Over) refusedAt_ = size;
+        return fit == image::Fit::Over;
+    }
     // A local file's chunks carry no bytes (the file is taken whole); a
-    // remote one's carry the body so far, whose head the budget reads.
+    // remote one's carry the body so far (size all of it).
     void onData(const uint8_t* data, size_t size, double loaded, double total) override {
         if (stale()) return;
         owner_->info_->bytesLoaded = loaded;
         owner_->info_->bytesTotal = total;
-        if (remote_ && refusedByBudget(data, size)) return;
+        if (remote_ && refusedAt_ && size >= refusedAt_) {
+            refuse();
+            return;
+        }
         owner_->info_->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
     }
     void onComplete() override {
@@ -128,20 +142,12 @@ public:
 
 private:
     bool stale() const { return !owner_ || owner_->generation_ != generation_; }
-    // A remote picture that the pixel budget cannot take is refused as soon
-    // as its header has come, rather than downloaded whole for nothing.
-    bool refusedByBudget(const uint8_t* head, size_t size) {
-        if (sized_ || !head) return false;
-        std::string why;
-        const image::Fit fit = image::fitsBudget(head, size, kMaxRemotePictureSide, &why);
-        sized_ = fit != image::Fit::Unknown || size >= kHeaderBytes;
-        if (fit != image::Fit::Over) return false;
+    void refuse() {
         auto self = std::move(owner_);
         self->close();
-        const std::string text = "Error #2124: Loaded file is an unknown type. " + self->info_->url + ": " + why;
+        const std::string text = "Error #2124: Loaded file is an unknown type. " + self->info_->url + ": " + why_;
         logError(text);
         self->fail(IOErrorEvent::IO_ERROR, text);
-        return true;
     }
     // How far into an answer a picture's size is looked for.
     static constexpr size_t kHeaderBytes = 64 * 1024;
@@ -149,6 +155,8 @@ private:
     uint64_t generation_;
     bool remote_;
     bool sized_ = false;
+    size_t refusedAt_ = 0;  // the length of the body that the budget refused (0: none)
+    std::string why_;
     SharedBytes::Buffer file_;  // the local file, or the remote answer's body
 };
 

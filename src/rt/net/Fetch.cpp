@@ -77,6 +77,8 @@ struct FetchState {
     long status = 0;
     double loaded = 0;
     bool tooLarge = false;
+    bool refused = false;  // by its listener, from the body's first bytes
+    bool paused = false;  // the frame's answer bytes were spent: resumed by the next poll
     // The answer's body, built here for a listener that takes it whole. A
     // plain vector on purpose: its pages are made as the bytes arrive, chunk
     // by chunk, rather than all at once (as a ByteBuffer's are) in the frame
@@ -158,6 +160,7 @@ public:
     void wait(int maxMs) {
         if (!image::waitForDecodes(maxMs)) return;
         if (!multi_ || running_ == 0) return;
+        if (anyPaused()) return;  // the next frame's poll has bytes to read at once
         curl_multi_poll(multi_, nullptr, 0, maxMs, nullptr);
     }
 
@@ -171,7 +174,7 @@ public:
     bool finishRunning(int maxMs) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(maxMs, 0));
         while (multi_ && running_ > 0) {
-            poll();
+            poll(SIZE_MAX);  // outside the frames: no bound on what is read
             if (running_ == 0) break;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
             if (left <= 0) return false;
@@ -268,8 +271,15 @@ private:
             st->tooLarge = true;
             return 0;  // aborts the transfer
         }
-        st->loaded += bytes;
         Fetcher& f = Fetcher::instance();
+        // The frame has read its share: curl keeps this chunk and offers it
+        // again when the next poll resumes the transfer.
+        if (f.bytesLeftToRead_ == 0) {
+            st->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        f.bytesLeftToRead_ -= std::min(f.bytesLeftToRead_, bytes);
+        st->loaded += bytes;
         f.bytesHeld_ += bytes;
         f.figures_.mostBytesHeld = std::max(f.figures_.mostBytesHeld, f.bytesHeld_);
         const double total = len > 0 ? static_cast<double>(len) : 0;
@@ -278,16 +288,27 @@ private:
         const double loaded = st->loaded;
         StatePtr self = Fetcher::instance().stateOf(st->easy);
         if (st->keepsBody) {
-            // One buffer for the whole answer: its stated length, when it
-            // has one (a compressed answer grows past it, still within the
-            // limit checked above), so that it is not moved as it grows.
-            if (st->body.empty() && len > 0) st->body.reserve(static_cast<size_t>(len));
             st->body.insert(st->body.end(), first, first + bytes);
             const size_t upTo = st->body.size();
+            // The task reads the body where it lies when it runs: the room
+            // made below is where the listener first sees it.
             Loop::instance().post([self, upTo, loaded, total] {
                 if (self->cancelled) return;
                 self->listener->onData(self->body.data(), std::min(upTo, self->body.size()), loaded, std::max(total, loaded));
             });
+            // A refused answer stops here: its remaining bytes are neither
+            // read nor kept, in this poll or any later one.
+            if (st->listener->refusesBody(st->body.data(), upTo)) {
+                st->refused = true;
+                return 0;  // aborts the transfer
+            }
+            // One buffer for the whole answer: its stated length, when it
+            // has one (a compressed answer grows past it, still within the
+            // limit checked above), so that it is not moved as it grows.
+            // Made only once the body was not refused at its first chunk: a
+            // large buffer is a mapping of its own, and a refused answer
+            // would have the loop's thread unmap it again for nothing.
+            if (len > 0 && st->body.capacity() < static_cast<size_t>(len)) st->body.reserve(static_cast<size_t>(len));
             return bytes;
         }
         auto chunk = std::make_shared<std::vector<uint8_t>>(first, first + bytes);
@@ -323,7 +344,7 @@ private:
         if (multi_) return;
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
-        Loop::instance().addFrameHook(FramePhase::Poll, [this] { poll(); }, true);
+        Loop::instance().addFrameHook(FramePhase::Poll, [this] { poll(kAnswerBytesPerFrame); }, true);
     }
 
     void startRemote(const StatePtr& st) {
@@ -451,8 +472,11 @@ private:
         });
     }
 
-    void poll() {
+    // Lets curl move every transfer on, reading at most `bytes` of answers.
+    void poll(size_t bytes) {
         if (!multi_ || running_ == 0) return;
+        bytesLeftToRead_ = bytes;
+        resumePaused();
         int still = 0;
         curl_multi_perform(multi_, &still);
         int left = 0;
@@ -464,7 +488,8 @@ private:
             if (rc == CURLE_OK) sendStatus(*st);
             const long status = st->status;
             std::string why;
-            if (st->tooLarge) why = "the answer is larger than " + std::to_string(st->request.maxBytes) + " bytes";
+            if (st->refused) why = "the answer was refused by its reader";
+            else if (st->tooLarge) why = "the answer is larger than " + std::to_string(st->request.maxBytes) + " bytes";
             else if (st->statusSent && (status < 200 || status > 299)) why = "HTTP status " + std::to_string(status);
             else if (rc != CURLE_OK) why = st->errorBuffer[0] ? st->errorBuffer : curl_easy_strerror(rc);
             // The transfer is over: release curl's side now (its slot goes to
@@ -474,7 +499,24 @@ private:
         }
     }
 
+    // Resumes the transfers an earlier poll paused. curl hands each its kept
+    // chunk from within curl_easy_pause, so this poll's bound applies to it.
+    void resumePaused() {
+        std::vector<StatePtr> paused;
+        for (const auto& [easy, st] : easyToState_)
+            if (st->paused) paused.push_back(st);
+        for (const StatePtr& st : paused) {
+            st->paused = false;
+            curl_easy_pause(st->easy, CURLPAUSE_CONT);
+        }
+    }
+
+    bool anyPaused() const {
+        return std::any_of(easyToState_.begin(), easyToState_.end(), [](const auto& e) { return e.second->paused; });
+    }
+
     CURLM* multi_ = nullptr;
+    size_t bytesLeftToRead_ = SIZE_MAX;  // in the poll under way
     Timeouts timeouts_;
     bool resetHooked_ = false;
     int running_ = 0;  // transfers handed to curl

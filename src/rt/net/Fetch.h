@@ -16,7 +16,11 @@
 //    the others wait their turn, first come first served. Open connections
 //    hold at most half of the process's file handles; transfers beyond that
 //    wait for one to close. A transfer that cannot get a file handle ends in
-//    onIOError like any other failed one.
+//    onIOError like any other failed one. A frame's poll reads at most
+//    kAnswerBytesPerFrame of answers in all (give or take a chunk): a
+//    transfer past it waits, its bytes unread, for the next frame, so that
+//    large answers arriving at once cost many frames a little each, not one
+//    frame all of it (finishTransfers reads without that bound).
 //  - Any other scheme: a security error.
 //
 // A listener hears, in order: onOpen, then for http(s) onHttpStatus, then
@@ -40,6 +44,10 @@ namespace rt::net {
 // The longest remote answers taken: a list or a configuration file, and a picture.
 constexpr size_t kTextAnswerLimit = 1u << 20;
 constexpr size_t kPictureAnswerLimit = 4u << 20;
+// Answer bytes one frame's poll takes in, in all transfers: each byte goes
+// into fresh memory, a page at a time, and a quarter of a megabyte of it
+// costs a frame a millisecond or two (15 MiB a second at 60 frames).
+constexpr size_t kAnswerBytesPerFrame = 256u << 10;
 
 struct FetchRequest {
     std::string url;     // as given (for messages and events)
@@ -75,6 +83,14 @@ public:
     // during the call only. A fetch that fails or is cancelled hands nothing.
     virtual bool takesBody() const { return false; }
     virtual void takeBody(std::shared_ptr<const ByteBlock> body) {}
+    // Such a listener may refuse the body from its first bytes (a picture
+    // whose header says it cannot be shown), so that the rest is never read:
+    // asked after each chunk joins the body, with the body so far, on the
+    // loop's thread inside the transfer's poll, so it only judges (no events,
+    // no cancel). A refused transfer ends there and reads nothing more; the
+    // listener still hears that chunk's onData, where it acts on its verdict,
+    // then onIOError unless it cancelled the fetch meanwhile.
+    virtual bool refusesBody(const uint8_t* body, size_t size) { return false; }
     virtual void onComplete() {}
     virtual void onIOError(const std::string& text) {}
     virtual void onSecurityError(const std::string& text) {}
