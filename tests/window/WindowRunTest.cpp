@@ -159,8 +159,12 @@ TEST_F(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeaves
     const double stillFrom = lineStarted(kAfterPurchaseLine) + kPurchaseSettlesMs;
     const double offerFrom = lineStarted(kStartTapLine) + kOfferAfterStartTapMs;
     auto frames = record.get("frames").asArray();
-    ASSERT_TRUE(frames && frames->length() > 600) << "a run of more than ten seconds";
+    ASSERT_TRUE(frames && frames->length() > 1);
     const std::vector<rt::Value> all = frames->toVector();
+    // Timed by its frames' starts, not counted in frames: a loaded machine
+    // runs fewer of them in the same time.
+    auto frameStart = [](const rt::Value& f) { return f.asArray()->toVector()[0].toNumber(); };
+    ASSERT_GT(frameStart(all.back()) - frameStart(all.front()), 10000.0) << "a run of more than ten seconds";
     const double screen = 640.0 * 1136.0;
     size_t partial = 0, stillFrames = 0, stillSent = 0;
     for (const auto& f : all) {
