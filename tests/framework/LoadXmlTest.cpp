@@ -35,7 +35,7 @@ struct LoadXmlTest : FrameworkTest {
     // what it built is stored by the frame that follows.
     void answerAndParse(size_t i, const std::string& body) {
         net->answer(i, body);
-        ASSERT_TRUE(rt::background::waitIdle(10000));
+        ASSERT_TRUE(rt::background::waitIdle(60000));
         rt::Loop::instance().pump();
     }
     rt::RandomSource previousRandom;

@@ -107,8 +107,10 @@ TEST(CoinsRun, TheAdWallSlidesInWithItsBarsAndATapOpensTheLinkAndIsCounted) {
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
     EndToEnd game;
     // The start interstitial is closed first; the wall comes with play.
-    // The network's answers reach the game at fixed frames (`wait net`).
-    auto run = game.run("wait net\nwait 7000\ntap 584 56\nwait 300\ntap 320 1020\nwait net\nwait 2500\n" + std::string(kAlertOk) +
+    // The network's answers reach the game at fixed frames (`wait net`, with
+    // a limit only a server that never answers reaches).
+    auto run = game.run("wait net 120000\nwait 7000\ntap 584 56\nwait 300\n"
+                        "tap 320 1020\nwait net 120000\nwait 2500\n" + std::string(kAlertOk) +
                             "wait 2000\nshot wall.png\ntap 320 260\nwait 500\nquit\n",
                         {"--remote", server.base()});
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -38,7 +38,7 @@ TEST(LoopOnlyCheckTest, ACallFromAWorkerStopsTheProgramNamingCallAndThread) {
                     c.make();
                     return rt::background::Answer();
                 });
-                rt::background::waitIdle(10000);
+                rt::background::waitIdle(60000);
             },
             std::string(c.call) + " is loop-only but was called on thread \"background work\"");
     }
@@ -55,7 +55,7 @@ TEST(LoopOnlyCheckTest, TheSameCallsOnTheLoopsThreadPass) {
         onWorker = rt::onLoopThread();
         return rt::background::Answer();
     });
-    ASSERT_TRUE(rt::background::waitIdle(10000));
+    ASSERT_TRUE(rt::background::waitIdle(60000));
     EXPECT_FALSE(onWorker);
     rt::Loop::instance().resetForTests();
 }

@@ -143,7 +143,7 @@ TEST(SurfacePool, APreparedBufferServesTheFirstLayerOfItsSize) {
     pool.prepare(kRoom, size_t(kSide) * kSide);
     EXPECT_EQ(pool.allocations(), 1u);
     EXPECT_EQ(pool.freeBytes(), 0u) << "lent before its pages are in";
-    ASSERT_TRUE(rt::background::waitIdle(10000));
+    ASSERT_TRUE(rt::background::waitIdle(60000));
     rt::Loop::instance().pump();
     EXPECT_EQ(pool.freeBytes(), kRoom * 4);
     {
@@ -160,7 +160,7 @@ TEST(SurfacePool, APreparedBufferServesTheFirstLayerOfItsSize) {
     {
         rt::SurfacePool gone;
         gone.prepare(kRoom, kRoom);
-        ASSERT_TRUE(rt::background::waitIdle(10000));
+        ASSERT_TRUE(rt::background::waitIdle(60000));
     }
     rt::Loop::instance().pump();  // the answer finds no pool: no use after its end (under the sanitizers)
     rt::Loop::instance().resetForTests();

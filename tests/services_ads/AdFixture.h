@@ -65,7 +65,7 @@ struct ConfigTransport : FakeTransport {
     // worker; the ads are set up by the frame that follows.
     void answer(size_t i, const std::string& body) {
         FakeTransport::answer(i, body);
-        ASSERT_TRUE(rt::background::waitIdle(10000));
+        ASSERT_TRUE(rt::background::waitIdle(60000));
         rt::Loop::instance().pump();
     }
 };

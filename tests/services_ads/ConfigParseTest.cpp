@@ -52,7 +52,7 @@ TEST_F(ConfigParse, TheConfigurationIsParsedOnTheWorkerNotOnAFrame) {
     EXPECT_TRUE(bus.empty());
 
     release.set_value();
-    ASSERT_TRUE(rt::background::waitIdle(10000));
+    ASSERT_TRUE(rt::background::waitIdle(60000));
     rt::Loop::instance().pump();
     EXPECT_TRUE(ad->adActive());
     EXPECT_EQ(bus, (V{"AD_READY"}));
@@ -75,7 +75,7 @@ TEST_F(ConfigParse, TheFrameThatSetsTheAdsUpReadsNoRecord) {
             list.push_back(record(i % 2 ? "android" : "ios",
                                   {{"mainAd", i + 2 >= records ? "gdt" : "baidu"}, {"adCenter_freq", "3"}}));
         transport.FakeTransport::answer(0, configText(list));
-        EXPECT_TRUE(rt::background::waitIdle(10000));
+        EXPECT_TRUE(rt::background::waitIdle(60000));
         AllocationCount frame;
         rt::Loop::instance().pump();
         const size_t made = frame.count();

@@ -92,7 +92,7 @@ protected:
         net->answer(0, text);
         // The list is parsed on the background worker; what it built reaches
         // the game as the next frame's task.
-        ASSERT_TRUE(rt::background::waitIdle(10000));
+        ASSERT_TRUE(rt::background::waitIdle(60000));
         pump();
     }
     std::shared_ptr<rt::MovieClip> banner(const std::string& name = "sbtn_0") const {

@@ -134,8 +134,11 @@ private:
 // later with `last` ("quit" or "close"); with `afterTheList`, a headless run
 // first holds until the list is in and the wall's first asks for its
 // pictures are answered, so that its end meets their decodes and retries.
+// Every hold for the network has a limit only a server that never answers
+// reaches: on a loaded machine the start-up's answers alone can outlast the
+// default 15 s.
 std::string scriptEnding(int afterMs, const std::string& last, bool afterTheList) {
-    return std::string("wait net\nwait 4000\ntap 656 62\nwait 1000\ntap 360 1150\n") +
+    return std::string("wait net 120000\nwait 4000\ntap 656 62\nwait 1000\ntap 360 1150\n") +
            (afterTheList ? "wait net 120000\nwait 1000\nwait net 120000\n" : "") + "wait " + std::to_string(afterMs) +
            "\n" + last + "\n";
 }

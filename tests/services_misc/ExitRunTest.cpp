@@ -27,13 +27,19 @@ TEST(ServicesExitRun, QuitAndCloseWhileWorkIsInFlightEndCleanly) {
     // start pressed once the ad configuration is in: the wall and banner
     // lists are fetched and parsed in the background and their pictures
     // decoded, the save is written. The runs end at several moments of that.
+    // The holds for the network have a limit only a server that never
+    // answers reaches (a loaded machine can outlast the default 15 s).
     const ExitCase cases[] = {
         {"quit at once", "quit\n"},
         {"close at once", "close\n"},
-        {"quit as the lists arrive", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 200\nquit\n"},
-        {"close as the lists arrive", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 200\nclose\n"},
-        {"quit as the pictures decode", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 1500\nquit\n"},
-        {"close as the pictures decode", "wait net\nwait 3000\ntap 656 62\nwait 500\ntap 360 1150\nwait 1500\nclose\n"},
+        {"quit as the lists arrive", "wait net 120000\nwait 3000\ntap 656 62\nwait 500\n"
+         "tap 360 1150\nwait 200\nquit\n"},
+        {"close as the lists arrive", "wait net 120000\nwait 3000\ntap 656 62\nwait 500\n"
+         "tap 360 1150\nwait 200\nclose\n"},
+        {"quit as the pictures decode", "wait net 120000\nwait 3000\ntap 656 62\nwait 500\n"
+         "tap 360 1150\nwait 1500\nquit\n"},
+        {"close as the pictures decode", "wait net 120000\nwait 3000\ntap 656 62\nwait 500\n"
+         "tap 360 1150\nwait 1500\nclose\n"},
     };
     int intoPlay = 0;
     for (const ExitCase& c : cases) {

@@ -15,10 +15,11 @@ TEST(ServicesProgramRun, ABannerTapIsCountedByTheServer) {
     marbek::testing::RemoteServerProcess server;
     ASSERT_FALSE(server.base().empty()) << "remote-server did not start";
     marbek::testing::EndToEnd game;
+    // The holds for the network have a limit only a server that never answers reaches.
     const auto run = game.run(
-        "wait net\n"                          // the ad configuration arrives at a fixed frame
+        "wait net 120000\n"                   // the ad configuration arrives at a fixed frame
         "wait 3000\ntap 584 56\nwait 1000\n"  // the start interstitial's close button
-        "tap 320 1020\nwait net\nwait 8000\n" // start: the wall and the banner come
+        "tap 320 1020\nwait net 120000\nwait 8000\n"  // start: the wall and the banner come
         "tap 320 640\nwait 500\n"             // the login bonus alert
         "shot banner.png\n"
         "tap 100 1010\nwait 2000\n"  // the banner's picture

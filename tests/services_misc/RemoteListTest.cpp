@@ -91,7 +91,7 @@ TEST_F(RemoteListTest, TheCampaignListIsParsedOnTheWorkerNotOnAFrame) {
         EXPECT_EQ(trace.count("Campaign list"), listLines) << trace.text();
 
         release.set_value();
-        ASSERT_TRUE(rt::background::waitIdle(10000));
+        ASSERT_TRUE(rt::background::waitIdle(60000));
         {
             AllocationCount frame;
             pumpFrames(1);
@@ -136,7 +136,7 @@ TEST_F(RemoteListTest, TheMoreGamesListIsReadOnTheWorkerNotOnAFrame) {
                               kLoopbackWaitMs))
             << "the answer never reached the worker's queue";
         release.set_value();
-        EXPECT_TRUE(rt::background::waitIdle(10000));
+        EXPECT_TRUE(rt::background::waitIdle(60000));
         AllocationCount frame;
         pumpFrames(1);
         const size_t made = frame.count();

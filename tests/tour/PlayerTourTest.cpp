@@ -377,9 +377,11 @@ TEST(PlayerTour, OnTheIosProfileAgainstTheLoopbackServer) {
     // button; after the start tap the wall (the fixtures' full-view campaign)
     // and the banner, each tapped once (their links logged, the server's
     // banner counter counted) and closed; the ad-coins offer, 30 s after the
-    // main screen opened, claimed.
-    const std::string adsOpening = "wait net\nwait 4000\nshot ad-start.png\ntap 584 56\nwait 1000\nshot ad-closed.png\n"
-                                   "tap 320 1020\nwait net\nwait 2500\n";
+    // main screen opened, claimed. The holds for the network have a limit
+    // only a server that never answers reaches.
+    const std::string adsOpening = "wait net 120000\nwait 4000\nshot ad-start.png\n"
+                                   "tap 584 56\nwait 1000\nshot ad-closed.png\n"
+                                   "tap 320 1020\nwait net 120000\nwait 2500\n";
     steps.push_back({"ads",
                      "shot ads.png\ntap 320 500\nwait 500\ntap 606 34\nwait 1500\nshot banner.png\n"
                      "tap 100 1010\nwait 1000\ntap 604 994\nwait 1000\nshot banner-closed.png\n"

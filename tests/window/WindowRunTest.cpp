@@ -136,23 +136,44 @@ TEST_F(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeaves
     // The window sends up only what changed: frames after the first send up
     // less than the whole screen, and once the shop stands still frames send
     // up nothing at all. It stands still from a second after the purchase
-    // until a second and a half before the shot: near the shot, the free
-    // coins' ad offer, timed from the game screen's opening, may light up its
-    // button (later or sooner with the machine's load).
+    // until the free coins' ad offer lights up its button, which the game
+    // screen times from its opening: no sooner than 20 s after the start tap.
+    // Both moments are read off the run's own record (the script's lines as
+    // they started), as a loaded machine moves the script's steps later
+    // against the game's timers by a frame or more each.
     std::ifstream in(metrics);
     ASSERT_TRUE(in) << "no metrics written";
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const rt::Value record = rt::json::parse(text);
+    auto lineStarted = [&](int line) {
+        const std::string what = "script line " + std::to_string(line);
+        if (auto marks = record.get("milestones").asArray())
+            for (const auto& m : marks->toVector())
+                if (m.get("what").toString() == what) return m.get("ms").toNumber();
+        ADD_FAILURE() << "no milestone \"" << what << "\"";
+        return 0.0;
+    };
+    // The start tap, and the wait after the purchase (begun once "yes" was let go).
+    constexpr int kStartTapLine = 2, kAfterPurchaseLine = 11;
+    constexpr double kPurchaseSettlesMs = 1000, kOfferAfterStartTapMs = 5000 + 15000;
+    const double stillFrom = lineStarted(kAfterPurchaseLine) + kPurchaseSettlesMs;
+    const double offerFrom = lineStarted(kStartTapLine) + kOfferAfterStartTapMs;
     auto frames = record.get("frames").asArray();
-    ASSERT_TRUE(frames && frames->length() > 600) << "a run of more than ten seconds";
+    ASSERT_TRUE(frames && frames->length() > 1);
     const std::vector<rt::Value> all = frames->toVector();
-    const double screen = 640.0 * 1136.0, end = all.back().asArray()->toVector()[0].toNumber();
+    // Timed by its frames' starts, not counted in frames: a loaded machine
+    // runs fewer of them in the same time.
+    auto frameStart = [](const rt::Value& f) { return f.asArray()->toVector()[0].toNumber(); };
+    ASSERT_GT(frameStart(all.back()) - frameStart(all.front()), 10000.0) << "a run of more than ten seconds";
+    const double screen = 640.0 * 1136.0;
     size_t partial = 0, stillFrames = 0, stillSent = 0;
     for (const auto& f : all) {
         const std::vector<rt::Value> v = f.asArray()->toVector();
-        const double start = v[0].toNumber(), sent = v[4].toNumber();
+        const double start = v[0].toNumber(), update = v[1].toNumber(), sent = v[4].toNumber();
         if (sent > 0 && sent < screen) ++partial;
-        if (start > end - 3000 && start < end - 1500) {
+        // The game's timers fire within a frame's update: a frame whose
+        // update ended before the offer was due cannot show it.
+        if (start > stillFrom && start + update < offerFrom) {
             ++stillFrames;
             if (sent > 0) ++stillSent;
         }

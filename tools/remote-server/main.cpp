@@ -17,6 +17,7 @@
 // client cannot keep it busy.
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -136,7 +138,21 @@ int main(int argc, char** argv) {
             for (size_t pos = 0; (pos = body.find("{BASE}", pos)) != std::string::npos; pos += selfBase.size())
                 body.replace(pos, 6, selfBase);
         }
-        res.set_content(body, contentType(file));
+        // Sent as they are, never compressed: the game accepts compressed
+        // answers, and httplib would pack each text with brotli's best
+        // quality, seconds of this server's time for a list of a megabyte;
+        // several of those at once on a loaded machine outlast the game's
+        // transfer limit before a byte is sent. (httplib leaves an answer
+        // of a known length from a provider as it is.)
+        if (body.empty()) {
+            res.set_content(body, contentType(file));
+            return;
+        }
+        auto whole = std::make_shared<const std::string>(std::move(body));
+        res.set_content_provider(whole->size(), contentType(file),
+                                 [whole](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     return sink.write(whole->data() + offset, std::min(length, whole->size() - offset));
+                                 });
     });
 
     if (port > 0) {
