@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/coins/JFreeCoinsControl.h"
+#include "game/flow/JUI_Game.h"
 #include "rt/files/Json.h"
 #include "support/EndToEnd.h"
 
@@ -155,7 +157,9 @@ TEST_F(WindowRun, TapsThroughTheWindowsQueueShowTheHeadlessPictureAndCloseLeaves
     };
     // The start tap, and the wait after the purchase (begun once "yes" was let go).
     constexpr int kStartTapLine = 2, kAfterPurchaseLine = 11;
-    constexpr double kPurchaseSettlesMs = 1000, kOfferAfterStartTapMs = 5000 + 15000;
+    constexpr double kPurchaseSettlesMs = 1000;
+    constexpr double kOfferAfterStartTapMs =
+        marbek::JUI_Game::AD_OFFER_DELAY_MS + marbek::JFreeCoinsControl::AD_OFFER_DELAY_MS;
     const double stillFrom = lineStarted(kAfterPurchaseLine) + kPurchaseSettlesMs;
     const double offerFrom = lineStarted(kStartTapLine) + kOfferAfterStartTapMs;
     auto frames = record.get("frames").asArray();
