@@ -109,12 +109,18 @@ public:
     void setDestination(const std::string& property, const rt::Value& value, bool adjustStartValues = true);
     void killProperties(const std::vector<std::string>& names);
 
+    // The dispatcher interface, whichever handle calls it (an ExtendedTweenPtr,
+    // a TweenPtr, a TweenCore or the dispatcher itself): adding a listener
+    // sets the dispatching side up; without it the others do nothing and
+    // answer false.
     void addEventListener(const std::string& type, const rt::FunctionPtr& listener, bool useCapture = false,
-                          int priority = 0, bool useWeakReference = false);
-    void removeEventListener(const std::string& type, const rt::FunctionPtr& listener, bool useCapture = false);
-    bool hasEventListener(const std::string& type) const;
-    bool willTrigger(const std::string& type) const;
-    bool dispatchEvent(rt::EventPtr event);
+                          int priority = 0, bool useWeakReference = false) override;
+    void removeEventListener(const std::string& type, const rt::FunctionPtr& listener,
+                             bool useCapture = false) override;
+    bool hasEventListener(const std::string& type) const override;
+    bool willTrigger(const std::string& type) const override;
+    bool dispatchEvent(rt::EventPtr event) override;
+    using rt::EventDispatcher::dispatchEvent;
 
     double currentProgress() const;
     void setCurrentProgress(double n);

@@ -322,15 +322,29 @@ ZipFilePtr ZipArchive::removeFileAt(uint32_t index) {
 
 void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
     if (!stream || filesList.empty()) return;
+    // What the records cannot hold is refused before the first byte, so that a
+    // refused archive leaves the stream as it was, never a torn archive in it:
+    // the entry count, every entry's own fields, and the offsets and sizes of
+    // the end record.
+    if (filesList.size() > 0xFFFF) throw rt::RangeError("A zip archive holds at most 65535 entries.");
+    uint64_t localSize = 0;
+    uint64_t centralSize = 0;
+    for (const auto& file : filesList) {
+        localSize += file->recordSize(includeAdler32);
+        centralSize += file->recordSize(includeAdler32, true);
+    }
+    if (localSize > 0xFFFFFFFF || centralSize > 0xFFFFFFFF)
+        throw rt::RangeError(
+            "A zip archive holds at most 4 GiB of entries and 4 GiB of central directory; these take " +
+            std::to_string(localSize) + " and " + std::to_string(centralSize) + " bytes.");
+
     rt::ByteArray central;
     uint32_t offset = 0;
-    uint32_t count = 0;
+    const auto count = static_cast<uint32_t>(filesList.size());
     for (const auto& file : filesList) {
         file->serialize(&central, includeAdler32, true, offset);
         offset += file->serialize(stream, includeAdler32);
-        ++count;
     }
-    if (count > 0xFFFF) throw rt::RangeError("A zip archive holds at most 65535 entries.");
     std::vector<uint8_t> end;
     putU32(end, SIG_END_OF_CENTRAL_DIRECTORY);
     putU16(end, 0);  // this disk

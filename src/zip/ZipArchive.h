@@ -79,6 +79,9 @@ public:
 
     // Writes the local records, the central directory and the end record at
     // the stream's position. Nothing for a null stream or an empty archive.
+    // An archive the format cannot hold (over 65535 entries, an entry's record
+    // that cannot be written, offsets past 4 GiB) is a RangeError, and the
+    // stream is left as it was.
     void serialize(rt::ByteArray* stream, bool includeAdler32 = false);
 
     // Releases everything; the reader takes no further load.

@@ -327,13 +327,12 @@ void ZipFile::parseContent(std::span<const uint8_t> data) {
 void ZipFile::parseContent(const rt::SharedBytes& data) {
     if (data.size() < _sizeCompressed)
         throw rt::Error("Parse error in file " + _filename + ": its data are shorter than its compressed size.");
-    if (_encrypted) {
-        // Neither stored nor deflated data can be read without the key; the
-        // ciphertext is not the entry's content.
-        throw rt::Error("Compression method " + std::to_string(_compressionMethod) +
-                        " with encryption is not supported.");
-    }
-    if (_compressionMethod == COMPRESSION_DEFLATED) {
+    // Data are read without a key: encrypted deflated data count as a method
+    // that cannot be read, and encrypted stored data, ciphertext that is not
+    // the entry's content, are refused apart.
+    if (_compressionMethod == COMPRESSION_NONE && _encrypted)
+        throw rt::Error("Compression method 0 with encryption is not supported.");
+    if (_compressionMethod == COMPRESSION_DEFLATED && !_encrypted) {
         isCompressed_ = true;
     } else if (_compressionMethod == COMPRESSION_NONE) {
         isCompressed_ = false;
@@ -358,8 +357,7 @@ void ZipFile::setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t size
 
 // ---------------------------------------------------------------- writing
 
-uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir, uint32_t centralDirOffset) {
-    if (!stream) return 0;
+ZipFile::RecordParts ZipFile::recordParts(bool includeAdler32, bool centralDir) {
     if (includeAdler32 && !_hasAdler32) {
         const bool wasCompressed = isCompressed_;
         makePlain();
@@ -367,6 +365,42 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
         _hasAdler32 = true;
         if (wasCompressed) compress();
     }
+    RecordParts parts;
+    LeWriter t{parts.tail};
+    t.text(encodeText(_filename));
+    parts.nameSize = parts.tail.size();
+    for (const auto& [id, data] : _extraFields) {
+        t.u16(id);
+        t.u16(data->length());
+        t.bytes(data->bytes());
+    }
+    if (includeAdler32) {
+        t.u16(ADLER32_EXTRA_ID);
+        t.u16(4);
+        t.u32(_adler32);
+    }
+    parts.extraSize = parts.tail.size() - parts.nameSize;
+    if (centralDir && !_comment.empty()) t.text(encodeText(_comment));
+    parts.commentSize = parts.tail.size() - parts.nameSize - parts.extraSize;
+    if (parts.nameSize > 0xFFFF || parts.extraSize > 0xFFFF || parts.commentSize > 0xFFFF)
+        throw rt::RangeError("The name, extra field or comment of " + _filename + " is longer than 65535 bytes.");
+    const std::span<const uint8_t> data = dataAsWritten();
+    if (data.size() > 0xFFFFFFFF) throw rt::RangeError("The data of " + _filename + " are longer than 4 GiB.");
+    if (!centralDir) parts.data = data;
+    return parts;
+}
+
+uint64_t ZipFile::RecordParts::size(bool centralDir) const {
+    return 30 + tail.size() + data.size() + (centralDir ? 16 : 0);
+}
+
+uint64_t ZipFile::recordSize(bool includeAdler32, bool centralDir) {
+    return recordParts(includeAdler32, centralDir).size(centralDir);
+}
+
+uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir, uint32_t centralDirOffset) {
+    if (!stream) return 0;
+    const RecordParts parts = recordParts(includeAdler32, centralDir);
 
     std::vector<uint8_t> out;
     LeWriter w{out};
@@ -386,47 +420,25 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     w.u16(dosTime);
     w.u16(dosDate);
 
-    const std::span<const uint8_t> data = dataAsWritten();
-    const uint32_t dataSize = static_cast<uint32_t>(data.size());
+    const uint32_t dataSize = static_cast<uint32_t>(dataAsWritten().size());
     w.u32(_crc32);
     w.u32(isCompressed_ ? _sizeCompressed : dataSize);
     w.u32(isCompressed_ ? _sizeUncompressed : dataSize);
 
-    std::vector<uint8_t> tail;
-    LeWriter t{tail};
-    t.text(encodeText(_filename));
-    const size_t nameSize = tail.size();
-    for (const auto& [id, data] : _extraFields) {
-        t.u16(id);
-        t.u16(data->length());
-        t.bytes(data->bytes());
-    }
-    if (includeAdler32) {
-        t.u16(ADLER32_EXTRA_ID);
-        t.u16(4);
-        t.u32(_adler32);
-    }
-    const size_t extraSize = tail.size() - nameSize;
-    if (centralDir && !_comment.empty()) t.text(encodeText(_comment));
-    const size_t commentSize = tail.size() - nameSize - extraSize;
-    if (nameSize > 0xFFFF || extraSize > 0xFFFF || commentSize > 0xFFFF)
-        throw rt::RangeError("The name, extra field or comment of " + _filename + " is longer than 65535 bytes.");
-
-    w.u16(static_cast<uint32_t>(nameSize));
-    w.u16(static_cast<uint32_t>(extraSize));
+    w.u16(static_cast<uint32_t>(parts.nameSize));
+    w.u16(static_cast<uint32_t>(parts.extraSize));
     if (centralDir) {
-        w.u16(static_cast<uint32_t>(commentSize));
+        w.u16(static_cast<uint32_t>(parts.commentSize));
         w.u16(0);  // disk number start
         w.u16(0);  // internal attributes
         w.u32(0);  // external attributes
         w.u32(centralDirOffset);
     }
-    w.bytes(tail);
-    const uint32_t written = centralDir ? 0 : dataSize;
-    if (!centralDir) w.bytes(data);
+    w.bytes(parts.tail);
+    w.bytes(parts.data);
 
     stream->writeRaw(out.data(), out.size());
-    return static_cast<uint32_t>(30 + nameSize + extraSize + commentSize + written + (centralDir ? 16 : 0));
+    return static_cast<uint32_t>(parts.size(centralDir));
 }
 
 // ---------------------------------------------------------------- text

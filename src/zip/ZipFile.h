@@ -113,8 +113,14 @@ public:
     // Appends the local record (or, with centralDir, the central directory
     // record whose local record lies at centralDirOffset) at the stream's
     // position; returns the bytes written (0 and nothing written for a null stream).
+    // A record whose fields cannot hold the entry (a name, extra field or
+    // comment over 65535 bytes, data over 4 GiB) is a RangeError, and nothing
+    // is written.
     uint32_t serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir = false,
                        uint32_t centralDirOffset = 0);
+    // The bytes serialize would write for that record, refusing as it would,
+    // without writing them.
+    uint64_t recordSize(bool includeAdler32, bool centralDir = false);
 
     // ---- reading, driven by the archive reader
     // Consumes what it can of the header, name, extra field and (unless a data
@@ -147,6 +153,20 @@ private:
     std::span<const uint8_t> dataAsWritten() const;
     bool nameIsUtf8() const;
     std::string encodeText(std::string_view text) const;
+    // A record's parts after its fixed fields: the encoded name, extra field
+    // and (central record only) comment, then the data (local record only).
+    struct RecordParts {
+        std::vector<uint8_t> tail;
+        size_t nameSize = 0;
+        size_t extraSize = 0;
+        size_t commentSize = 0;
+        std::span<const uint8_t> data;
+        // The whole record's size: 30 fixed bytes, 46 for a central record.
+        uint64_t size(bool centralDir) const;
+    };
+    // Settles the Adler-32 first when it is to be written; refuses what the
+    // record's fields cannot hold (see serialize).
+    RecordParts recordParts(bool includeAdler32, bool centralDir);
     // Sizes and checksum from a data descriptor found after the data.
     void setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t sizeUncompressed);
 

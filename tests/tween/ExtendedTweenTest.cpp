@@ -288,6 +288,62 @@ TEST_F(ExtendedTweenTest, EventForwardersAnswerFalseWithoutADispatcher) {
     EXPECT_FALSE(tw->hasEventListener("change"));
 }
 
+// The queries answer extended tweens as TweenPtrs, and code holding any base
+// handle adds its listeners there: every handle reaches the same listeners,
+// which hear the run exactly as those added through the ExtendedTween do, and
+// a listener removed through it is heard no more.
+TEST_F(ExtendedTweenTest, ListenersAddedThroughAnyHandleHearTheSameEvents) {
+    struct Heard {
+        int start = 0, change = 0, complete = 0, removed = 0;
+        bool hasComplete = false, triggersComplete = false;
+    };
+    auto listenThrough = [](auto handleOf) {
+        rt::Loop::instance().resetForTests();
+        resetEngineForTests();
+        auto target = obj({{"x", 0}});
+        auto tw = ExtendedTween::to(target, 3, frameVars({{"x", 100}}));
+        auto handle = handleOf(tw, rt::Value(target));
+        Heard heard;
+        auto removed = rt::fn([&] { ++heard.removed; });
+        handle->addEventListener(TweenEvent::START, rt::fn([&] { ++heard.start; }));
+        handle->addEventListener(TweenEvent::UPDATE, rt::fn([&] { ++heard.change; }));
+        handle->addEventListener(TweenEvent::COMPLETE, rt::fn([&] { ++heard.complete; }));
+        handle->addEventListener(TweenEvent::UPDATE, removed);
+        handle->removeEventListener(TweenEvent::UPDATE, removed);
+        heard.hasComplete =
+            tw->hasEventListener(TweenEvent::COMPLETE) && handle->hasEventListener(TweenEvent::COMPLETE);
+        heard.triggersComplete = tw->willTrigger(TweenEvent::COMPLETE) && handle->willTrigger(TweenEvent::COMPLETE);
+        frames(6);
+        return heard;
+    };
+    const Heard direct = listenThrough([](const ExtendedTweenPtr& tw, const rt::Value&) { return tw; });
+    EXPECT_EQ(direct.start, 1);
+    EXPECT_EQ(direct.change, 3);
+    EXPECT_EQ(direct.complete, 1);
+
+    const struct {
+        const char* handle;
+        Heard heard;
+    } cases[] = {
+        {"TweenPtr", listenThrough([](const ExtendedTweenPtr& tw, const rt::Value&) { return TweenPtr(tw); })},
+        {"TweenCorePtr", listenThrough([](const ExtendedTweenPtr& tw, const rt::Value&) { return TweenCorePtr(tw); })},
+        {"the dispatcher interface", listenThrough([](const ExtendedTweenPtr& tw, const rt::Value&) {
+             return std::shared_ptr<rt::EventDispatcher>(tw);
+         })},
+        {"getTweensOf", listenThrough([](const ExtendedTweenPtr&, const rt::Value& target) {
+             return ExtendedTween::getTweensOf(target).at(0);
+         })},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.heard.start, direct.start) << c.handle;
+        EXPECT_EQ(c.heard.change, direct.change) << c.handle;
+        EXPECT_EQ(c.heard.complete, direct.complete) << c.handle;
+        EXPECT_EQ(c.heard.removed, 0) << c.handle;
+        EXPECT_TRUE(c.heard.hasComplete) << c.handle;
+        EXPECT_TRUE(c.heard.triggersComplete) << c.handle;
+    }
+}
+
 // Extra ease arguments go through a proxy; initialising again (invalidate)
 // keeps the proxy around the same ease.
 TEST_F(ExtendedTweenTest, EaseParamsSurviveInvalidate) {

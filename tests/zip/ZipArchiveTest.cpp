@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "rt/core/Errors.h"
 #include "rt/files/ByteArray.h"
 #include "zip/ZipArchive.h"
@@ -247,6 +250,79 @@ TEST(ZipArchive, SerializeLayoutAndRoundTrip) {
     rt::ByteArray none;
     ZipArchive::make()->serialize(&none);
     EXPECT_EQ(none.length(), 0u);
+}
+
+// An archive the format cannot hold is refused before its first byte: the
+// stream keeps exactly what it held, never local records without their
+// central directory.
+TEST(ZipArchive, ARefusedArchiveLeavesTheStreamAsItWas) {
+    const std::string longName(0x10000, 'n');
+    struct Case {
+        const char* what;
+        std::function<void(ZipArchive&)> fill;
+        std::string message;
+    } cases[] = {
+        {"65536 entries",
+         [](ZipArchive& z) {
+             for (int i = 0; i < 0x10000; ++i) z.addFile(std::to_string(i));
+         },
+         "A zip archive holds at most 65535 entries."},
+        {"a name over 65535 bytes after a good entry",
+         [&](ZipArchive& z) {
+             z.addFileFromString("first.txt", "first");
+             z.addFileFromString(longName, "second");
+         },
+         "The name, extra field or comment of " + longName + " is longer than 65535 bytes."},
+        {"an extra field over 65535 bytes after a good entry",
+         [](ZipArchive& z) {
+             z.addFileFromString("first.txt", "first");
+             z.addFileFromString("second.txt", "second")->setExtraField(0x7075, rt::ByteArray::make(Bytes(65532)));
+         },
+         "The name, extra field or comment of second.txt is longer than 65535 bytes."},
+        {"a comment over 65535 bytes after a good entry",
+         [&](ZipArchive& z) {
+             z.addFileFromString("first.txt", "first");
+             z.addFileFromString("second.txt", "second")->setComment(longName);
+         },
+         "The name, extra field or comment of second.txt is longer than 65535 bytes."},
+    };
+    for (const auto& c : cases) {
+        auto z = ZipArchive::make();
+        c.fill(*z);
+        rt::ByteArray out;
+        out.writeRaw("abc", 3);
+        try {
+            z->serialize(&out);
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const rt::RangeError& e) {
+            EXPECT_EQ(e.what(), c.message) << c.what;
+        }
+        EXPECT_EQ(out.bytes(), bytesOf("abc")) << c.what;
+        EXPECT_EQ(out.position(), 3u) << c.what;
+    }
+}
+
+TEST(ZipArchive, TheMostEntriesAnArchiveHoldsAreWrittenWholeAndReadBack) {
+    auto z = ZipArchive::make();
+    for (int i = 0; i < 0xFFFF; ++i) z->addFile(std::to_string(i));
+    rt::ByteArray out;
+    out.writeRaw("abc", 3);
+    z->serialize(&out);
+    const Bytes b(out.bytes().begin() + 3, out.bytes().end());
+    ASSERT_GE(b.size(), 22u);
+    const size_t end = b.size() - 22;
+    EXPECT_EQ(le32(b, end), 0x06054b50u);
+    EXPECT_EQ(le16(b, end + 8), 0xFFFFu);
+    EXPECT_EQ(le16(b, end + 10), 0xFFFFu);
+
+    auto back = ZipArchive::make();
+    Recorder r;
+    r.listen(back);
+    back->loadBytes(buffer(b));
+    ASSERT_EQ(back->getFileCount(), 0xFFFFu);
+    EXPECT_EQ(back->getFileAt(0)->filename(), "0");
+    EXPECT_EQ(back->getFileAt(0xFFFE)->filename(), "65534");
+    EXPECT_EQ(r.log.back(), "complete");
 }
 
 TEST(ZipArchive, DeletedReaderTakesNoLoad) {

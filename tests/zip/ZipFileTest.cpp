@@ -198,9 +198,11 @@ TEST(ZipFile, RefusesWhatItCannotDecode) {
     const Case cases[] = {
         {6, 0, "Compression method 6 is not supported."},
         {12, 0, "Compression method 12 is not supported."},
-        // Encrypted data are never handed out as content, stored or deflated.
+        // Encrypted data are never handed out as content, stored or deflated;
+        // only stored ones have a text of their own.
         {0, 0x0001, "Compression method 0 with encryption is not supported."},
-        {8, 0x0001, "Compression method 8 with encryption is not supported."},
+        {8, 0x0001, "Compression method 8 is not supported."},
+        {6, 0x0001, "Compression method 6 is not supported."},
     };
     for (const auto& c : cases) {
         Entry e{.name = "x", .data = bytesOf("secret"), .method = c.method, .flags = c.flags,

@@ -43,10 +43,14 @@ public:
 
     std::string className() const override { return "EventDispatcher"; }
 
-    void addEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture = false,
-                          int priority = 0, bool useWeakReference = false);
-    void removeEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture = false);
-    bool hasEventListener(const std::string& type) const;
+    // The five operations of the dispatcher interface (these three, willTrigger
+    // and dispatchEvent of an event) are virtual: a subclass that keeps its
+    // dispatching side apart, as an extended tween does, takes them over, and
+    // a listener added through any handle of the object reaches that side.
+    virtual void addEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture = false,
+                                  int priority = 0, bool useWeakReference = false);
+    virtual void removeEventListener(const std::string& type, const FunctionPtr& listener, bool useCapture = false);
+    virtual bool hasEventListener(const std::string& type) const;
     // Whether any listener of any type was ever added and is still listed.
     bool hasAnyEventListener() const { return !listeners_.empty(); }
     // Removes every listener, of every type and phase, whose function belongs
@@ -54,11 +58,11 @@ public:
     // object leaving for good, so that it need not list what it listened to.
     size_t removeListenersOwnedBy(const std::weak_ptr<const void>& owner);
     // True when this object or an ancestor on the event path listens for the type.
-    bool willTrigger(const std::string& type) const;
+    virtual bool willTrigger(const std::string& type) const;
     // Dispatches the event (a clone when it was dispatched before) along its path.
     // Returns false when a cancelable event had its default prevented.
-    bool dispatchEvent(EventPtr event);
-    // Convenience: dispatch a plain event of the given type.
+    virtual bool dispatchEvent(EventPtr event);
+    // Convenience: dispatch a plain event of the given type (through the one above).
     bool dispatchEvent(const std::string& type, bool bubbles = false, bool cancelable = false);
 
     // The parent on the event path (display objects answer their parent).
