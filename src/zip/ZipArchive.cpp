@@ -322,16 +322,20 @@ ZipFilePtr ZipArchive::removeFileAt(uint32_t index) {
 
 void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
     if (!stream || filesList.empty()) return;
-    // What the records cannot hold is refused before the first byte, so that a
-    // refused archive leaves the stream as it was, never a torn archive in it:
-    // the entry count, every entry's own fields, and the offsets and sizes of
-    // the end record.
+    // Every record is measured before the first byte is written, and what the
+    // format cannot hold is refused there: a refused archive leaves the stream
+    // as it was, never a torn archive in it. Measured, the records are
+    // written as they are.
     if (filesList.size() > 0xFFFF) throw rt::RangeError("A zip archive holds at most 65535 entries.");
+    std::vector<ZipFile::Record> localRecords;
+    std::vector<ZipFile::Record> centralRecords;
+    localRecords.reserve(filesList.size());
+    centralRecords.reserve(filesList.size());
     uint64_t localSize = 0;
     uint64_t centralSize = 0;
     for (const auto& file : filesList) {
-        localSize += file->recordSize(includeAdler32);
-        centralSize += file->recordSize(includeAdler32, true);
+        localSize += localRecords.emplace_back(file->measure(includeAdler32, false)).size();
+        centralSize += centralRecords.emplace_back(file->measure(includeAdler32, true)).size();
     }
     if (localSize > 0xFFFFFFFF || centralSize > 0xFFFFFFFF)
         throw rt::RangeError(
@@ -340,11 +344,11 @@ void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
 
     rt::ByteArray central;
     uint32_t offset = 0;
-    const auto count = static_cast<uint32_t>(filesList.size());
-    for (const auto& file : filesList) {
-        file->serialize(&central, includeAdler32, true, offset);
-        offset += file->serialize(stream, includeAdler32);
+    for (size_t i = 0; i < filesList.size(); ++i) {
+        filesList[i]->write(central, centralRecords[i], offset);
+        offset += filesList[i]->write(*stream, localRecords[i], 0);
     }
+    const auto count = static_cast<uint32_t>(filesList.size());
     std::vector<uint8_t> end;
     putU32(end, SIG_END_OF_CENTRAL_DIRECTORY);
     putU16(end, 0);  // this disk

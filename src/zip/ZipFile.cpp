@@ -357,7 +357,7 @@ void ZipFile::setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t size
 
 // ---------------------------------------------------------------- writing
 
-ZipFile::RecordParts ZipFile::recordParts(bool includeAdler32, bool centralDir) {
+ZipFile::Record ZipFile::measure(bool includeAdler32, bool centralDir) {
     if (includeAdler32 && !_hasAdler32) {
         const bool wasCompressed = isCompressed_;
         makePlain();
@@ -365,10 +365,11 @@ ZipFile::RecordParts ZipFile::recordParts(bool includeAdler32, bool centralDir) 
         _hasAdler32 = true;
         if (wasCompressed) compress();
     }
-    RecordParts parts;
-    LeWriter t{parts.tail};
+    Record record;
+    record.central = centralDir;
+    LeWriter t{record.tail};
     t.text(encodeText(_filename));
-    parts.nameSize = parts.tail.size();
+    record.nameSize = record.tail.size();
     for (const auto& [id, data] : _extraFields) {
         t.u16(id);
         t.u16(data->length());
@@ -379,33 +380,21 @@ ZipFile::RecordParts ZipFile::recordParts(bool includeAdler32, bool centralDir) 
         t.u16(4);
         t.u32(_adler32);
     }
-    parts.extraSize = parts.tail.size() - parts.nameSize;
+    record.extraSize = record.tail.size() - record.nameSize;
     if (centralDir && !_comment.empty()) t.text(encodeText(_comment));
-    parts.commentSize = parts.tail.size() - parts.nameSize - parts.extraSize;
-    if (parts.nameSize > 0xFFFF || parts.extraSize > 0xFFFF || parts.commentSize > 0xFFFF)
+    record.commentSize = record.tail.size() - record.nameSize - record.extraSize;
+    if (record.nameSize > 0xFFFF || record.extraSize > 0xFFFF || record.commentSize > 0xFFFF)
         throw rt::RangeError("The name, extra field or comment of " + _filename + " is longer than 65535 bytes.");
-    const std::span<const uint8_t> data = dataAsWritten();
-    if (data.size() > 0xFFFFFFFF) throw rt::RangeError("The data of " + _filename + " are longer than 4 GiB.");
-    if (!centralDir) parts.data = data;
-    return parts;
+    record.data = dataAsWritten();
+    if (record.data.size() > 0xFFFFFFFF) throw rt::RangeError("The data of " + _filename + " are longer than 4 GiB.");
+    return record;
 }
 
-uint64_t ZipFile::RecordParts::size(bool centralDir) const {
-    return 30 + tail.size() + data.size() + (centralDir ? 16 : 0);
-}
-
-uint64_t ZipFile::recordSize(bool includeAdler32, bool centralDir) {
-    return recordParts(includeAdler32, centralDir).size(centralDir);
-}
-
-uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir, uint32_t centralDirOffset) {
-    if (!stream) return 0;
-    const RecordParts parts = recordParts(includeAdler32, centralDir);
-
-    std::vector<uint8_t> out;
-    LeWriter w{out};
+uint32_t ZipFile::write(rt::ByteArray& stream, const Record& record, uint32_t centralDirOffset) {
+    std::vector<uint8_t> head;
+    LeWriter w{head};
     const uint32_t version = (uint32_t(_versionHost) << 8) | 20;
-    if (centralDir) {
+    if (record.central) {
         w.u32(0x02014b50);
         w.u16(version);  // made by
     } else {
@@ -420,25 +409,30 @@ uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool cen
     w.u16(dosTime);
     w.u16(dosDate);
 
-    const uint32_t dataSize = static_cast<uint32_t>(dataAsWritten().size());
+    const auto dataSize = static_cast<uint32_t>(record.data.size());
     w.u32(_crc32);
     w.u32(isCompressed_ ? _sizeCompressed : dataSize);
     w.u32(isCompressed_ ? _sizeUncompressed : dataSize);
 
-    w.u16(static_cast<uint32_t>(parts.nameSize));
-    w.u16(static_cast<uint32_t>(parts.extraSize));
-    if (centralDir) {
-        w.u16(static_cast<uint32_t>(parts.commentSize));
+    w.u16(static_cast<uint32_t>(record.nameSize));
+    w.u16(static_cast<uint32_t>(record.extraSize));
+    if (record.central) {
+        w.u16(static_cast<uint32_t>(record.commentSize));
         w.u16(0);  // disk number start
         w.u16(0);  // internal attributes
         w.u32(0);  // external attributes
         w.u32(centralDirOffset);
     }
-    w.bytes(parts.tail);
-    w.bytes(parts.data);
+    w.bytes(record.tail);
 
-    stream->writeRaw(out.data(), out.size());
-    return static_cast<uint32_t>(parts.size(centralDir));
+    stream.writeRaw(head.data(), head.size());
+    if (!record.central) stream.writeRaw(record.data.data(), record.data.size());
+    return static_cast<uint32_t>(record.size());
+}
+
+uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir, uint32_t centralDirOffset) {
+    if (!stream) return 0;
+    return write(*stream, measure(includeAdler32, centralDir), centralDirOffset);
 }
 
 // ---------------------------------------------------------------- text

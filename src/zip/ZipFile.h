@@ -118,9 +118,6 @@ public:
     // is written.
     uint32_t serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir = false,
                        uint32_t centralDirOffset = 0);
-    // The bytes serialize would write for that record, refusing as it would,
-    // without writing them.
-    uint64_t recordSize(bool includeAdler32, bool centralDir = false);
 
     // ---- reading, driven by the archive reader
     // Consumes what it can of the header, name, extra field and (unless a data
@@ -153,20 +150,25 @@ private:
     std::span<const uint8_t> dataAsWritten() const;
     bool nameIsUtf8() const;
     std::string encodeText(std::string_view text) const;
-    // A record's parts after its fixed fields: the encoded name, extra field
-    // and (central record only) comment, then the data (local record only).
-    struct RecordParts {
+    // One record measured before it is written: the encoded name, extra field
+    // and (central record only) comment that follow its fixed fields, and the
+    // entry's data as written, which only the local record carries. `data`
+    // lies in the entry: good until the entry changes.
+    struct Record {
+        bool central = false;
         std::vector<uint8_t> tail;
         size_t nameSize = 0;
         size_t extraSize = 0;
         size_t commentSize = 0;
         std::span<const uint8_t> data;
-        // The whole record's size: 30 fixed bytes, 46 for a central record.
-        uint64_t size(bool centralDir) const;
+        // The bytes written: 30 fixed and the data, or 46 fixed for a central record.
+        uint64_t size() const { return (central ? 46 : 30 + data.size()) + tail.size(); }
     };
     // Settles the Adler-32 first when it is to be written; refuses what the
     // record's fields cannot hold (see serialize).
-    RecordParts recordParts(bool includeAdler32, bool centralDir);
+    Record measure(bool includeAdler32, bool centralDir);
+    // Appends the measured record; returns its size.
+    uint32_t write(rt::ByteArray& stream, const Record& record, uint32_t centralDirOffset);
     // Sizes and checksum from a data descriptor found after the data.
     void setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t sizeUncompressed);
 
