@@ -119,10 +119,13 @@ int main(int argc, char** argv) {
     });
     server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
         const std::string path = collapseSlashes(req.path);
-        const fs::path file = fs::weakly_canonical(base / fs::path(path).relative_path(), ec);
+        // Requests are answered on several threads at once: each keeps its own
+        // error code (the lookup of a missing file sets one on the way).
+        std::error_code lookup;
+        const fs::path file = fs::weakly_canonical(base / fs::path(path).relative_path(), lookup);
         // Only files inside the fixtures folder are served.
         const std::string inside = file.string();
-        if (ec || inside.compare(0, base.string().size(), base.string()) != 0 || !fs::is_regular_file(file)) {
+        if (lookup || inside.compare(0, base.string().size(), base.string()) != 0 || !fs::is_regular_file(file)) {
             res.status = 404;
             res.set_content("not found", "text/plain");
             return;
