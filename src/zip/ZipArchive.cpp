@@ -327,15 +327,14 @@ void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
     // as it was, never a torn archive in it. Measured, the records are
     // written as they are.
     if (filesList.size() > 0xFFFF) throw rt::RangeError("A zip archive holds at most 65535 entries.");
-    std::vector<ZipFile::Record> localRecords;
-    std::vector<ZipFile::Record> centralRecords;
-    localRecords.reserve(filesList.size());
-    centralRecords.reserve(filesList.size());
+    std::vector<ZipFile::Record> records;
+    records.reserve(filesList.size());
     uint64_t localSize = 0;
     uint64_t centralSize = 0;
     for (const auto& file : filesList) {
-        localSize += localRecords.emplace_back(file->measure(includeAdler32, false)).size();
-        centralSize += centralRecords.emplace_back(file->measure(includeAdler32, true)).size();
+        const auto& record = records.emplace_back(file->measure(includeAdler32, true));
+        localSize += record.size(false);
+        centralSize += record.size(true);
     }
     if (localSize > 0xFFFFFFFF || centralSize > 0xFFFFFFFF)
         throw rt::RangeError(
@@ -345,8 +344,8 @@ void ZipArchive::serialize(rt::ByteArray* stream, bool includeAdler32) {
     rt::ByteArray central;
     uint32_t offset = 0;
     for (size_t i = 0; i < filesList.size(); ++i) {
-        filesList[i]->write(central, centralRecords[i], offset);
-        offset += filesList[i]->write(*stream, localRecords[i], 0);
+        filesList[i]->write(central, records[i], true, offset);
+        offset += filesList[i]->write(*stream, records[i], false, 0);
     }
     const auto count = static_cast<uint32_t>(filesList.size());
     std::vector<uint8_t> end;

@@ -366,7 +366,6 @@ ZipFile::Record ZipFile::measure(bool includeAdler32, bool centralDir) {
         if (wasCompressed) compress();
     }
     Record record;
-    record.central = centralDir;
     LeWriter t{record.tail};
     t.text(encodeText(_filename));
     record.nameSize = record.tail.size();
@@ -390,11 +389,11 @@ ZipFile::Record ZipFile::measure(bool includeAdler32, bool centralDir) {
     return record;
 }
 
-uint32_t ZipFile::write(rt::ByteArray& stream, const Record& record, uint32_t centralDirOffset) {
+uint32_t ZipFile::write(rt::ByteArray& stream, const Record& record, bool centralDir, uint32_t centralDirOffset) {
     std::vector<uint8_t> head;
     LeWriter w{head};
     const uint32_t version = (uint32_t(_versionHost) << 8) | 20;
-    if (record.central) {
+    if (centralDir) {
         w.u32(0x02014b50);
         w.u16(version);  // made by
     } else {
@@ -416,23 +415,23 @@ uint32_t ZipFile::write(rt::ByteArray& stream, const Record& record, uint32_t ce
 
     w.u16(static_cast<uint32_t>(record.nameSize));
     w.u16(static_cast<uint32_t>(record.extraSize));
-    if (record.central) {
+    if (centralDir) {
         w.u16(static_cast<uint32_t>(record.commentSize));
         w.u16(0);  // disk number start
         w.u16(0);  // internal attributes
         w.u32(0);  // external attributes
         w.u32(centralDirOffset);
     }
-    w.bytes(record.tail);
-
     stream.writeRaw(head.data(), head.size());
-    if (!record.central) stream.writeRaw(record.data.data(), record.data.size());
-    return static_cast<uint32_t>(record.size());
+    // The local record's tail stops before the comment, and its data follow.
+    stream.writeRaw(record.tail.data(), record.nameSize + record.extraSize + (centralDir ? record.commentSize : 0));
+    if (!centralDir) stream.writeRaw(record.data.data(), record.data.size());
+    return static_cast<uint32_t>(record.size(centralDir));
 }
 
 uint32_t ZipFile::serialize(rt::ByteArray* stream, bool includeAdler32, bool centralDir, uint32_t centralDirOffset) {
     if (!stream) return 0;
-    return write(*stream, measure(includeAdler32, centralDir), centralDirOffset);
+    return write(*stream, measure(includeAdler32, centralDir), centralDir, centralDirOffset);
 }
 
 // ---------------------------------------------------------------- text

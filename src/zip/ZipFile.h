@@ -150,25 +150,29 @@ private:
     std::span<const uint8_t> dataAsWritten() const;
     bool nameIsUtf8() const;
     std::string encodeText(std::string_view text) const;
-    // One record measured before it is written: the encoded name, extra field
-    // and (central record only) comment that follow its fixed fields, and the
-    // entry's data as written, which only the local record carries. `data`
-    // lies in the entry: good until the entry changes.
+    // An entry measured before its records are written: the encoded name,
+    // extra field and comment that follow the fixed fields (the local record
+    // stops before the comment), and the entry's data as written, which only
+    // the local record carries. `data` lies in the entry: good until the
+    // entry changes.
     struct Record {
-        bool central = false;
         std::vector<uint8_t> tail;
         size_t nameSize = 0;
         size_t extraSize = 0;
         size_t commentSize = 0;
         std::span<const uint8_t> data;
-        // The bytes written: 30 fixed and the data, or 46 fixed for a central record.
-        uint64_t size() const { return (central ? 46 : 30 + data.size()) + tail.size(); }
+        // The bytes a record takes: 46 fixed and the tail for the central
+        // one; 30 fixed, the name, the extra field and the data for the local.
+        uint64_t size(bool central) const {
+            return central ? 46 + tail.size() : 30 + nameSize + extraSize + data.size();
+        }
     };
-    // Settles the Adler-32 first when it is to be written; refuses what the
-    // record's fields cannot hold (see serialize).
+    // Settles the Adler-32 first when it is to be written; with centralDir the
+    // comment is measured too. Refuses what the records' fields cannot hold
+    // (see serialize).
     Record measure(bool includeAdler32, bool centralDir);
-    // Appends the measured record; returns its size.
-    uint32_t write(rt::ByteArray& stream, const Record& record, uint32_t centralDirOffset);
+    // Appends the measured entry's local or central record; returns its size.
+    uint32_t write(rt::ByteArray& stream, const Record& record, bool centralDir, uint32_t centralDirOffset);
     // Sizes and checksum from a data descriptor found after the data.
     void setDescriptor(uint32_t crc, uint32_t sizeCompressed, uint32_t sizeUncompressed);
 

@@ -75,8 +75,7 @@ SymbolLibrary::SymbolLibrary(Token, lib::Library library, std::string origin)
         for (const auto& s : lib_.symbols) {
             if (s.kind != lib::SymbolKind::Sound) continue;
             std::string why;
-            const SharedBytes& bytes = lib_.sounds[static_cast<size_t>(s.sound)].bytes;
-            if (!check({bytes.data(), bytes.size()}, why))
+            if (!check(lib_.sounds[static_cast<size_t>(s.sound)].bytes, why))
                 logError("Library " + origin_ + ": sound \"" + s.name + "\" is damaged: " + why);
         }
 }

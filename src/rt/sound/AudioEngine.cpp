@@ -94,7 +94,7 @@ void AudioEngine::startWaitingVoices() {
 bool AudioEngine::startVoice(int slot, SoundData& data, const std::string& name) {
     if (data.clipBackend != backendSerial_) {
         std::string error;
-        data.clip = backend_->prepare({data.bytes.data(), data.bytes.size()}, *data.info, &error);
+        data.clip = backend_->prepare(data.bytes, *data.info, &error);
         // Bytes in a library file that was cut short since it was read are
         // zeros past its new end: the sound is refused, said once.
         if (data.clip && !data.bytes.intact()) {

@@ -21,15 +21,12 @@ std::shared_ptr<Sound> Sound::fromSharedBytes(SharedBytes bytes, const std::stri
     auto sound = std::make_shared<Sound>();
     sound->name_ = name;
     auto& known = shared();
-    // The same bytes are the same range of the same buffer (no bytes share nothing).
-    const auto same = [&](const SoundData& d) {
-        return !bytes.empty() && d.bytes.buffer() == bytes.buffer() && d.bytes.data() == bytes.data() &&
-               d.bytes.size() == bytes.size();
-    };
+    // The same bytes are the same range of the same buffer: listed by where
+    // they start (no bytes are never listed, so they share nothing).
     auto it = known.find(bytes.data());
     if (it != known.end()) {
         auto data = it->second.lock();
-        if (data && same(*data)) {
+        if (data && data->bytes.buffer() == bytes.buffer() && data->bytes.size() == bytes.size()) {
             sound->data_ = std::move(data);
             return sound;
         }
@@ -38,7 +35,7 @@ std::shared_ptr<Sound> Sound::fromSharedBytes(SharedBytes bytes, const std::stri
         for (auto i = known.begin(); i != known.end();) i = i->second.expired() ? known.erase(i) : std::next(i);
     auto data = std::make_shared<SoundData>();
     std::string error;
-    data->info = probeAudio({bytes.data(), bytes.size()}, &error);
+    data->info = probeAudio(bytes, &error);
     if (!data->info) logError("sound " + name + ": cannot be played: " + error);
     data->bytes = std::move(bytes);
     if (!data->bytes.empty()) known[data->bytes.data()] = data;
